@@ -1,0 +1,151 @@
+#include "board.h"
+
+#include "fonts.h"
+#include "frame.h"
+#include "manualdrag.h"
+#include "picturecontrol.h"
+#include "twips.h"
+
+#include <QPushButton>
+
+namespace tessaron {
+
+namespace {
+
+// Panels stand on a 960-twip pitch but are 975 twips wide, one pixel more: neighbours overlap by a
+// pixel, so their borders coincide and the board shows single grid lines.
+constexpr int PanelLeft = 240;
+constexpr int PanelTop = 360;
+constexpr int PanelPitch = 960;
+constexpr int PanelSize = 975;
+
+constexpr int CardSize = 495;
+constexpr int NoDesign = -1;
+
+// The palette's grid inside Frame1: which design stands in each cell, by rows from the top.
+constexpr std::array<int, 6> PaletteLefts {240, 840, 1440, 2040, 2640, 3240};
+constexpr std::array<int, 11> PaletteTops {360,  1080, 1800, 2400, 3000, 3600,
+                                           4200, 4800, 5400, 6000, 6600};
+constexpr int __ = NoDesign;
+// clang-format off
+constexpr int PaletteGrid[PaletteTops.size()][PaletteLefts.size()] = {
+    { 0,  1,  2,  3,  4,  6},
+    { 5,  7, __, __, __, __},
+    {24, 37, 21, 35, __, __},
+    {31, 23, 12, 18, __, __},
+    { 9, 10, 30, 19, 33, 32},
+    {17, 29, 28, __, __, __},
+    {13, 26, __, __, __, __},
+    {22, 27, 11, 34, 36, __},
+    {16, 25, 14, 38, 39, __},
+    {15, __, __, __, __, __},
+    { 8, 20, __, __, __, __},
+};
+// clang-format on
+
+QPixmap designPicture(int design)
+{
+    return QPixmap(QStringLiteral(":/assets/%1.png").arg(design, 2, 10, QLatin1Char('0')));
+}
+
+} // namespace
+
+Board::Board(QWidget *form, ManualDrag &drag)
+    : QObject(form)
+    , m_drag(drag)
+{
+    createPanels(form);
+
+    m_command1 = new QPushButton(QStringLiteral("すべて裏返す"), form);
+    m_command1->setFont(interfaceFont());
+    m_command1->setGeometry(twipsRect(3720, 4440, 1335, 375));
+    connect(m_command1, &QPushButton::clicked, this, &Board::Command1_Click);
+
+    // The back picture lives in a picture box that is never shown.
+    m_picture1 = new PictureBox(form);
+    m_picture1->setGeometry(twipsRect(240, 4320, 1020, 1020));
+    m_picture1->setPicture(QPixmap(QStringLiteral(":/assets/back.png")));
+    m_picture1->hide();
+
+    createPalette(form);
+}
+
+void Board::createPanels(QWidget *form)
+{
+    for (int index = 0; index < PanelCount; ++index) {
+        auto *panel = new PictureBox(form);
+        const int row = index / PanelColumns;
+        const int column = index % PanelColumns;
+        panel->setGeometry(twipsRect(PanelLeft + PanelPitch * column, PanelTop + PanelPitch * row,
+                                     PanelSize, PanelSize));
+        panel->setFocusPolicy(Qt::StrongFocus);
+        connect(panel, &PictureControl::mouseDown, this,
+                [this, index](Qt::MouseButton button, QPoint position) {
+                    Pict_MouseDown(index, button, position);
+                });
+        m_drag.addDropTarget(
+            panel, [this, index](PictureControl *source) { Pict_DragDrop(index, source); });
+        m_pict[index] = panel;
+    }
+}
+
+void Board::createPalette(QWidget *form)
+{
+    m_frame1 = new Frame(QStringLiteral("絵柄"), Frame::Look::Flat, form);
+    m_frame1->setGeometry(twipsRect(5280, 240, 3975, 7335));
+    for (size_t row = 0; row < PaletteTops.size(); ++row) {
+        for (size_t column = 0; column < PaletteLefts.size(); ++column) {
+            const int design = PaletteGrid[row][column];
+            if (design == NoDesign)
+                continue;
+            auto *card = new StretchedImage(m_frame1);
+            card->setGeometry(
+                twipsRect(PaletteLefts[column], PaletteTops[row], CardSize, CardSize));
+            card->setPicture(designPicture(design));
+            connect(card, &PictureControl::mouseDown, this,
+                    [this, design](Qt::MouseButton button, QPoint position) {
+                        Card_MouseDown(design, button, position);
+                    });
+            m_card[design] = card;
+        }
+    }
+}
+
+QPixmap Board::backPicture() const
+{
+    return m_picture1->picture();
+}
+
+void Board::TurnAllOver()
+{
+    for (PictureBox *panel : m_pict)
+        panel->setPicture(backPicture());
+}
+
+void Board::Command1_Click()
+{
+    TurnAllOver();
+}
+
+void Board::Card_MouseDown(int index, Qt::MouseButton button, QPoint position)
+{
+    // Every button picks the design and starts a drag.
+    m_currentDesign = static_cast<quint8>(index);
+    m_drag.begin(m_card.at(index), button, position);
+}
+
+void Board::Pict_MouseDown(int index, Qt::MouseButton button, QPoint position)
+{
+    if (button == Qt::RightButton) {
+        m_pict.at(index)->setPicture(backPicture());
+        return;
+    }
+    m_drag.begin(m_pict.at(index), button, position);
+}
+
+void Board::Pict_DragDrop(int index, PictureControl *source)
+{
+    m_pict.at(index)->setPicture(source->picture());
+}
+
+} // namespace tessaron

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QPixmap>
+#include <QPoint>
+
+#include <array>
+
+class QPushButton;
+class QWidget;
+
+namespace tessaron {
+
+class Frame;
+class ManualDrag;
+class PictureBox;
+class PictureControl;
+class StretchedImage;
+
+// The board of 20 panels, the palette of 40 designs and the back picture, placed on the window it
+// is given. A panel's face is the picture it shows and nothing else; CurrentDesign is the design
+// last pressed in the palette, which the prize list editor reads.
+class Board : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int PanelCount = 20;
+    static constexpr int PanelColumns = 5;
+    static constexpr int DesignCount = 40;
+    // Designs below this are sign symbols with no prizes.
+    static constexpr int FirstPrizeDesign = 8;
+
+    Board(QWidget *form, ManualDrag &drag);
+
+    PictureBox *Pict(int index) const { return m_pict.at(index); }
+    StretchedImage *Card(int index) const { return m_card.at(index); }
+    PictureBox *Picture1() const { return m_picture1; }
+    QPushButton *Command1() const { return m_command1; }
+    Frame *Frame1() const { return m_frame1; }
+
+    quint8 CurrentDesign() const { return m_currentDesign; }
+    QPixmap backPicture() const;
+
+    void TurnAllOver();
+    void Command1_Click();
+    void Card_MouseDown(int index, Qt::MouseButton button, QPoint position);
+    void Pict_MouseDown(int index, Qt::MouseButton button, QPoint position);
+    void Pict_DragDrop(int index, PictureControl *source);
+
+private:
+    void createPanels(QWidget *form);
+    void createPalette(QWidget *form);
+
+    ManualDrag &m_drag;
+    std::array<PictureBox *, PanelCount> m_pict {};
+    std::array<StretchedImage *, DesignCount> m_card {};
+    PictureBox *m_picture1 = nullptr;
+    QPushButton *m_command1 = nullptr;
+    Frame *m_frame1 = nullptr;
+    quint8 m_currentDesign = 0;
+};
+
+} // namespace tessaron

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a given use of the project needs, skipping those already present.
+#   scripts/deps.sh run    what building and opening the window needs
+#   scripts/deps.sh test   that, plus what every test, the fuzzer and the benchmarks need
+set -euo pipefail
+
+run_packages=(
+    cmake g++ make qt6-base-dev libicu-dev fonts-ipafont-gothic
+)
+test_packages=(
+    "${run_packages[@]}"
+    clang libclang-rt-14-dev libbenchmark-dev clang-format
+    xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
+    desktop-file-utils appstream dpkg-dev file
+)
+
+case "${1:-}" in
+run) wanted=("${run_packages[@]}") ;;
+test) wanted=("${test_packages[@]}") ;;
+*) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
+        || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "These packages are missing: ${missing[*]}" >&2
+    echo "Install them as root (apt-get install --no-install-recommends ...) and run this again." >&2
+    exit 1
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"

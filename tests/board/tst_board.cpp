@@ -1,0 +1,263 @@
+// The board driven by real mouse events through the platform layer, as a user's mouse would: the
+// pressed control keeps the mouse until the button is released, so a drag ends wherever the pointer
+// is released, not where a test might post an event.
+#include "board.h"
+#include "fonts.h"
+#include "form1.h"
+#include "frame.h"
+#include "manualdrag.h"
+#include "picturecontrol.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+using namespace tessaron;
+
+namespace {
+
+constexpr int Back = -1;
+using Faces = QList<int>; // a design per panel, or Back
+
+// Where a drag ends: a panel, or a named place that is no drop target.
+enum Place { OnPanel, OnPaletteGap, OnButton, OnFormGreen, OutsideWindow };
+
+} // namespace
+
+class BoardTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installFontSubstitutes(); }
+
+    void init()
+    {
+        m_form = std::make_unique<Form1>();
+        m_form->Form_Load();
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    }
+
+    void cleanup() { m_form.reset(); }
+
+    void start_showsTwentyBacks()
+    {
+        QCOMPARE(faces(), Faces(Board::PanelCount, Back));
+        QCOMPARE(board().CurrentDesign(), 0);
+    }
+
+    void drag_data()
+    {
+        QTest::addColumn<Faces>("before");
+        QTest::addColumn<bool>("fromPalette");
+        QTest::addColumn<int>("source"); // a design in the palette, or a panel
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<int>("place");
+        QTest::addColumn<int>("targetPanel");
+        QTest::addColumn<Faces>("after");
+        QTest::addColumn<int>("currentDesign");
+
+        const Faces backs(Board::PanelCount, Back);
+        auto with = [](Faces faces, QList<QPair<int, int>> panels) {
+            for (const auto &[panel, design] : panels)
+                faces[panel] = design;
+            return faces;
+        };
+
+        QTest::newRow("palette to panel") << backs << true << 12 << Qt::LeftButton << int(OnPanel)
+                                          << 3 << with(backs, {{3, 12}}) << 12;
+        QTest::newRow("palette to a face-up panel replaces it")
+            << with(backs, {{3, 9}}) << true << 30 << Qt::LeftButton << int(OnPanel) << 3
+            << with(backs, {{3, 30}}) << 30;
+        QTest::newRow("palette to last panel") << backs << true << 8 << Qt::LeftButton
+                                               << int(OnPanel) << 19 << with(backs, {{19, 8}}) << 8;
+        QTest::newRow("right button on palette drags too")
+            << backs << true << 37 << Qt::RightButton << int(OnPanel) << 10
+            << with(backs, {{10, 37}}) << 37;
+        QTest::newRow("middle button on palette drags too")
+            << backs << true << 5 << Qt::MiddleButton << int(OnPanel) << 0 << with(backs, {{0, 5}})
+            << 5;
+        QTest::newRow("palette released on palette gap")
+            << with(backs, {{1, 4}}) << true << 21 << Qt::LeftButton << int(OnPaletteGap) << -1
+            << with(backs, {{1, 4}}) << 21;
+        QTest::newRow("palette released on the button")
+            << backs << true << 21 << Qt::LeftButton << int(OnButton) << -1 << backs << 21;
+        QTest::newRow("palette released on the window's green")
+            << backs << true << 39 << Qt::LeftButton << int(OnFormGreen) << -1 << backs << 39;
+        QTest::newRow("palette released outside the window")
+            << backs << true << 14 << Qt::LeftButton << int(OutsideWindow) << -1 << backs << 14;
+        QTest::newRow("panel to panel copies")
+            << with(backs, {{0, 12}}) << false << 0 << Qt::LeftButton << int(OnPanel) << 7
+            << with(backs, {{0, 12}, {7, 12}}) << 0;
+        QTest::newRow("panel to its neighbour")
+            << with(backs, {{6, 33}}) << false << 6 << Qt::LeftButton << int(OnPanel) << 7
+            << with(backs, {{6, 33}, {7, 33}}) << 0;
+        QTest::newRow("middle button on panel drags")
+            << with(backs, {{2, 19}}) << false << 2 << Qt::MiddleButton << int(OnPanel) << 17
+            << with(backs, {{2, 19}, {17, 19}}) << 0;
+        QTest::newRow("face-down panel onto face-up panel")
+            << with(backs, {{4, 11}}) << false << 9 << Qt::LeftButton << int(OnPanel) << 4 << backs
+            << 0;
+        QTest::newRow("panel onto itself")
+            << with(backs, {{12, 25}}) << false << 12 << Qt::LeftButton << int(OnPanel) << 12
+            << with(backs, {{12, 25}}) << 0;
+        QTest::newRow("panel released outside the window")
+            << with(backs, {{5, 16}}) << false << 5 << Qt::LeftButton << int(OutsideWindow) << -1
+            << with(backs, {{5, 16}}) << 0;
+    }
+
+    void drag()
+    {
+        QFETCH(Faces, before);
+        QFETCH(bool, fromPalette);
+        QFETCH(int, source);
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(int, place);
+        QFETCH(int, targetPanel);
+        QFETCH(Faces, after);
+        QFETCH(int, currentDesign);
+
+        setFaces(before);
+        QWidget *sourceControl
+            = fromPalette ? static_cast<QWidget *>(board().Card(source)) : board().Pict(source);
+        const QRect sourceGeometry = sourceControl->geometry();
+
+        QPoint target;
+        switch (place) {
+        case OnPanel:
+            target = centreOf(board().Pict(targetPanel));
+            break;
+        case OnPaletteGap:
+            target = centreOf(board().Frame1()) + QPoint(90, -200);
+            break;
+        case OnButton:
+            target = centreOf(board().Command1());
+            break;
+        case OnFormGreen:
+            target = QPoint(3, 3);
+            break;
+        case OutsideWindow:
+            target = QPoint(-40, 700);
+            break;
+        }
+
+        dragAndDrop(centreOf(sourceControl), target, button);
+
+        QCOMPARE(faces(), after);
+        QCOMPARE(int(board().CurrentDesign()), currentDesign);
+        QCOMPARE(sourceControl->geometry(), sourceGeometry);
+        QVERIFY(sourceControl->isVisible());
+        QVERIFY(!m_form->drag().isDragging());
+    }
+
+    void drop_sharesThePictureItself()
+    {
+        dragAndDrop(centreOf(board().Card(26)), centreOf(board().Pict(8)), Qt::LeftButton);
+        dragAndDrop(centreOf(board().Pict(8)), centreOf(board().Pict(9)), Qt::LeftButton);
+        QCOMPARE(board().Pict(9)->picture().cacheKey(), board().Card(26)->picture().cacheKey());
+    }
+
+    void outline_followsPointerWhileButtonHeld()
+    {
+        QWindow *window = m_form->windowHandle();
+        const QPoint start = centreOf(board().Card(12));
+        QTest::mousePress(window, Qt::LeftButton, {}, start);
+        QVERIFY(m_form->drag().isDragging());
+        QCOMPARE(m_form->drag().outlineGeometry(),
+                 board().Card(12)->geometry().translated(board().Frame1()->pos()));
+        QTest::mouseMove(window, start - QPoint(200, 40));
+        QCOMPARE(m_form->drag().outlineGeometry().center(),
+                 board().Card(12)->geometry().translated(board().Frame1()->pos()).center()
+                     - QPoint(200, 40));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(200, 40));
+        QVERIFY(!m_form->drag().isDragging());
+    }
+
+    void rightClickOnPanel_turnsItDownAndStartsNoDrag()
+    {
+        setFaces(Faces {15,   16,   Back, Back, Back, Back, Back, Back, Back, Back,
+                        Back, Back, Back, Back, Back, Back, Back, Back, Back, Back});
+        QWindow *window = m_form->windowHandle();
+        QTest::mousePress(window, Qt::RightButton, {}, centreOf(board().Pict(0)));
+        QCOMPARE(faces().at(0), Back);
+        QVERIFY(!m_form->drag().isDragging());
+        QTest::mouseMove(window, centreOf(board().Pict(1)));
+        QTest::mouseRelease(window, Qt::RightButton, {}, centreOf(board().Pict(1)));
+        QCOMPARE(faces().at(1), 16);
+    }
+
+    void turnAll_equalsStartBoard()
+    {
+        dragAndDrop(centreOf(board().Card(9)), centreOf(board().Pict(0)), Qt::LeftButton);
+        dragAndDrop(centreOf(board().Card(9)), centreOf(board().Pict(19)), Qt::LeftButton);
+        dragAndDrop(centreOf(board().Pict(0)), centreOf(board().Pict(11)), Qt::LeftButton);
+        QCOMPARE(faces().count(9), 3);
+        QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, centreOf(board().Command1()));
+        QCOMPARE(faces(), Faces(Board::PanelCount, Back));
+        for (int panel = 0; panel < Board::PanelCount; ++panel)
+            QCOMPARE(board().Pict(panel)->picture().cacheKey(), board().backPicture().cacheKey());
+    }
+
+    void palette_neverChanges()
+    {
+        QList<qint64> before;
+        for (int design = 0; design < Board::DesignCount; ++design)
+            before << board().Card(design)->picture().cacheKey();
+        dragAndDrop(centreOf(board().Pict(0)), centreOf(board().Card(3)), Qt::LeftButton);
+        dragAndDrop(centreOf(board().Card(3)), centreOf(board().Card(4)), Qt::LeftButton);
+        for (int design = 0; design < Board::DesignCount; ++design)
+            QCOMPARE(board().Card(design)->picture().cacheKey(), before.at(design));
+    }
+
+private:
+    Board &board() const { return m_form->board(); }
+
+    QPoint centreOf(QWidget *control) const
+    {
+        return control->mapTo(m_form.get(), control->rect().center());
+    }
+
+    // Press over one place, move in steps and release over another, all in window coordinates.
+    void dragAndDrop(QPoint from, QPoint to, Qt::MouseButton button)
+    {
+        QWindow *window = m_form->windowHandle();
+        QTest::mousePress(window, button, {}, from);
+        QTest::mouseMove(window, (from + to) / 2);
+        QTest::mouseMove(window, to);
+        QTest::mouseRelease(window, button, {}, to);
+    }
+
+    int designOnPanel(int panel) const
+    {
+        const qint64 key = board().Pict(panel)->picture().cacheKey();
+        if (key == board().backPicture().cacheKey())
+            return Back;
+        for (int design = 0; design < Board::DesignCount; ++design) {
+            if (board().Card(design)->picture().cacheKey() == key)
+                return design;
+        }
+        return -2; // a picture from nowhere
+    }
+
+    Faces faces() const
+    {
+        Faces result;
+        for (int panel = 0; panel < Board::PanelCount; ++panel)
+            result << designOnPanel(panel);
+        return result;
+    }
+
+    void setFaces(const Faces &wanted)
+    {
+        for (int panel = 0; panel < Board::PanelCount; ++panel) {
+            board().Pict(panel)->setPicture(wanted[panel] == Back
+                                                ? board().backPicture()
+                                                : board().Card(wanted[panel])->picture());
+        }
+    }
+
+    std::unique_ptr<Form1> m_form;
+};
+
+QTEST_MAIN(BoardTest)
+#include "tst_board.moc"

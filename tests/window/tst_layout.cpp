@@ -1,0 +1,205 @@
+// The window's layout: every control stands at its twips position divided by 15, in the window's
+// client area or in its frame, with the colours and fonts the window is drawn with.
+#include "board.h"
+#include "fonts.h"
+#include "form1.h"
+#include "frame.h"
+#include "label.h"
+#include "picturecontrol.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+using namespace tessaron;
+
+namespace {
+QRect pixels(int left, int top, int width, int height)
+{
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+} // namespace
+
+class LayoutTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installFontSubstitutes(); }
+
+    void window_hasDesignedClientArea()
+    {
+        Form1 form;
+        QCOMPARE(form.size(), QSize(631, 512));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Tessaron"));
+        QCOMPARE(form.palette().color(QPalette::Window), QColor(0, 128, 0));
+        QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(form.windowFlags() & Qt::WindowMaximizeButtonHint);
+        QCOMPARE(form.windowIcon().availableSizes(), QList<QSize> {QSize(32, 32)});
+    }
+
+    void control_standsAtItsTwips_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("expected");
+
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 5; ++column) {
+                const int index = row * 5 + column;
+                QTest::addRow("Pict(%d)", index)
+                    << QStringLiteral("Pict(%1)").arg(index) << QStringLiteral("window")
+                    << pixels(240 + 960 * column, 360 + 960 * row, 975, 975);
+            }
+        }
+        QTest::newRow("Command1") << "Command1"
+                                  << "window" << pixels(3720, 4440, 1335, 375);
+        QTest::newRow("Picture1") << "Picture1"
+                                  << "window" << pixels(240, 4320, 1020, 1020);
+        QTest::newRow("Frame1") << "Frame1"
+                                << "window" << pixels(5280, 240, 3975, 7335);
+        QTest::newRow("Frame3") << "Frame3"
+                                << "window" << pixels(360, 4920, 4695, 1095);
+        QTest::newRow("Label1") << "Label1"
+                                << "Frame3" << pixels(240, 240, 4215, 735);
+        QTest::newRow("Frame2") << "Frame2"
+                                << "window" << pixels(360, 6120, 4695, 1455);
+
+        // The palette's grid, row by row as drawn: design numbers at their cells.
+        const int lefts[] = {240, 840, 1440, 2040, 2640, 3240};
+        const QList<QList<int>> rows = {
+            {360, 0, 1, 2, 3, 4, 6},
+            {1080, 5, 7},
+            {1800, 24, 37, 21, 35},
+            {2400, 31, 23, 12, 18},
+            {3000, 9, 10, 30, 19, 33, 32},
+            {3600, 17, 29, 28},
+            {4200, 13, 26},
+            {4800, 22, 27, 11, 34, 36},
+            {5400, 16, 25, 14, 38, 39},
+            {6000, 15},
+            {6600, 8, 20},
+        };
+        for (const QList<int> &row : rows) {
+            for (int cell = 1; cell < row.size(); ++cell) {
+                QTest::addRow("Card(%d)", row[cell])
+                    << QStringLiteral("Card(%1)").arg(row[cell]) << QStringLiteral("Frame1")
+                    << pixels(lefts[cell - 1], row[0], 495, 495);
+            }
+        }
+    }
+
+    void control_standsAtItsTwips()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, parent);
+        QFETCH(QRect, expected);
+
+        Form1 form;
+        QWidget *widget = find(form, control);
+        QVERIFY(widget);
+        QCOMPARE(widget->parentWidget(), find(form, parent));
+        QCOMPARE(widget->geometry(), expected);
+    }
+
+    void palette_holdsEveryDesignOnce()
+    {
+        Form1 form;
+        QSet<QByteArray> distinctPictures;
+        for (int design = 0; design < Board::DesignCount; ++design) {
+            const QImage picture = form.board().Card(design)->picture().toImage();
+            QCOMPARE(picture.size(), QSize(64, 64));
+            distinctPictures.insert(QByteArray(reinterpret_cast<const char *>(picture.constBits()),
+                                               picture.sizeInBytes()));
+        }
+        QCOMPARE(distinctPictures.size(), Board::DesignCount);
+        QCOMPARE(form.board().backPicture().size(), QSize(64, 64));
+        QVERIFY(form.board().Picture1()->isHidden());
+    }
+
+    void frames_shareGreenWhiteGothic_data()
+    {
+        QTest::addColumn<QString>("frame");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("flat");
+        QTest::newRow("Frame1") << "Frame1" << QStringLiteral("絵柄") << true;
+        QTest::newRow("Frame2") << "Frame2" << QStringLiteral("景品データ") << false;
+        QTest::newRow("Frame3") << "Frame3" << QStringLiteral("説明") << false;
+    }
+
+    void frames_shareGreenWhiteGothic()
+    {
+        QFETCH(QString, frame);
+        QFETCH(QString, caption);
+        QFETCH(bool, flat);
+
+        Form1 form;
+        auto *widget = qobject_cast<Frame *>(find(form, frame));
+        QVERIFY(widget);
+        QCOMPARE(widget->caption(), caption);
+        QCOMPARE(widget->look() == Frame::Look::Flat, flat);
+        QCOMPARE(widget->palette().color(QPalette::Window), QColor(0, 128, 0));
+        QCOMPARE(widget->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QCOMPARE(widget->font().family(), QStringLiteral("ＭＳ ゴシック"));
+        QCOMPARE(widget->font().pixelSize(), 15); // 11.25 pt at 96 dpi
+        QVERIFY(widget->font().bold());
+        QCOMPARE(QFontInfo(widget->font()).family(), QStringLiteral("IPAGothic"));
+    }
+
+    void label1_startsWithPlaceholder()
+    {
+        Form1 form;
+        QCOMPARE(form.Label1()->text(), QStringLiteral("説明ウインドウ"));
+        QCOMPARE(form.Label1()->font().pixelSize(), 16); // 12 pt at 96 dpi
+        QVERIFY(form.Label1()->font().bold());
+        QCOMPARE(form.Label1()->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QVERIFY(!form.Label1()->autoFillBackground());
+        QVERIFY(form.Label1()->wordWrap());
+    }
+
+    void resizing_movesNoControl()
+    {
+        Form1 form;
+        form.show();
+        const QRect before = form.board().Card(20)->geometry();
+        form.resize(900, 700);
+        QCoreApplication::processEvents();
+        QCOMPARE(form.board().Card(20)->geometry(), before);
+        QCOMPARE(form.Frame2()->geometry(), pixels(360, 6120, 4695, 1455));
+    }
+
+    void tab_visitsPanelsThenButton()
+    {
+        Form1 form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.board().Pict(0)->setFocus();
+        for (int index = 1; index < Board::PanelCount; ++index) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), form.board().Pict(index));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), form.board().Command1());
+    }
+
+private:
+    static QWidget *find(Form1 &form, const QString &name)
+    {
+        Board &board = form.board();
+        if (name == QLatin1String("window"))
+            return &form;
+        if (name.startsWith(QLatin1String("Pict(")))
+            return board.Pict(name.mid(5).chopped(1).toInt());
+        if (name.startsWith(QLatin1String("Card(")))
+            return board.Card(name.mid(5).chopped(1).toInt());
+        const QHash<QString, QWidget *> named = {
+            {"Command1", board.Command1()}, {"Picture1", board.Picture1()},
+            {"Frame1", board.Frame1()},     {"Frame2", form.Frame2()},
+            {"Frame3", form.Frame3()},      {"Label1", form.Label1()},
+        };
+        return named.value(name);
+    }
+};
+
+QTEST_MAIN(LayoutTest)
+#include "tst_layout.moc"

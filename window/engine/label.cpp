@@ -1,0 +1,38 @@
+#include "label.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace tessaron {
+
+Label::Label(const QString &caption, QWidget *parent)
+    : QLabel(caption, parent)
+{ }
+
+void Label::setFlatBorder(bool on)
+{
+    m_flatBorder = on;
+    // The text keeps one pixel's distance from the border it sits in.
+    setContentsMargins(on ? 1 : 0, on ? 1 : 0, on ? 1 : 0, on ? 1 : 0);
+    update();
+}
+
+void Label::mouseReleaseEvent(QMouseEvent *event)
+{
+    // A click is a press and a release of the left button over the label.
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QLabel::mouseReleaseEvent(event);
+}
+
+void Label::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!m_flatBorder)
+        return;
+    QPainter painter(this);
+    painter.setPen(Qt::black);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+} // namespace tessaron

@@ -1,0 +1,125 @@
+#include "manualdrag.h"
+
+#include "picturecontrol.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+
+namespace tessaron {
+
+// The outline drawn while a control is dragged: a three-pixel halftone frame, the way desktop
+// toolkits have long drawn a dragged control. It lets every mouse event through, so the drop
+// target lookup sees the controls below it.
+class DragOutline : public QWidget
+{
+public:
+    explicit DragOutline(QWidget *window)
+        : QWidget(window)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QBrush halftone(Qt::black, Qt::Dense4Pattern);
+        constexpr int Thickness = 3;
+        painter.fillRect(0, 0, width(), Thickness, halftone);
+        painter.fillRect(0, height() - Thickness, width(), Thickness, halftone);
+        painter.fillRect(0, Thickness, Thickness, height() - 2 * Thickness, halftone);
+        painter.fillRect(width() - Thickness, Thickness, Thickness, height() - 2 * Thickness,
+                         halftone);
+    }
+};
+
+ManualDrag::ManualDrag(QWidget *window)
+    : QObject(window)
+    , m_window(window)
+    , m_outline(new DragOutline(window))
+{ }
+
+ManualDrag::~ManualDrag() = default;
+
+void ManualDrag::addDropTarget(QWidget *target, DropHandler handler)
+{
+    m_dropTargets.insert(target, std::move(handler));
+}
+
+void ManualDrag::begin(PictureControl *source, Qt::MouseButton button, QPoint grabPoint)
+{
+    end();
+    m_source = source;
+    m_button = button;
+    m_grabPoint = grabPoint;
+    source->installEventFilter(this);
+    m_outline->setGeometry(QRect(source->mapTo(m_window, QPoint(0, 0)), source->size()));
+    m_outline->raise();
+    m_outline->show();
+}
+
+QRect ManualDrag::outlineGeometry() const
+{
+    return isDragging() ? m_outline->geometry() : QRect();
+}
+
+bool ManualDrag::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_source)
+        return QObject::eventFilter(watched, event);
+
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        moveOutline(static_cast<QMouseEvent *>(event)->globalPosition());
+        return true;
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != m_button)
+            return true;
+        drop(mouse->globalPosition());
+        return true;
+    }
+    case QEvent::Hide:
+    case QEvent::UngrabMouse:
+        // The grab was taken away (a popup, the window hidden): the drag ends without a drop.
+        end();
+        return false;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}
+
+void ManualDrag::moveOutline(QPointF globalPosition)
+{
+    m_outline->move(m_window->mapFromGlobal(globalPosition.toPoint()) - m_grabPoint);
+}
+
+void ManualDrag::drop(QPointF globalPosition)
+{
+    PictureControl *source = m_source;
+    end();
+    // The target is whatever control lies under the pointer, or a control that contains it; the
+    // outline is transparent to this lookup.
+    for (QWidget *hit = m_window->childAt(m_window->mapFromGlobal(globalPosition.toPoint()));
+         hit && hit != m_window; hit = hit->parentWidget()) {
+        const auto target = m_dropTargets.constFind(hit);
+        if (target != m_dropTargets.constEnd()) {
+            (*target)(source);
+            return;
+        }
+    }
+}
+
+void ManualDrag::end()
+{
+    if (m_source)
+        m_source->removeEventFilter(this);
+    m_source = nullptr;
+    m_button = Qt::NoButton;
+    m_outline->hide();
+}
+
+} // namespace tessaron

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace tessaron {
+
+// A control that shows a picture shared by reference with other controls: setting it to another
+// control's picture shows the same image (the same QPixmap, same cacheKey()), never a copy.
+class PictureControl : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PictureControl(QWidget *parent = nullptr);
+
+    QPixmap picture() const { return m_picture; }
+    void setPicture(const QPixmap &picture);
+
+signals:
+    // Any mouse button pressed on the control, with the press position in the control.
+    void mouseDown(Qt::MouseButton button, QPoint position);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QPixmap m_picture;
+};
+
+// A picture box: draws its picture unscaled from the top-left corner of its client area, on the
+// system's window background, inside an optional flat one-pixel border.
+class PictureBox : public PictureControl
+{
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget *parent = nullptr);
+
+    void setFlatBorder(bool on);
+    bool hasFlatBorder() const { return m_flatBorder; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_flatBorder = true;
+};
+
+// An image control: stretches its picture to its own size, without a border or background.
+class StretchedImage : public PictureControl
+{
+    Q_OBJECT
+public:
+    explicit StretchedImage(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+} // namespace tessaron
