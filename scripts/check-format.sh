@@ -3,7 +3,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
-mapfile -t files < <(find . -path ./build -prune -o -path './build-*' -prune -o \
-    \( -name '*.cpp' -o -name '*.h' \) -print | sort)
+# The project's own files: tracked or new, never what a build folder generated.
+mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' | sort -u)
+[ ${#files[@]} -gt 0 ] || { echo "no C++ files found in $top" >&2; exit 1; }
 clang-format --dry-run -Werror "${files[@]}"
 echo "${#files[@]} files formatted"
