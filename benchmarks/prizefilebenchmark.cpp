@@ -1,0 +1,57 @@
+#include "prizefileformat.h"
+#include "prizetable.h"
+
+#include <benchmark/benchmark.h>
+
+using tessaron::PrizeFileFormat;
+using tessaron::PrizeTable;
+
+namespace {
+
+// The largest file a player can have: every slot holds a name of 20 full-width characters.
+PrizeTable fullTable()
+{
+    const QString pool
+        = QStringLiteral("景品賞品特大ぬいぐるみ①髙橋～クッキー缶入りお菓子詰め合わせ券");
+    PrizeTable table;
+    int record = 0;
+    for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design) {
+        for (int slot = 0; slot < PrizeTable::SlotCount; ++slot, ++record) {
+            QString name;
+            for (int i = 0; i < 20; ++i)
+                name += pool[(record + i * 7) % pool.size()];
+            table.storeEntry(design, slot, name);
+            table.setCount(design, slot, quint8(record % 256));
+        }
+    }
+    return table;
+}
+
+void decodeFullFile(benchmark::State &state)
+{
+    const QByteArray text = PrizeFileFormat::encode(fullTable());
+    for (auto _ : state) {
+        PrizeTable table;
+        const auto error = PrizeFileFormat::decode(text, table, QStringLiteral("Data.ini"));
+        if (error)
+            state.SkipWithError("the benchmark's own file did not read");
+        benchmark::DoNotOptimize(table);
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(decodeFullFile)->Unit(benchmark::kMicrosecond);
+
+void encodeFullTable(benchmark::State &state)
+{
+    const PrizeTable table = fullTable();
+    qsizetype size = 0;
+    for (auto _ : state) {
+        const QByteArray text = PrizeFileFormat::encode(table);
+        size = text.size();
+        benchmark::DoNotOptimize(text.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(encodeFullTable)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "prizefileerror.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tessaron {
+
+class PrizeTable;
+
+// The prize file Data.ini on disk; its text is PrizeFileFormat's. The window loads it once at
+// start and saves it at closing.
+class PrizeFile
+{
+public:
+    // Reads the whole table from path. On error the table is left as it was.
+    static std::optional<PrizeFileError> load(const QString &path, PrizeTable &table);
+
+    // Writes the table to a new file beside path and renames it over path only when all of it
+    // was written, so path holds either the old table or the new one, never a part.
+    static std::optional<PrizeFileError> save(const QString &path, const PrizeTable &table);
+};
+
+} // namespace tessaron

@@ -1,0 +1,28 @@
+#include "prizefileerror.h"
+
+namespace tessaron {
+
+PrizeFileError::PrizeFileError(Kind kind, const QString &path, const QString &reason)
+    : m_kind(kind)
+    , m_path(path)
+    , m_reason(reason)
+{ }
+
+PrizeFileError::PrizeFileError(Kind kind, const QString &path, int line, int record,
+                               const QString &reason)
+    : m_kind(kind)
+    , m_path(path)
+    , m_line(line)
+    , m_record(record)
+    , m_reason(reason)
+{ }
+
+QString PrizeFileError::message() const
+{
+    if (m_line == 0)
+        return QStringLiteral("%1: %2").arg(m_path, m_reason);
+    return QStringLiteral("%1 の %2 行目（記録 %3）: %4")
+        .arg(m_path, QString::number(m_line), QString::number(m_record), m_reason);
+}
+
+} // namespace tessaron

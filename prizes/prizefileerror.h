@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+namespace tessaron {
+
+// Why the prize file could not be read or written, worded for the user. Reading errors name the
+// line and the record (both counted from 1) where the file went wrong.
+class PrizeFileError
+{
+public:
+    enum class Kind {
+        Missing,
+        Unreadable,
+        Truncated,
+        UnclosedQuote,
+        CountOutOfRange,
+        NotSaved,
+    };
+
+    // A fault of the file as a whole (missing, unreadable, not saved).
+    PrizeFileError(Kind kind, const QString &path, const QString &reason);
+    // A fault at one record of the file's text.
+    PrizeFileError(Kind kind, const QString &path, int line, int record, const QString &reason);
+
+    Kind kind() const { return m_kind; }
+    int line() const { return m_line; }
+    int record() const { return m_record; }
+    // E.g. "Data.ini の 12 行目（記録 12）: 獲得数 256 が 0～255 の範囲にありません".
+    QString message() const;
+
+private:
+    Kind m_kind = Kind::Missing;
+    QString m_path;
+    int m_line = 0;
+    int m_record = 0;
+    QString m_reason;
+};
+
+} // namespace tessaron

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace tessaron {
+
+// The prize names and counts of the 32 prize designs (8 to 39), 41 slots (0 to 40) each. An empty
+// name marks a free slot. A design's prize list is the run of named slots from slot 0 up to the
+// first free one; names behind that gap stay in the table (and in the file) but belong to no list.
+//
+// Every operation checks its design and slot: an index outside the table is a fault of the caller
+// and throws std::out_of_range rather than touching another slot.
+class PrizeTable
+{
+public:
+    static constexpr int FirstDesign = 8;
+    static constexpr int LastDesign = 39;
+    static constexpr int DesignCount = LastDesign - FirstDesign + 1;
+    static constexpr int SlotCount = 41;
+    static constexpr int LastSlot = SlotCount - 1;
+    static constexpr int RecordCount = DesignCount * SlotCount;
+
+    QString name(int design, int slot) const;
+    quint8 count(int design, int slot) const;
+
+    // The list walk: the names of slots 0, 1, 2 ... up to the first free slot. A design whose
+    // 41 slots are all named gives 41 names.
+    QStringList list(int design) const;
+
+    // Names the slot and sets its count to 1, also when the slot held a name before.
+    void storeEntry(int design, int slot, const QString &name);
+
+    // Removes list entry n: slots n + 1 to 40 move down by one, name and count together, and
+    // slot 40 becomes free with count 0. Removing entry 40 frees slot 40 and moves nothing.
+    void removeEntry(int design, int entry);
+
+    void setCount(int design, int slot, quint8 count);
+
+    bool operator==(const PrizeTable &other) const;
+    bool operator!=(const PrizeTable &other) const { return !(*this == other); }
+
+private:
+    struct Slot
+    {
+        QString name;
+        quint8 count = 0;
+
+        bool operator==(const Slot &other) const
+        {
+            return count == other.count && name == other.name;
+        }
+    };
+
+    Slot &slotAt(int design, int slot);
+    const Slot &slotAt(int design, int slot) const;
+
+    // Record order of the prize file: design by design, slot by slot.
+    std::array<Slot, RecordCount> m_slots {};
+};
+
+} // namespace tessaron

@@ -1,0 +1,298 @@
+#include "prizetable.h"
+
+#include <QTest>
+
+#include <stdexcept>
+
+using tessaron::PrizeTable;
+
+namespace {
+
+constexpr int Design = 12;
+constexpr int Neighbour = 13;
+
+QStringList fullList()
+{
+    QStringList names;
+    for (int slot = 0; slot < PrizeTable::SlotCount; ++slot)
+        names << QStringLiteral("景品%1").arg(slot);
+    return names;
+}
+
+// Names the first slots of the design as given ("" leaves a slot free) with counts 10, 11, 12 ...
+// and puts a prize in the next design's first slot, which lies right behind slot 40 in the table.
+PrizeTable tableWith(const QStringList &names)
+{
+    PrizeTable table;
+    for (int slot = 0; slot < names.size(); ++slot) {
+        table.storeEntry(Design, slot, names[slot]);
+        table.setCount(Design, slot, quint8(10 + slot));
+    }
+    table.storeEntry(Neighbour, 0, QStringLiteral("隣の景品"));
+    table.setCount(Neighbour, 0, 77);
+    return table;
+}
+
+QStringList slotNames(const PrizeTable &table)
+{
+    QStringList names;
+    for (int slot = 0; slot < PrizeTable::SlotCount; ++slot)
+        names << table.name(Design, slot);
+    return names;
+}
+
+QList<int> slotCounts(const PrizeTable &table)
+{
+    QList<int> counts;
+    for (int slot = 0; slot < PrizeTable::SlotCount; ++slot)
+        counts << table.count(Design, slot);
+    return counts;
+}
+
+// Pads names and counts with free slots up to slot 40.
+QStringList padded(QStringList names)
+{
+    while (names.size() < PrizeTable::SlotCount)
+        names << QString();
+    return names;
+}
+
+QList<int> padded(QList<int> counts)
+{
+    while (counts.size() < PrizeTable::SlotCount)
+        counts << 0;
+    return counts;
+}
+
+QList<int> countsFrom(int first, int howMany)
+{
+    QList<int> counts;
+    for (int i = 0; i < howMany; ++i)
+        counts << first + i;
+    return counts;
+}
+
+enum class Operation { Name, Count, List, StoreEntry, RemoveEntry, SetCount };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Operation)
+
+class PrizeTableTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void newTable_isEmpty()
+    {
+        const PrizeTable table;
+        for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design) {
+            QVERIFY(table.list(design).isEmpty());
+            for (int slot = 0; slot < PrizeTable::SlotCount; ++slot) {
+                QCOMPARE(table.name(design, slot), QString());
+                QCOMPARE(table.count(design, slot), quint8(0));
+            }
+        }
+    }
+
+    void listWalk_endsAtFirstFreeSlot_data()
+    {
+        QTest::addColumn<int>("design");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("list");
+
+        QTest::newRow("no entries") << Design << QStringList() << QStringList();
+        const QStringList five {"あ", "い", "う", "え", "お"};
+        QTest::newRow("five entries") << Design << five << five;
+        QTest::newRow("names behind a gap belong to no list")
+            << Design << QStringList {"あ", "い", "", "え", "お"} << QStringList {"あ", "い"};
+        QTest::newRow("free first slot") << Design << QStringList {"", "い"} << QStringList();
+        QTest::newRow("full design ends after slot 40") << Design << fullList() << fullList();
+        QTest::newRow("full last design ends at the table's end")
+            << PrizeTable::LastDesign << fullList() << fullList();
+    }
+
+    void listWalk_endsAtFirstFreeSlot()
+    {
+        QFETCH(int, design);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, list);
+
+        PrizeTable table;
+        // The next design holds a prize in its first slot, which must not join a full list.
+        if (design < PrizeTable::LastDesign)
+            table.storeEntry(design + 1, 0, QStringLiteral("隣の景品"));
+        for (int slot = 0; slot < names.size(); ++slot)
+            table.storeEntry(design, slot, names[slot]);
+
+        QCOMPARE(table.list(design), list);
+    }
+
+    void storeEntry_setsNameAndCountOne_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("list");
+
+        QTest::newRow("next free slot") << QStringList {"あ", "い"} << 2 << QStringLiteral("う")
+                                        << QStringList {"あ", "い", "う"};
+        QTest::newRow("over a named slot")
+            << QStringList {"あ", "い"} << 1 << QStringLiteral("新") << QStringList {"あ", "新"};
+        QTest::newRow("empty name ends the list there")
+            << QStringList {"あ", "い"} << 2 << QString() << QStringList {"あ", "い"};
+        QTest::newRow("slot 40 of a list of 40")
+            << fullList().mid(0, 40) << 40 << QStringLiteral("最後")
+            << fullList().mid(0, 40) + QStringList {"最後"};
+    }
+
+    void storeEntry_setsNameAndCountOne()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(int, slot);
+        QFETCH(QString, name);
+        QFETCH(QStringList, list);
+
+        PrizeTable table = tableWith(before);
+        table.setCount(Design, slot, 200);
+        table.storeEntry(Design, slot, name);
+
+        QCOMPARE(table.name(Design, slot), name);
+        QCOMPARE(table.count(Design, slot), quint8(1));
+        QCOMPARE(table.list(Design), list);
+        QCOMPARE(table.name(Neighbour, 0), QStringLiteral("隣の景品"));
+        QCOMPARE(table.count(Neighbour, 0), quint8(77));
+    }
+
+    void removeEntry_movesLaterSlotsDown_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<QStringList>("list");
+
+        QTest::newRow("entry 2 of five")
+            << QStringList {"あ", "い", "う", "え", "お"} << 2 << padded({"あ", "い", "え", "お"})
+            << padded(QList<int> {10, 11, 13, 14}) << QStringList {"あ", "い", "え", "お"};
+        QTest::newRow("the only entry") << QStringList {"あ"} << 0 << padded(QStringList())
+                                        << padded(QList<int>()) << QStringList();
+        QTest::newRow("first of a full list frees slot 40")
+            << fullList() << 0 << padded(fullList().mid(1)) << padded(countsFrom(11, 40))
+            << fullList().mid(1);
+        QTest::newRow("entry 40 of a full list frees slot 40")
+            << fullList() << 40 << padded(fullList().mid(0, 40)) << padded(countsFrom(10, 40))
+            << fullList().mid(0, 40);
+        QTest::newRow("name behind a gap moves down, still behind it")
+            << QStringList {"あ", "い", "", "え", "お"} << 3 << padded({"あ", "い", "", "お"})
+            << padded(QList<int> {10, 11, 12, 14}) << QStringList {"あ", "い"};
+        QTest::newRow("removing the gap joins the names behind it")
+            << QStringList {"あ", "い", "", "え"} << 2 << padded({"あ", "い", "え"})
+            << padded(QList<int> {10, 11, 13}) << QStringList {"あ", "い", "え"};
+        QStringList keptInLastSlot = padded({"あ"});
+        keptInLastSlot[PrizeTable::LastSlot] = QStringLiteral("奥");
+        QStringList movedFromLastSlot = padded(QStringList());
+        movedFromLastSlot[PrizeTable::LastSlot - 1] = QStringLiteral("奥");
+        QTest::newRow("name kept in slot 40 behind a gap leaves no copy")
+            << keptInLastSlot << 0 << movedFromLastSlot << padded(countsFrom(11, 40))
+            << QStringList();
+    }
+
+    void removeEntry_movesLaterSlotsDown()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(int, entry);
+        QFETCH(QStringList, names);
+        QFETCH(QList<int>, counts);
+        QFETCH(QStringList, list);
+
+        PrizeTable table = tableWith(before);
+        table.removeEntry(Design, entry);
+
+        QCOMPARE(slotNames(table), names);
+        QCOMPARE(slotCounts(table), counts);
+        QCOMPARE(table.list(Design), list);
+        QCOMPARE(table.name(Neighbour, 0), QStringLiteral("隣の景品"));
+        QCOMPARE(table.count(Neighbour, 0), quint8(77));
+    }
+
+    void setCount_changesOnlyThatSlot()
+    {
+        PrizeTable table = tableWith({"あ", "い"});
+        table.setCount(Design, 1, 255);
+        QCOMPARE(table.count(Design, 1), quint8(255));
+        QCOMPARE(table.count(Design, 0), quint8(10));
+        QCOMPARE(table.name(Design, 1), QStringLiteral("い"));
+        table.setCount(Design, 1, 0);
+        QCOMPARE(table.count(Design, 1), quint8(0));
+    }
+
+    void equality_comparesNamesAndCounts()
+    {
+        const PrizeTable original = tableWith({"あ", "い"});
+        PrizeTable renamed = original;
+        QCOMPARE(renamed, original);
+        renamed.storeEntry(Design, 1, QStringLiteral("う"));
+        renamed.setCount(Design, 1, 11);
+        QVERIFY(renamed != original);
+        PrizeTable recounted = original;
+        recounted.setCount(PrizeTable::LastDesign, PrizeTable::LastSlot, 1);
+        QVERIFY(recounted != original);
+    }
+
+    void indexOutsideTable_throws_data()
+    {
+        QTest::addColumn<Operation>("operation");
+        QTest::addColumn<int>("design");
+        QTest::addColumn<int>("slot");
+
+        QTest::newRow("name of symbol design 7") << Operation::Name << 7 << 0;
+        QTest::newRow("name of design 40") << Operation::Name << 40 << 0;
+        QTest::newRow("name of slot -1") << Operation::Name << 8 << -1;
+        QTest::newRow("count of slot 41") << Operation::Count << 39 << 41;
+        QTest::newRow("list of design 0") << Operation::List << 0 << 0;
+        QTest::newRow("list of design 40") << Operation::List << 40 << 0;
+        QTest::newRow("store into slot 41") << Operation::StoreEntry << 12 << 41;
+        QTest::newRow("store into design 7") << Operation::StoreEntry << 7 << 40;
+        QTest::newRow("remove entry 41") << Operation::RemoveEntry << 12 << 41;
+        QTest::newRow("remove entry -1") << Operation::RemoveEntry << 12 << -1;
+        QTest::newRow("remove from design 40") << Operation::RemoveEntry << 40 << 0;
+        QTest::newRow("set count of slot 41") << Operation::SetCount << 12 << 41;
+        QTest::newRow("set count of design 255") << Operation::SetCount << 255 << 0;
+    }
+
+    void indexOutsideTable_throws()
+    {
+        QFETCH(Operation, operation);
+        QFETCH(int, design);
+        QFETCH(int, slot);
+
+        PrizeTable table = tableWith(fullList());
+        const PrizeTable before = table;
+        switch (operation) {
+        case Operation::Name:
+            QVERIFY_THROWS_EXCEPTION(std::out_of_range, table.name(design, slot));
+            break;
+        case Operation::Count:
+            QVERIFY_THROWS_EXCEPTION(std::out_of_range, table.count(design, slot));
+            break;
+        case Operation::List:
+            QVERIFY_THROWS_EXCEPTION(std::out_of_range, table.list(design));
+            break;
+        case Operation::StoreEntry:
+            QVERIFY_THROWS_EXCEPTION(std::out_of_range,
+                                     table.storeEntry(design, slot, QStringLiteral("外")));
+            break;
+        case Operation::RemoveEntry:
+            QVERIFY_THROWS_EXCEPTION(std::out_of_range, table.removeEntry(design, slot));
+            break;
+        case Operation::SetCount:
+            QVERIFY_THROWS_EXCEPTION(std::out_of_range, table.setCount(design, slot, 9));
+            break;
+        }
+        QCOMPARE(table, before);
+    }
+};
+
+QTEST_GUILESS_MAIN(PrizeTableTest)
+#include "tst_prizetable.moc"
