@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes docs/screenshot.png, the picture of the window in the README: the built program on a private
-# Xvfb display with a few designs laid on the board.
+# Xvfb display with a few designs laid on the board and a prize list in use.
 #   scripts/screenshot.sh [path to the built tessaron]
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -20,6 +20,19 @@ drag "$(design_x 1440 2400)" "$(design_y 1440 2400)" "$(panel_x 0)" "$(panel_y 0
 drag "$(design_x 240 3000)" "$(design_y 240 3000)" "$(panel_x 7)" "$(panel_y 7)"     # design 9
 drag "$(panel_x 0)" "$(panel_y 0)" "$(panel_x 13)" "$(panel_y 13)"
 drag "$(design_x 840 360)" "$(design_y 840 360)" "$(panel_x 18)" "$(panel_y 18)"     # design 1
+
+# A prize list: design 12 dropped on the preview box, two prizes added, the second one counted.
+frame_x=$((origin_x + 360 / 15))
+frame_y=$((origin_y + 6120 / 15))
+drag "$(design_x 1440 2400)" "$(design_y 1440 2400)" $((frame_x + 40)) $((frame_y + 52))
+for name in 木刀 銀の指輪; do
+    click $((frame_x + (3000 + 1095 / 2) / 15)) $((frame_y + (600 + 315 / 2) / 15))
+    sleep 0.2
+    xdotool type --delay 50 "$name"
+    xdotool key Return
+done
+click $((frame_x + 100)) $((frame_y + 16 + 9 + 16))
+for _ in 1 2 3; do click $((frame_x + (4260 + 195 / 2) / 15)) $((frame_y + 240 / 15 + 4)); done
 sleep 0.5
 mkdir -p "$top/docs"
 import -window root -crop "631x512+$origin_x+$origin_y" +repage -strip "$top/docs/screenshot.png"

@@ -8,14 +8,22 @@
 #include "label.h"
 #include "manualdrag.h"
 #include "picturecontrol.h"
+#include "prizeeditor.h"
+#include "prizefile.h"
 #include "twips.h"
+#include "updown.h"
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
 namespace tessaron {
+
+const QString Form1::PrizeFileName = QStringLiteral("Data.ini");
 
 Form1::Form1(QWidget *parent)
     : QWidget(parent)
@@ -35,13 +43,20 @@ Form1::Form1(QWidget *parent)
 
     m_frame2 = new Frame(QStringLiteral("景品データ"), Frame::Look::ThreeD, this);
     m_frame2->setGeometry(twipsRect(360, 6120, 4695, 1455));
+    m_editor = new PrizeEditor(m_frame2, *m_drag, *m_board, *m_help, m_prizeTable);
 
-    QWidget *previous = m_board->Pict(0);
-    for (int index = 1; index < Board::PanelCount; ++index) {
-        setTabOrder(previous, m_board->Pict(index));
-        previous = m_board->Pict(index);
-    }
-    setTabOrder(previous, m_board->Command1());
+    orderTabStops();
+}
+
+void Form1::orderTabStops()
+{
+    QList<QWidget *> order;
+    for (int index = 0; index < Board::PanelCount; ++index)
+        order << m_board->Pict(index);
+    order << m_board->Command1() << m_editor->Picture2() << m_editor->List1()
+          << m_editor->Command2() << m_editor->Text1() << m_editor->UpDown1();
+    for (int at = 1; at < order.size(); ++at)
+        QWidget::setTabOrder(order.at(at - 1), order.at(at));
 }
 
 Form1::~Form1() = default;
@@ -85,14 +100,45 @@ void Form1::showCentred()
 std::optional<QString> Form1::Form_Activate()
 {
     m_help->start();
+    if (const auto failure = PrizeFile::load(PrizeFileName, m_prizeTable))
+        return failure->message();
+    m_prizeFileLoaded = true;
     return std::nullopt;
 }
 
-void Form1::Form_QueryUnload() { }
+std::optional<QString> Form1::Form_QueryUnload()
+{
+    if (!m_prizeFileLoaded)
+        return std::nullopt;
+    if (const auto failure = PrizeFile::save(PrizeFileName, m_prizeTable))
+        return failure->message();
+    return std::nullopt;
+}
+
+void Form1::closeUnattended()
+{
+    m_closingUnattended = true;
+    close();
+}
 
 void Form1::closeEvent(QCloseEvent *event)
 {
-    Form_QueryUnload();
+    // Closing is never refused. A failed save leaves the old file as it was; the user may try again
+    // (after freeing space, say) before the window closes without saving.
+    auto failure = Form_QueryUnload();
+    while (failure) {
+        qWarning("%s", qUtf8Printable(*failure));
+        if (m_closingUnattended)
+            break;
+        const auto answer = QMessageBox::critical(
+            this, windowTitle(),
+            *failure + QStringLiteral("\n\n今回の景品データは保存されていません。"),
+            QMessageBox::Retry | QMessageBox::Close, QMessageBox::Retry);
+        if (answer != QMessageBox::Retry)
+            break;
+        failure = Form_QueryUnload();
+    }
+    m_saveFailed = failure.has_value();
     event->accept();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "prizetable.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -12,6 +14,7 @@ class Frame;
 class HelpMessages;
 class Label;
 class ManualDrag;
+class PrizeEditor;
 
 // The one window: it composes the board, the palette, the help label and the prize data frame,
 // and carries the order of start-up and closing.
@@ -22,17 +25,33 @@ public:
     explicit Form1(QWidget *parent = nullptr);
     ~Form1() override;
 
+    // The prize file, in the folder the program runs in.
+    static const QString PrizeFileName;
+
     // The whole start-up: Form_Load, the window shown at the centre of the screen, Form_Activate.
     // Returns the message of a failure that must end the program; nothing has been shown of it.
     std::optional<QString> start();
 
     void Form_Load();
+    // Shows the first help text and reads the prize file; returns why it could not be read.
     std::optional<QString> Form_Activate();
-    void Form_QueryUnload();
+    // Writes the prize file, but only over a file that was read: after a failed start the file is
+    // left as it was. Returns why it could not be written.
+    std::optional<QString> Form_QueryUnload();
+
+    // Closes the window for a stop signal or the end of the desktop session: as a close by the
+    // user, except that a failure to save is reported on the error output only, since no one is
+    // there to answer a message box.
+    void closeUnattended();
+    // Whether the prize file could not be written when the window closed.
+    bool saveFailed() const { return m_saveFailed; }
+
+    PrizeTable &prizeTable() { return m_prizeTable; }
 
     Board &board() const { return *m_board; }
     HelpMessages &help() const { return *m_help; }
     ManualDrag &drag() const { return *m_drag; }
+    PrizeEditor &editor() const { return *m_editor; }
     Label *Label1() const { return m_label1; }
     Frame *Frame2() const { return m_frame2; }
     Frame *Frame3() const { return m_frame3; }
@@ -42,6 +61,7 @@ protected:
 
 private:
     void createHelpFrame();
+    void orderTabStops();
     void showCentred();
 
     ManualDrag *m_drag = nullptr;
@@ -49,7 +69,12 @@ private:
     Frame *m_frame3 = nullptr;
     Label *m_label1 = nullptr;
     Frame *m_frame2 = nullptr;
+    PrizeEditor *m_editor = nullptr;
     std::unique_ptr<HelpMessages> m_help;
+    PrizeTable m_prizeTable;
+    bool m_prizeFileLoaded = false;
+    bool m_closingUnattended = false;
+    bool m_saveFailed = false;
 };
 
 } // namespace tessaron

@@ -1,5 +1,6 @@
 #include "fonts.h"
 #include "form1.h"
+#include "shutdownrequests.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -10,9 +11,13 @@ int main(int argc, char *argv[])
     tessaron::installFontSubstitutes();
 
     tessaron::Form1 form;
+    const tessaron::ShutdownRequests shutdown([&form] { form.closeUnattended(); });
     if (const auto failure = form.start()) {
+        // The prize file could not be read: the program ends before anything could overwrite it.
+        qWarning("%s", qUtf8Printable(*failure));
         QMessageBox::critical(&form, form.windowTitle(), *failure);
         return 1;
     }
-    return app.exec();
+    const int status = app.exec();
+    return form.saveFailed() ? 1 : status;
 }

@@ -36,10 +36,15 @@ start_program() {
     pids+=("$program_pid")
     window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessaron$' | head -n 1) \
         || fail "the window did not appear: $(cat "$work/program.log")"
-    local X Y WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    origin_x=$X
-    origin_y=$Y
+    # The client area's place on the screen; xwininfo gives it right under a reparenting window
+    # manager too, where xdotool's geometry is off by the frame.
+    local info
+    info=$(xwininfo -id "$window")
+    origin_x=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$info")
+    origin_y=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$info")
+    local WIDTH HEIGHT
+    WIDTH=$(awk '/^ *Width:/ { print $NF }' <<<"$info")
+    HEIGHT=$(awk '/^ *Height:/ { print $NF }' <<<"$info")
     [ "$WIDTH" = 631 ] && [ "$HEIGHT" = 512 ] || fail "the window is ${WIDTH}x$HEIGHT, not 631x512"
 }
 
@@ -88,4 +93,34 @@ expect_face() {
         sleep 0.1
     done
     fail "panel $panel differs from $(basename "$picture") in $difference pixels"
+}
+
+# A small window manager, for the tests that close the window as a user would: `wmctrl -c` sends
+# the same close request as the title bar's close button.
+start_window_manager() {
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 50); do
+        wmctrl -m >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    fail "openbox did not start: $(cat "$work/openbox.log")"
+}
+
+# Closes the window through the window manager and waits for the program to end; sets $status.
+close_window() {
+    wmctrl -i -c "$window"
+    status=0
+    timeout 10 tail --pid="$program_pid" -f /dev/null || fail "the program did not end after closing"
+    wait "$program_pid" || status=$?
+}
+
+# Line $1 (from 1) of a Data.ini, without its line end.
+record_line() { sed -n "${1}p" "$2" | tr -d '\r'; }
+
+# How many pixels of a rectangle (window coordinates: x y width height) are near white.
+white_pixels() {
+    import -window root -crop "$3x$4+$((origin_x + $1))+$((origin_y + $2))" +repage "$work/area.png"
+    convert "$work/area.png" -fuzz 20% -fill black +opaque white -fill white -opaque white \
+        -format '%[fx:round(mean*w*h)]' info:
 }

@@ -5,6 +5,8 @@
 #include "helpmessages.h"
 #include "label.h"
 
+#include "datafolder.h"
+
 #include <QtTest>
 
 using namespace tessaron;
@@ -25,12 +27,17 @@ private slots:
 
     void init()
     {
+        m_folder = std::make_unique<DataFolder>();
         m_form = std::make_unique<Form1>();
         QVERIFY(!m_form->start());
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }
 
-    void cleanup() { m_form.reset(); }
+    void cleanup()
+    {
+        m_form.reset();
+        m_folder.reset();
+    }
 
     void activation_showsFirstText() { QCOMPARE(m_form->Label1()->text(), Text1); }
 
@@ -112,6 +119,7 @@ private:
         QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, label1Centre());
     }
 
+    std::unique_ptr<DataFolder> m_folder;
     std::unique_ptr<Form1> m_form;
 };
 

@@ -6,7 +6,11 @@
 #include "frame.h"
 #include "label.h"
 #include "picturecontrol.h"
+#include "prizeeditor.h"
+#include "updown.h"
 
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 
@@ -167,19 +171,34 @@ private slots:
         QCOMPARE(form.Frame2()->geometry(), pixels(360, 6120, 4695, 1455));
     }
 
-    void tab_visitsPanelsThenButton()
+    void tab_followsDesignedOrderSkippingDisabled()
     {
         Form1 form;
         form.show();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
+        PrizeEditor &editor = form.editor();
+        QList<QWidget *> expected;
+        for (int index = 1; index < Board::PanelCount; ++index)
+            expected << form.board().Pict(index);
+        // The new-prize button and the name entry are disabled at start.
+        expected << form.board().Command1() << editor.Picture2() << editor.List1()
+                 << editor.UpDown1() << form.board().Pict(0);
+
         form.board().Pict(0)->setFocus();
-        for (int index = 1; index < Board::PanelCount; ++index) {
+        for (QWidget *next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), form.board().Pict(index));
+            QCOMPARE(QApplication::focusWidget(), next);
         }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), form.board().Command1());
+
+        editor.Command2()->setEnabled(true);
+        editor.Text1()->setEnabled(true);
+        editor.List1()->setFocus();
+        for (QWidget *next :
+             QList<QWidget *> {editor.Command2(), editor.Text1(), editor.UpDown1()}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
     }
 
 private:

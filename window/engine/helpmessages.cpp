@@ -32,6 +32,11 @@ void HelpMessages::show(Text text)
     showIndex(text);
 }
 
+void HelpMessages::showNotice(const QString &notice)
+{
+    m_label1->setText(notice);
+}
+
 void HelpMessages::Label1_Click()
 {
     ++m_helpIndex;

@@ -29,6 +29,8 @@ public:
     // Activation: the texts are filled, the cycle starts at text 1 and the label shows it.
     void start();
     void show(Text text);
+    // A message of the moment (why an entry was refused, say) in the help label; the cycle stays.
+    void showNotice(const QString &notice);
     void Label1_Click();
 
     QString HelpText(int index) const { return m_helpText.at(index); }
