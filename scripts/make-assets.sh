@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Regenerates the committed files under assets/: the 40 design pictures, the card back, the window icon
-# and the blank prize file.
+# Regenerates the committed files under assets/: the 40 design pictures, the card back, the window icon,
+# the larger desktop icon and the blank prize file.
 #
 # The design pictures are unmodified Noto Emoji images taken from the npm package below; which image
 # becomes which design is listed in assets/design-mapping.tsv. The back and the icon are drawn with
@@ -19,6 +19,8 @@ readonly package_sha512=6517b17f3b3b315a0b9e6cd998db0ee132a19c0269e43fbe566e8fa5
 readonly image_folder=package/img/google/64
 readonly design_count=40
 readonly gift_design=08
+# The desktop icon beside the 32 x 32 window icon, for menus and software centres that show large icons.
+readonly large_icon_size=128
 # The prize file holds 32 prize designs with 41 slots each.
 readonly prize_record_count=$((32 * 41))
 # The source image of each design, indexed by design; filled from the mapping.
@@ -95,6 +97,14 @@ draw_icon() {
     convert "$assets/icon.png" -type PaletteMatte "$assets/icon.ico"
 }
 
+# The same gift design at the desktop's larger icon size, in full colour with its smooth transparency: a
+# desktop icon has no 16-colour limit. The source is only 64 x 64, so it is enlarged by exactly two,
+# with Lanczos to keep the outlines sharp.
+draw_large_icon() {
+    convert "$assets/$gift_design.png" -filter Lanczos -resize "${large_icon_size}x$large_icon_size" \
+        "${png_options[@]}" "PNG32:$assets/icon-$large_icon_size.png"
+}
+
 write_blank_prize_file() {
     local record
     for ((record = 0; record < prize_record_count; record++)); do
@@ -115,6 +125,7 @@ check_outputs() {
     done
     check_size back.png 64x64
     check_size icon.png 32x32
+    check_size "icon-$large_icon_size.png" "${large_icon_size}x$large_icon_size"
     # The ICO directory entry's bit count (bytes 12-13) says whether the icon really is 16-colour.
     bit_count=$(od -An -tu2 -j12 -N2 "$assets/icon.ico" | tr -d ' ')
     [ "$bit_count" = 4 ] || fail "icon.ico has $bit_count bits per pixel, expected 4"
@@ -126,6 +137,8 @@ read_mapping
 copy_designs "$tarball"
 draw_back
 draw_icon
+draw_large_icon
 write_blank_prize_file
 check_outputs
-echo "make-assets: wrote $design_count designs, back.png, icon.png, icon.ico and Data.ini to $assets"
+echo "make-assets: wrote $design_count designs, back.png, icon.png, icon.ico, icon-$large_icon_size.png and" \
+    "Data.ini to $assets"

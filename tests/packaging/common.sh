@@ -1,0 +1,16 @@
+# shellcheck shell=bash
+# Shared by the packaging tests.
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Writes to $2 a valid prize file with a name in its first record ("ケーキ" in code page 932, won 3
+# times) and the records of the blank file $1 after it: records of an earlier start that must be kept.
+write_earlier_records() {
+    {
+        printf '"\x83\x50\x81\x5b\x83\x4c",3\r\n'
+        tail -c +7 "$1"
+    } >"$2"
+}

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The desktop entry and the AppStream metainfo as installed: both validate without a single remark,
+# and what they name (the launcher, the icons, the entry itself) is installed beside them.
+set -euo pipefail
+build=$1
+
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cmake --install "$build" --prefix "$work/usr" >"$work/install.log" 2>&1 \
+    || fail "cmake --install failed: $(cat "$work/install.log")"
+share=$work/usr/share
+
+shopt -s nullglob
+entries=("$share"/applications/*.desktop)
+metainfos=("$share"/metainfo/*.metainfo.xml)
+[ ${#entries[@]} = 1 ] || fail "expected one desktop entry, found: ${entries[*]:-none}"
+[ ${#metainfos[@]} = 1 ] || fail "expected one metainfo file, found: ${metainfos[*]:-none}"
+entry=${entries[0]}
+metainfo=${metainfos[0]}
+app_id=$(basename "$entry" .desktop)
+[ "$(basename "$metainfo" .metainfo.xml)" = "$app_id" ] || fail "$(basename "$metainfo") is not named $app_id"
+
+# desktop-file-validate exits 0 on warnings and hints, so any output counts as a failure.
+remarks=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $remarks"
+[ -z "$remarks" ] || fail "desktop-file-validate: $remarks"
+appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 \
+    || fail "appstreamcli validate: $(cat "$work/appstream.log")"
+echo "ok - $app_id.desktop and $app_id.metainfo.xml validate"
+
+value() { sed -n "s/^$1=//p" "$entry"; }
+grep -q '^Comment\[ja\]=' "$entry" || fail "the desktop entry has no Japanese comment"
+[ -x "$work/usr/bin/$(value Exec)" ] || fail "Exec=$(value Exec) is not installed in bin/"
+[ "$(value TryExec)" = "$(value Exec)" ] || fail "TryExec=$(value TryExec) differs from Exec=$(value Exec)"
+for size in 32 128; do
+    icon=$share/icons/hicolor/${size}x$size/apps/$(value Icon).png
+    [ -f "$icon" ] || fail "the ${size}x$size icon $icon is not installed"
+    [ "$(identify -format '%wx%h' "$icon")" = "${size}x$size" ] || fail "$icon is not ${size}x$size"
+done
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" \
+    || fail "the metainfo does not launch $app_id.desktop"
+echo "ok - the launcher, both icons and the desktop entry named by the metadata are installed"
