@@ -14,3 +14,9 @@ write_earlier_records() {
         tail -c +7 "$1"
     } >"$2"
 }
+
+# Installs the build in folder $1 under the prefix $2, as cmake --install lays it out.
+install_under() {
+    cmake --install "$1" --prefix "$2" >"$2.install.log" 2>&1 \
+        || fail "cmake --install failed: $(cat "$2.install.log")"
+}

@@ -11,8 +11,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cmake --install "$build" --prefix "$work/usr" >"$work/install.log" 2>&1 \
-    || fail "cmake --install failed: $(cat "$work/install.log")"
+install_under "$build" "$work/usr"
 launcher=$work/usr/bin/tessaron-launcher
 [ -x "$launcher" ] || fail "$launcher is not installed"
 cat >"$work/usr/bin/tessaron" <<'STAND_IN'

@@ -9,8 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cmake --install "$build" --prefix "$work/usr" >"$work/install.log" 2>&1 \
-    || fail "cmake --install failed: $(cat "$work/install.log")"
+install_under "$build" "$work/usr"
 share=$work/usr/share
 
 shopt -s nullglob
