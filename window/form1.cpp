@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
 namespace tessaron {
 
@@ -92,8 +93,11 @@ void Form1::Form_Load()
 
 void Form1::showCentred()
 {
-    const QRect screen = this->screen()->availableGeometry();
-    move(screen.center() - rect().center());
+    // The client area is centred: the frame a window manager adds is not known before the window
+    // is shown, and setting the client's geometry places the window the same way with or without
+    // one.
+    setGeometry(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size(),
+                                    screen()->availableGeometry()));
     show();
 }
 

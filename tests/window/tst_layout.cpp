@@ -9,9 +9,12 @@
 #include "prizeeditor.h"
 #include "updown.h"
 
+#include "datafolder.h"
+
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 using namespace tessaron;
@@ -158,6 +161,20 @@ private slots:
         QCOMPARE(form.Label1()->palette().color(QPalette::WindowText), QColor(Qt::white));
         QVERIFY(!form.Label1()->autoFillBackground());
         QVERIFY(form.Label1()->wordWrap());
+    }
+
+    void start_showsWindowCentred()
+    {
+        DataFolder folder;
+        Form1 form;
+        QVERIFY(!form.start());
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QPoint offCentre
+            = form.geometry().center() - form.screen()->availableGeometry().center();
+        QVERIFY2(
+            offCentre.manhattanLength() <= 1,
+            qPrintable(
+                QStringLiteral("off the centre by %1, %2").arg(offCentre.x()).arg(offCentre.y())));
     }
 
     void resizing_movesNoControl()
