@@ -139,9 +139,11 @@ public:
     {
         ConsoleReporter::Finalize();
         const auto minimal = m_figures.find(MinimalName);
+        const auto japanese = m_figures.find(MinimalJapaneseName);
         const auto tessaron = m_figures.find(TessaronName);
         std::ostream &out = GetOutputStream();
-        if (minimal == m_figures.end() || tessaron == m_figures.end()) {
+        if (minimal == m_figures.end() || japanese == m_figures.end()
+            || tessaron == m_figures.end()) {
             out << "\nNo comparison: a window did not start.\n";
             return;
         }
@@ -152,7 +154,7 @@ public:
         out << '\n' << (tessaron->second.fromMedian ? "Medians" : "Single runs") << ":\n";
         std::snprintf(line, sizeof line, "%-22s %16s %16s\n", "", "first frame", "peak memory");
         out << line;
-        for (const auto &[name, figures] : {*minimal, *tessaron}) {
+        for (const auto &[name, figures] : {*minimal, *japanese, *tessaron}) {
             std::snprintf(line, sizeof line, "%-22s %13.1f ms %12.1f MiB\n", name.c_str(),
                           figures.milliseconds, figures.peakMebibytes);
             out << line;
@@ -163,9 +165,15 @@ public:
         std::snprintf(line, sizeof line, "%-22s %14.2fx %+12.1f MiB   %s\n", "goal (at most)",
                       MaxTimeRatio, MaxExtraMebibytes, met ? "met" : "MISSED");
         out << line;
+        // Beside the window that shows Japanese text too, the fonts' share is out of the figures.
+        std::snprintf(line, sizeof line, "%-22s %15.2fx %+12.1f MiB\n", "vs minimal_japanese",
+                      tessaron->second.milliseconds / japanese->second.milliseconds,
+                      tessaron->second.peakMebibytes - japanese->second.peakMebibytes);
+        out << line;
     }
 
     static inline const std::string MinimalName = "minimal_window";
+    static inline const std::string MinimalJapaneseName = "minimal_japanese";
     static inline const std::string TessaronName = "tessaron_window";
 
 private:
@@ -193,6 +201,7 @@ int main(int argc, char *argv[])
 
     const std::map<std::string, std::string> programs = {
         {SummaryReporter::MinimalName, STARTUP_MINIMAL_PROGRAM},
+        {SummaryReporter::MinimalJapaneseName, STARTUP_MINIMAL_JAPANESE_PROGRAM},
         {SummaryReporter::TessaronName, STARTUP_TESSARON_PROGRAM},
     };
     for (const auto &[name, program] : programs) {
