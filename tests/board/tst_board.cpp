@@ -1,12 +1,12 @@
-// The board driven by real mouse events through the platform layer, as a user's mouse would: the
-// pressed control keeps the mouse until the button is released, so a drag ends wherever the pointer
-// is released, not where a test might post an event.
+// The board driven by real mouse events through the platform layer, as a user's mouse would.
 #include "board.h"
 #include "fonts.h"
 #include "form1.h"
 #include "frame.h"
 #include "manualdrag.h"
 #include "picturecontrol.h"
+
+#include "realmouse.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -192,7 +192,7 @@ private slots:
         dragAndDrop(centreOf(board().Card(9)), centreOf(board().Pict(19)), Qt::LeftButton);
         dragAndDrop(centreOf(board().Pict(0)), centreOf(board().Pict(11)), Qt::LeftButton);
         QCOMPARE(faces().count(9), 3);
-        QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, centreOf(board().Command1()));
+        realmouse::click(m_form.get(), centreOf(board().Command1()));
         QCOMPARE(faces(), Faces(Board::PanelCount, Back));
         for (int panel = 0; panel < Board::PanelCount; ++panel)
             QCOMPARE(board().Pict(panel)->picture().cacheKey(), board().backPicture().cacheKey());
@@ -212,19 +212,11 @@ private slots:
 private:
     Board &board() const { return m_form->board(); }
 
-    QPoint centreOf(QWidget *control) const
-    {
-        return control->mapTo(m_form.get(), control->rect().center());
-    }
+    QPoint centreOf(QWidget *control) const { return realmouse::centreOf(m_form.get(), control); }
 
-    // Press over one place, move in steps and release over another, all in window coordinates.
     void dragAndDrop(QPoint from, QPoint to, Qt::MouseButton button)
     {
-        QWindow *window = m_form->windowHandle();
-        QTest::mousePress(window, button, {}, from);
-        QTest::mouseMove(window, (from + to) / 2);
-        QTest::mouseMove(window, to);
-        QTest::mouseRelease(window, button, {}, to);
+        realmouse::dragAndDrop(m_form.get(), from, to, button);
     }
 
     int designOnPanel(int panel) const

@@ -13,6 +13,7 @@
 #include "updown.h"
 
 #include "datafolder.h"
+#include "realmouse.h"
 
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -381,28 +382,14 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     }
 
-    QPoint centreOf(QWidget *control) const
-    {
-        return control->mapTo(m_form.get(), control->rect().center());
-    }
-
-    void dragTo(QPoint from, QPoint to)
-    {
-        QWindow *window = m_form->windowHandle();
-        QTest::mousePress(window, Qt::LeftButton, {}, from);
-        QTest::mouseMove(window, (from + to) / 2);
-        QTest::mouseMove(window, to);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, to);
-    }
+    QPoint centreOf(QWidget *control) const { return realmouse::centreOf(m_form.get(), control); }
+    void dragTo(QPoint from, QPoint to) { realmouse::dragAndDrop(m_form.get(), from, to); }
 
     void dragDesign(int design, QPoint to) { dragTo(centreOf(m_form->board().Card(design)), to); }
     void dropDesignOnPreview(int design) { dragDesign(design, centreOf(editor().Picture2())); }
     void dropOnPreview(QWidget *panel) { dragTo(centreOf(panel), centreOf(editor().Picture2())); }
 
-    void click(QWidget *control)
-    {
-        QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, centreOf(control));
-    }
+    void click(QWidget *control) { realmouse::click(m_form.get(), centreOf(control)); }
 
     QPoint itemPoint(int row) const
     {
@@ -411,10 +398,7 @@ private:
         return list->viewport()->mapTo(m_form.get(), rect.center());
     }
 
-    void clickItem(int row)
-    {
-        QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, itemPoint(row));
-    }
+    void clickItem(int row) { realmouse::click(m_form.get(), itemPoint(row)); }
 
     void doubleClickItem(int row)
     {
@@ -430,10 +414,7 @@ private:
         return spinner->mapTo(m_form.get(), rect.center());
     }
 
-    void clickArrow(Arrow arrow)
-    {
-        QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, arrowPoint(arrow));
-    }
+    void clickArrow(Arrow arrow) { realmouse::click(m_form.get(), arrowPoint(arrow)); }
 
     void addName(const QString &name)
     {

@@ -6,6 +6,7 @@
 #include "label.h"
 
 #include "datafolder.h"
+#include "realmouse.h"
 
 #include <QtTest>
 
@@ -91,7 +92,7 @@ private slots:
 
     void rightClick_doesNotAdvanceCycle()
     {
-        QTest::mouseClick(m_form->windowHandle(), Qt::RightButton, {}, label1Centre());
+        realmouse::click(m_form.get(), label1Centre(), Qt::RightButton);
         QCOMPARE(m_form->Label1()->text(), Text1);
     }
 
@@ -109,15 +110,8 @@ private slots:
     }
 
 private:
-    QPoint label1Centre() const
-    {
-        return m_form->Label1()->mapTo(m_form.get(), m_form->Label1()->rect().center());
-    }
-
-    void clickLabel1()
-    {
-        QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, label1Centre());
-    }
+    QPoint label1Centre() const { return realmouse::centreOf(m_form.get(), m_form->Label1()); }
+    void clickLabel1() { realmouse::click(m_form.get(), label1Centre()); }
 
     std::unique_ptr<DataFolder> m_folder;
     std::unique_ptr<Form1> m_form;
