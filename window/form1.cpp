@@ -13,6 +13,7 @@
 #include "twips.h"
 #include "updown.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLineEdit>
@@ -47,6 +48,12 @@ Form1::Form1(QWidget *parent)
     m_editor = new PrizeEditor(m_frame2, *m_drag, *m_board, *m_help, m_prizeTable);
 
     orderTabStops();
+
+    // A logout ends the program without closing its window, once the session manager has had the
+    // programs save; a checkpoint asks the same and the session goes on.
+    connect(
+        qApp, &QGuiApplication::commitDataRequest, this,
+        [this](QSessionManager &) { saveForSession(); }, Qt::DirectConnection);
 }
 
 void Form1::orderTabStops()
@@ -123,6 +130,12 @@ void Form1::closeUnattended()
 {
     m_closingUnattended = true;
     close();
+}
+
+void Form1::saveForSession()
+{
+    if (const auto failure = Form_QueryUnload())
+        qWarning("%s", qUtf8Printable(*failure));
 }
 
 void Form1::closeEvent(QCloseEvent *event)

@@ -39,10 +39,13 @@ public:
     // left as it was. Returns why it could not be written.
     std::optional<QString> Form_QueryUnload();
 
-    // Closes the window for a stop signal or the end of the desktop session: as a close by the
-    // user, except that a failure to save is reported on the error output only, since no one is
-    // there to answer a message box.
+    // Closes the window for a stop signal: as a close by the user, except that a failure to save
+    // is reported on the error output only, since no one is there to answer a message box.
     void closeUnattended();
+    // Writes the prize file while the window stays open, when the desktop session manager asks
+    // programs to save before the session ends (or at a checkpoint, after which it goes on). A
+    // failure is reported on the error output and the old file stays as it was.
+    void saveForSession();
     // Whether the prize file could not be written when the window closed.
     bool saveFailed() const { return m_saveFailed; }
 

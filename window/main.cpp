@@ -1,6 +1,6 @@
 #include "fonts.h"
 #include "form1.h"
-#include "shutdownrequests.h"
+#include "stopsignals.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
     tessaron::installFontSubstitutes();
 
     tessaron::Form1 form;
-    const tessaron::ShutdownRequests shutdown([&form] { form.closeUnattended(); });
+    const tessaron::StopSignals stopSignals([&form] { form.closeUnattended(); });
     if (const auto failure = form.start()) {
         // The prize file could not be read: the program ends before anything could overwrite it.
         qWarning("%s", qUtf8Printable(*failure));

@@ -1,4 +1,4 @@
-#include "shutdownrequests.h"
+#include "stopsignals.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -12,9 +12,9 @@ namespace tessaron {
 
 namespace {
 
-// The pipe is process-wide because signal handlers are; one ShutdownRequests owns it at a time.
+// The pipe is process-wide because signal handlers are; one StopSignals owns it at a time.
 int signalPipe[2] = {-1, -1};
-constexpr int StopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int HandledSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 void onStopSignal(int)
 {
@@ -27,7 +27,7 @@ void onStopSignal(int)
 
 } // namespace
 
-ShutdownRequests::ShutdownRequests(std::function<void()> closeWindow, QObject *parent)
+StopSignals::StopSignals(std::function<void()> closeWindow, QObject *parent)
     : QObject(parent)
     , m_closeWindow(std::move(closeWindow))
 {
@@ -45,29 +45,23 @@ ShutdownRequests::ShutdownRequests(std::function<void()> closeWindow, QObject *p
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : StopSignals)
+    for (const int signal : HandledSignals)
         ::sigaction(signal, &action, nullptr);
-
-    // The session manager asks running programs to save before the desktop session ends; closing
-    // the window is how this program saves.
-    connect(
-        qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { stop(); },
-        Qt::DirectConnection);
 }
 
-ShutdownRequests::~ShutdownRequests()
+StopSignals::~StopSignals()
 {
     struct sigaction action = {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
-    for (const int signal : StopSignals)
+    for (const int signal : HandledSignals)
         ::sigaction(signal, &action, nullptr);
     ::close(signalPipe[0]);
     ::close(signalPipe[1]);
     signalPipe[0] = signalPipe[1] = -1;
 }
 
-void ShutdownRequests::stop()
+void StopSignals::stop()
 {
     QWidget *rejected = nullptr;
     while (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {

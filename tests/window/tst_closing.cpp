@@ -1,0 +1,128 @@
+// How the window ends: what lands in Data.ini when it closes, when a stop signal arrives, when the
+// desktop session asks programs to save, and when the file could not be read at start.
+#include "fonts.h"
+#include "form1.h"
+#include "prizetable.h"
+#include "stopsignals.h"
+
+#include "datafolder.h"
+
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+#include <csignal>
+
+using namespace tessaron;
+
+namespace {
+// Line 166 of Data.ini: design 12, slot 1.
+constexpr int Design = 12;
+constexpr int Slot = 1;
+constexpr int Line = (Design - 8) * 41 + Slot + 1;
+
+QByteArray lineOf(const QByteArray &file, int line)
+{
+    return file.split('\n').value(line - 1).chopped(1);
+}
+} // namespace
+
+class ClosingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installFontSubstitutes(); }
+
+    void close_writesTheTable()
+    {
+        DataFolder folder;
+        Form1 form;
+        QVERIFY(!form.start());
+        form.prizeTable().storeEntry(Design, 0, QStringLiteral("前"));
+        form.prizeTable().storeEntry(Design, Slot, QStringLiteral("木刀"));
+        form.prizeTable().setCount(Design, Slot, 9);
+        form.close();
+        QCOMPARE(lineOf(folder.bytes(), Line), QByteArray("\"\x96\xd8\x93\x81\",9"));
+        QVERIFY(!form.saveFailed());
+    }
+
+    void failedStart_closeLeavesTheFile()
+    {
+        const QByteArray unreadable("\"a\",1\r\n\"b\",256\r\n");
+        QTemporaryFile source;
+        QVERIFY(source.open());
+        source.write(unreadable);
+        source.close();
+        DataFolder folder(source.fileName());
+        Form1 form;
+        const auto failure = form.start();
+        QVERIFY(failure);
+        QVERIFY2(failure->contains(QStringLiteral("Data.ini")) && failure->contains('2')
+                     && failure->contains(QStringLiteral("256")),
+                 qPrintable(*failure));
+        form.close();
+        QCOMPARE(folder.bytes(), unreadable);
+    }
+
+    void sessionSave_writesAndKeepsWindowOpen()
+    {
+        DataFolder folder;
+        Form1 form;
+        QVERIFY(!form.start());
+        form.prizeTable().storeEntry(Design, 0, QStringLiteral("cup"));
+        form.saveForSession();
+        QVERIFY(form.isVisible());
+        QCOMPARE(lineOf(folder.bytes(), Line - 1), QByteArray("\"cup\",1"));
+    }
+
+    void stopSignal_closesAndWrites_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+
+    void stopSignal_closesAndWrites()
+    {
+        QFETCH(int, signal);
+        DataFolder folder;
+        Form1 form;
+        const StopSignals stopSignals([&form] { form.closeUnattended(); });
+        QVERIFY(!form.start());
+        form.prizeTable().storeEntry(Design, 0, QStringLiteral("signalled"));
+        std::raise(signal);
+        QTRY_VERIFY(!form.isVisible());
+        QCOMPARE(lineOf(folder.bytes(), Line - 1), QByteArray("\"signalled\",1"));
+    }
+
+    void stopSignal_dismissesOpenDialog()
+    {
+        DataFolder folder;
+        Form1 form;
+        const StopSignals stopSignals([&form] { form.closeUnattended(); });
+        QVERIFY(!form.start());
+        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        QMessageBox box(QMessageBox::Information, form.windowTitle(), QStringLiteral("?"),
+                        QMessageBox::Ok, &form);
+        QCOMPARE(box.exec(), int(QDialog::Rejected));
+        QTRY_VERIFY(!form.isVisible());
+    }
+
+    void unattendedClose_failedSave_isReportedWithoutDialog()
+    {
+        DataFolder folder;
+        Form1 form;
+        QVERIFY(!form.start());
+        // The folder goes away under the running program: nothing can be written there any more.
+        QVERIFY(QDir(QDir::currentPath()).removeRecursively());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Data.ini")));
+        form.closeUnattended();
+        QVERIFY(!form.isVisible());
+        QVERIFY(form.saveFailed());
+    }
+};
+
+QTEST_MAIN(ClosingTest)
+#include "tst_closing.moc"
