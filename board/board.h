@@ -27,8 +27,6 @@ public:
     static constexpr int PanelCount = 20;
     static constexpr int PanelColumns = 5;
     static constexpr int DesignCount = 40;
-    // Designs below this are sign symbols with no prizes.
-    static constexpr int FirstPrizeDesign = 8;
 
     Board(QWidget *form, ManualDrag &drag);
 

@@ -29,26 +29,18 @@ PictureBox::PictureBox(QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PictureBox::setFlatBorder(bool on)
-{
-    m_flatBorder = on;
-    update();
-}
-
 void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRect client = m_flatBorder ? rect().adjusted(1, 1, -1, -1) : rect();
+    const QRect client = rect().adjusted(1, 1, -1, -1);
     painter.fillRect(rect(), palette().color(QPalette::Base));
     if (!picture().isNull()) {
         painter.setClipRect(client);
         painter.drawPixmap(client.topLeft(), picture());
         painter.setClipping(false);
     }
-    if (m_flatBorder) {
-        painter.setPen(palette().color(QPalette::Text));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 StretchedImage::StretchedImage(QWidget *parent)

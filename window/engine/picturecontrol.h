@@ -28,21 +28,15 @@ private:
 };
 
 // A picture box: draws its picture unscaled from the top-left corner of its client area, on the
-// system's window background, inside an optional flat one-pixel border.
+// system's window background, inside a flat one-pixel border.
 class PictureBox : public PictureControl
 {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget *parent = nullptr);
 
-    void setFlatBorder(bool on);
-    bool hasFlatBorder() const { return m_flatBorder; }
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-
-private:
-    bool m_flatBorder = true;
 };
 
 // An image control: stretches its picture to its own size, without a border or background.

@@ -20,7 +20,6 @@ class UpDown : public QWidget
 public:
     UpDown(Label *buddy, int minimum, int maximum, QWidget *parent = nullptr);
 
-    int value() const { return m_value; }
     // The halves of the control that the arrows occupy, in its own coordinates.
     QRect upArrowRect() const;
     QRect downArrowRect() const;
