@@ -1,5 +1,5 @@
-#include "prizefileformat.h"
-#include "prizetable.h"
+#include "prizes/prizefileformat.h"
+#include "prizes/prizetable.h"
 
 #include <benchmark/benchmark.h>
 

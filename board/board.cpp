@@ -1,10 +1,10 @@
-#include "board.h"
+#include "board/board.h"
 
-#include "fonts.h"
-#include "frame.h"
-#include "manualdrag.h"
-#include "picturecontrol.h"
-#include "twips.h"
+#include "engine/fonts.h"
+#include "engine/frame.h"
+#include "engine/manualdrag.h"
+#include "engine/picturecontrol.h"
+#include "engine/twips.h"
 
 #include <QPushButton>
 
@@ -26,20 +26,21 @@ constexpr int NoDesign = -1;
 constexpr std::array<int, 6> PaletteLefts {240, 840, 1440, 2040, 2640, 3240};
 constexpr std::array<int, 11> PaletteTops {360,  1080, 1800, 2400, 3000, 3600,
                                            4200, 4800, 5400, 6000, 6600};
-constexpr int __ = NoDesign;
+// A cell without a design, named short so that the grid below reads like the palette.
+constexpr int xx = NoDesign;
 // clang-format off
 constexpr int PaletteGrid[PaletteTops.size()][PaletteLefts.size()] = {
     { 0,  1,  2,  3,  4,  6},
-    { 5,  7, __, __, __, __},
-    {24, 37, 21, 35, __, __},
-    {31, 23, 12, 18, __, __},
+    { 5,  7, xx, xx, xx, xx},
+    {24, 37, 21, 35, xx, xx},
+    {31, 23, 12, 18, xx, xx},
     { 9, 10, 30, 19, 33, 32},
-    {17, 29, 28, __, __, __},
-    {13, 26, __, __, __, __},
-    {22, 27, 11, 34, 36, __},
-    {16, 25, 14, 38, 39, __},
-    {15, __, __, __, __, __},
-    { 8, 20, __, __, __, __},
+    {17, 29, 28, xx, xx, xx},
+    {13, 26, xx, xx, xx, xx},
+    {22, 27, 11, 34, 36, xx},
+    {16, 25, 14, 38, 39, xx},
+    {15, xx, xx, xx, xx, xx},
+    { 8, 20, xx, xx, xx, xx},
 };
 // clang-format on
 

@@ -1,17 +1,16 @@
-#include "prizeeditor.h"
+#include "editor/prizeeditor.h"
 
-#include "board.h"
-#include "fonts.h"
-#include "formstyle.h"
-#include "frame.h"
-#include "helpmessages.h"
-#include "label.h"
-#include "manualdrag.h"
-#include "picturecontrol.h"
-#include "prizefileformat.h"
-#include "prizetable.h"
-#include "twips.h"
-#include "updown.h"
+#include "board/board.h"
+#include "engine/fonts.h"
+#include "engine/formstyle.h"
+#include "engine/frame.h"
+#include "engine/label.h"
+#include "engine/manualdrag.h"
+#include "engine/picturecontrol.h"
+#include "engine/twips.h"
+#include "engine/updown.h"
+#include "prizes/prizename.h"
+#include "prizes/prizetable.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,16 +34,31 @@ Label *greenLabel(const QString &caption, QWidget *parent)
     return label;
 }
 
+// The note in the help label on a name that Data.ini cannot keep.
+QString noteOn(const NameRefusal &refusal)
+{
+    const QString fix = QStringLiteral("。直してから Enter キーを押してください");
+    switch (refusal.reason) {
+    case NameRefusal::Reason::DoubleQuote:
+        return QStringLiteral("景品名に「\"」は使えません") + fix;
+    case NameRefusal::Reason::LineBreak:
+        return QStringLiteral("景品名に改行は使えません") + fix;
+    case NameRefusal::Reason::Unencodable:
+        break;
+    }
+    return QStringLiteral("景品名の「%1」は Data.ini に保存できない文字です").arg(refusal.character)
+        + fix;
+}
+
 } // namespace
 
-PrizeEditor::PrizeEditor(Frame *frame2, ManualDrag &drag, const Board &board, HelpMessages &help,
-                         PrizeTable &table)
-    : QObject(frame2)
+PrizeEditor::PrizeEditor(ManualDrag &drag, const Board &board, PrizeTable &table, QWidget *parent)
+    : Frame(QStringLiteral("景品データ"), Look::ThreeD, parent)
     , m_board(board)
-    , m_help(help)
     , m_table(table)
 {
-    createControls(frame2);
+    setGeometry(twipsRect(360, 6120, 4695, 1455));
+    createControls();
     drag.addDropTarget(m_picture2, [this](PictureControl *source) { Picture2_DragDrop(source); });
 
     connect(m_command2, &QPushButton::clicked, this, &PrizeEditor::Command2_Click);
@@ -56,16 +70,16 @@ PrizeEditor::PrizeEditor(Frame *frame2, ManualDrag &drag, const Board &board, He
             List1_Click();
     });
     connect(m_list1, &QListWidget::itemDoubleClicked, this, &PrizeEditor::List1_DblClick);
-    connect(m_upDown1, &UpDown::changed, this, &PrizeEditor::UpDown1_Change);
+    connect(m_upDown1, &UpDown::valueChanged, this, &PrizeEditor::UpDown1_Change);
 }
 
-void PrizeEditor::createControls(Frame *frame2)
+void PrizeEditor::createControls()
 {
-    m_picture2 = new PictureBox(frame2);
+    m_picture2 = new PictureBox(this);
     m_picture2->setGeometry(twipsRect(120, 300, 975, 975));
     m_picture2->setFocusPolicy(Qt::StrongFocus);
 
-    m_list1 = new QListWidget(frame2);
+    m_list1 = new QListWidget(this);
     m_list1->setGeometry(twipsRect(1200, 240, 1695, 1110));
     m_list1->setFont(interfaceFont());
     m_list1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -77,23 +91,23 @@ void PrizeEditor::createControls(Frame *frame2)
     listColours.setColor(QPalette::WindowText, Qt::black); // the flat border
     m_list1->setPalette(listColours);
 
-    m_label4 = greenLabel(QStringLiteral("獲得数"), frame2);
+    m_label4 = greenLabel(QStringLiteral("獲得数"), this);
     m_label4->setGeometry(twipsRect(3000, 240, 735, 255));
 
-    m_label3 = greenLabel(QStringLiteral("0"), frame2);
+    m_label3 = greenLabel(QStringLiteral("0"), this);
     m_label3->setGeometry(twipsRect(3840, 240, 420, 255));
     m_label3->setFlatBorder(true);
     m_label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    m_upDown1 = new UpDown(m_label3, 0, 99, frame2);
+    m_upDown1 = new UpDown(m_label3, 0, 99, this);
     m_upDown1->setGeometry(twipsRect(4260, 240, 195, 255));
 
-    m_command2 = new QPushButton(QStringLiteral("新しい景品"), frame2);
+    m_command2 = new QPushButton(QStringLiteral("新しい景品"), this);
     m_command2->setGeometry(twipsRect(3000, 600, 1095, 315));
     m_command2->setFont(interfaceFont());
     m_command2->setEnabled(false);
 
-    m_text1 = new QLineEdit(QStringLiteral("景品名を入力"), frame2);
+    m_text1 = new QLineEdit(QStringLiteral("景品名を入力"), this);
     m_text1->setGeometry(twipsRect(3000, 960, 1515, 315));
     m_text1->setFont(interfaceFont());
     m_text1->setEnabled(false);
@@ -101,17 +115,17 @@ void PrizeEditor::createControls(Frame *frame2)
 
 void PrizeEditor::ShowPrizeList()
 {
-    m_help.show(HelpMessages::PressNewPrize);
+    emit helpTextWanted(PressNewPrize);
     {
         const QSignalBlocker noClick(m_list1);
         m_list1->clear();
     }
-    m_label3->setText(QStringLiteral("0"));
+    m_upDown1->setValue(0);
 
     const int design = m_board.CurrentDesign();
     if (design < PrizeTable::FirstDesign) {
         m_shownDesign.reset();
-        m_help.show(HelpMessages::NoPrizes);
+        emit helpTextWanted(NoPrizes);
         m_command2->setEnabled(false);
         m_upDown1->setEnabled(false);
         return;
@@ -131,7 +145,7 @@ void PrizeEditor::Picture2_DragDrop(PictureControl *source)
 
 void PrizeEditor::Command2_Click()
 {
-    m_help.show(HelpMessages::TypeNewPrize);
+    emit helpTextWanted(TypeNewPrize);
     m_text1->setEnabled(true);
     m_text1->selectAll();
     m_text1->setFocus();
@@ -145,13 +159,13 @@ bool PrizeEditor::Text1_KeyPress(int keyAscii)
         return true;
     const QString name = m_text1->text();
     if (m_list1->count() >= PrizeTable::SlotCount) {
-        m_help.showNotice(QStringLiteral("この絵柄の景品リストはいっぱいです（%1 件まで）。"
+        emit noticeWanted(QStringLiteral("この絵柄の景品リストはいっぱいです（%1 件まで）。"
                                          "ダブルクリックで消去してから追加してください")
                               .arg(PrizeTable::SlotCount));
         return true;
     }
-    if (const auto refusal = refusalOf(name)) {
-        m_help.showNotice(*refusal);
+    if (const auto refusal = checkPrizeName(name)) {
+        emit noticeWanted(noteOn(*refusal));
         return true;
     }
     m_list1->addItem(name);
@@ -160,34 +174,13 @@ bool PrizeEditor::Text1_KeyPress(int keyAscii)
     return true;
 }
 
-std::optional<QString> PrizeEditor::refusalOf(const QString &name) const
-{
-    const QString fix = QStringLiteral("。直してから Enter キーを押してください");
-    if (name.contains(QLatin1Char('"')))
-        return QStringLiteral("景品名に「\"」は使えません") + fix;
-    if (name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))
-        return QStringLiteral("景品名に改行は使えません") + fix;
-    if (PrizeFileFormat::canHold(name))
-        return std::nullopt;
-    // Name the first character that Data.ini cannot keep, surrogate pairs whole.
-    for (int at = 0; at < name.size();) {
-        const int length = name.at(at).isHighSurrogate() && at + 1 < name.size() ? 2 : 1;
-        const QString character = name.mid(at, length);
-        if (!PrizeFileFormat::canHold(character))
-            return QStringLiteral("景品名の「%1」は Data.ini に保存できない文字です").arg(character)
-                + fix;
-        at += length;
-    }
-    return QStringLiteral("景品名に Data.ini に保存できない文字があります") + fix;
-}
-
 void PrizeEditor::List1_Click()
 {
     const int entry = m_list1->currentRow();
     if (!m_shownDesign || entry < 0)
         return;
-    m_label3->setText(QString::number(m_table.count(*m_shownDesign, entry)));
-    m_help.show(HelpMessages::DoubleClickRemoves);
+    m_upDown1->setValue(m_table.count(*m_shownDesign, entry));
+    emit helpTextWanted(DoubleClickRemoves);
 }
 
 void PrizeEditor::List1_DblClick()
@@ -204,12 +197,12 @@ void PrizeEditor::List1_DblClick()
     m_list1->clearSelection();
 }
 
-void PrizeEditor::UpDown1_Change()
+void PrizeEditor::UpDown1_Change(int value)
 {
     const int entry = m_list1->currentRow();
     if (!m_shownDesign || m_list1->count() == 0 || entry < 0 || !m_list1->item(entry)->isSelected())
         return;
-    m_table.setCount(*m_shownDesign, entry, static_cast<quint8>(m_label3->text().toInt()));
+    m_table.setCount(*m_shownDesign, entry, static_cast<quint8>(value));
 }
 
 } // namespace tessaron

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include "engine/frame.h"
 
 #include <optional>
 
@@ -11,8 +11,6 @@ class QPushButton;
 namespace tessaron {
 
 class Board;
-class Frame;
-class HelpMessages;
 class Label;
 class ManualDrag;
 class PictureBox;
@@ -20,20 +18,28 @@ class PictureControl;
 class PrizeTable;
 class UpDown;
 
-// The prize data frame: shows the prize list of the design dropped on the preview box and lets the
-// user add prizes, see and change how many were won, and remove entries.
+// The prize data frame Frame2: shows the prize list of the design dropped on the preview box and
+// lets the user add prizes, see and change how many were won, and remove entries. It owns its
+// controls; what it has to say goes to the window's help label by signal.
 //
 // The handlers address the design whose list is shown, the design of the last refill, and never the
 // design last pressed in the palette: the user may press another design without dropping it here,
 // and a name typed into one design's list must not land in another's records.
-class PrizeEditor : public QObject
+class PrizeEditor : public Frame
 {
     Q_OBJECT
 public:
     static constexpr int EnterKey = 13;
 
-    PrizeEditor(Frame *frame2, ManualDrag &drag, const Board &board, HelpMessages &help,
-                PrizeTable &table);
+    // The help texts this frame shows, by their number in the window's table of help texts.
+    enum HelpText : quint8 {
+        TypeNewPrize = 4,
+        PressNewPrize = 5,
+        NoPrizes = 6,
+        DoubleClickRemoves = 7,
+    };
+
+    PrizeEditor(ManualDrag &drag, const Board &board, PrizeTable &table, QWidget *parent = nullptr);
 
     PictureBox *Picture2() const { return m_picture2; }
     QListWidget *List1() const { return m_list1; }
@@ -53,25 +59,28 @@ public:
     bool Text1_KeyPress(int keyAscii);
     void List1_Click();
     void List1_DblClick();
-    void UpDown1_Change();
+    void UpDown1_Change(int value);
+
+signals:
+    // The help label is to show the window's help text of this number.
+    void helpTextWanted(int text);
+    // The help label is to show a note of the moment, such as why a name was refused.
+    void noticeWanted(const QString &notice);
 
 private:
-    void createControls(Frame *frame2);
-    // Why the name cannot be kept in the prize file, or nothing when it can.
-    std::optional<QString> refusalOf(const QString &name) const;
+    void createControls();
 
     const Board &m_board;
-    HelpMessages &m_help;
     PrizeTable &m_table;
     std::optional<int> m_shownDesign;
 
-    PictureBox *m_picture2 = nullptr;
-    QListWidget *m_list1 = nullptr;
-    Label *m_label4 = nullptr;
-    Label *m_label3 = nullptr;
-    UpDown *m_upDown1 = nullptr;
-    QPushButton *m_command2 = nullptr;
-    QLineEdit *m_text1 = nullptr;
+    PictureBox *m_picture2 = nullptr; // Picture2: the preview, and the drop target for a design
+    QListWidget *m_list1 = nullptr; // List1: the prize list of the shown design
+    Label *m_label4 = nullptr; // Label4: the caption 獲得数 of the count
+    Label *m_label3 = nullptr; // Label3: the count display, UpDown1's buddy
+    UpDown *m_upDown1 = nullptr; // UpDown1: the spinner that changes the selected prize's count
+    QPushButton *m_command2 = nullptr; // Command2: the new-prize button
+    QLineEdit *m_text1 = nullptr; // Text1: the name entry for a new prize
 };
 
 } // namespace tessaron

@@ -1,6 +1,6 @@
-#include "cp932codec.h"
-#include "prizefileformat.h"
-#include "prizetable.h"
+#include "prizes/cp932codec.h"
+#include "prizes/prizefileformat.h"
+#include "prizes/prizetable.h"
 
 #include <cstdint>
 #include <cstdio>

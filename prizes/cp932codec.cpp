@@ -1,4 +1,4 @@
-#include "cp932codec.h"
+#include "prizes/cp932codec.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
@@ -295,9 +295,12 @@ QByteArray Cp932Codec::encodeKeepingEscapes(QStringView text)
     ucnv_setFromUCallBack(m_converter, writeEscapeByte, nullptr, nullptr, nullptr, &status);
     const int32_t length = ucnv_fromUChars(m_converter, bytes.data(), int32_t(bytes.size()),
                                            text.utf16(), int32_t(text.size()), &status);
-    ucnv_setFromUCallBack(m_converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                          &status);
     bytes.truncate(U_SUCCESS(status) ? length : 0);
+    // A status that already holds a failure would make ICU skip the call, and the lenient
+    // callback would stay installed for every later conversion.
+    UErrorCode restoring = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(m_converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
+                          &restoring);
     return bytes;
 }
 

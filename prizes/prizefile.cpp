@@ -1,6 +1,6 @@
-#include "prizefile.h"
+#include "prizes/prizefile.h"
 
-#include "prizefileformat.h"
+#include "prizes/prizefileformat.h"
 
 #include <QDir>
 #include <QFile>

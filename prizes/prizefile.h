@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prizefileerror.h"
+#include "prizes/prizefileerror.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "prizefileerror.h"
+#include "prizes/prizefileerror.h"
 
 namespace tessaron {
 

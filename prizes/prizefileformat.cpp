@@ -1,7 +1,7 @@
-#include "prizefileformat.h"
+#include "prizes/prizefileformat.h"
 
-#include "cp932codec.h"
-#include "prizetable.h"
+#include "prizes/cp932codec.h"
+#include "prizes/prizetable.h"
 
 #include <QByteArrayView>
 
@@ -238,11 +238,6 @@ std::optional<PrizeFileError> PrizeFileFormat::decode(const QByteArray &text, Pr
     }
     table = std::move(loaded);
     return std::nullopt;
-}
-
-bool PrizeFileFormat::canHold(const QString &name)
-{
-    return !name.contains(QLatin1Char('"')) && Cp932Codec::canEncode(name);
 }
 
 } // namespace tessaron

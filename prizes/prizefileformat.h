@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prizefileerror.h"
+#include "prizes/prizefileerror.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,7 +20,7 @@ class PrizeTable;
 // last line end:
 //     "①番くじ",7<CR><LF>
 //     "",0<CR><LF>
-// No escaping: a name holding a double quote cannot be read back whole (see canHold()).
+// No escaping: a name holding a double quote cannot be read back whole (see checkPrizeName()).
 //
 // The reader takes the text as a stream of 2624 fields, name, count, name, count ... so it does
 // not depend on where the lines break:
@@ -47,10 +47,6 @@ public:
     // in the message.
     static std::optional<PrizeFileError> decode(const QByteArray &text, PrizeTable &table,
                                                 const QString &fileName);
-
-    // True when name can be written and read back unchanged: it encodes in code page 932 and
-    // holds no double quote.
-    static bool canHold(const QString &name);
 };
 
 } // namespace tessaron

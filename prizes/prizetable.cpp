@@ -1,4 +1,4 @@
-#include "prizetable.h"
+#include "prizes/prizetable.h"
 
 #include <stdexcept>
 #include <string>

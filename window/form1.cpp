@@ -1,17 +1,17 @@
-#include "form1.h"
+#include "window/form1.h"
 
-#include "board.h"
-#include "fonts.h"
-#include "formstyle.h"
-#include "frame.h"
-#include "helpmessages.h"
-#include "label.h"
-#include "manualdrag.h"
-#include "picturecontrol.h"
-#include "prizeeditor.h"
-#include "prizefile.h"
-#include "twips.h"
-#include "updown.h"
+#include "board/board.h"
+#include "editor/prizeeditor.h"
+#include "engine/fonts.h"
+#include "engine/formstyle.h"
+#include "engine/frame.h"
+#include "engine/label.h"
+#include "engine/manualdrag.h"
+#include "engine/picturecontrol.h"
+#include "engine/twips.h"
+#include "engine/updown.h"
+#include "prizes/prizefile.h"
+#include "window/helpmessages.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,10 +25,9 @@
 
 namespace tessaron {
 
-const QString Form1::PrizeFileName = QStringLiteral("Data.ini");
-
-Form1::Form1(QWidget *parent)
+Form1::Form1(const QString &prizeFilePath, QWidget *parent)
     : QWidget(parent)
+    , m_prizeFilePath(prizeFilePath)
 {
     setWindowTitle(QStringLiteral("Tessaron"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
@@ -43,9 +42,10 @@ Form1::Form1(QWidget *parent)
     m_board = new Board(this, *m_drag);
     createHelpFrame();
 
-    m_frame2 = new Frame(QStringLiteral("景品データ"), Frame::Look::ThreeD, this);
-    m_frame2->setGeometry(twipsRect(360, 6120, 4695, 1455));
-    m_editor = new PrizeEditor(m_frame2, *m_drag, *m_board, *m_help, m_prizeTable);
+    m_frame2 = new PrizeEditor(*m_drag, *m_board, m_prizeTable, this);
+    connect(m_frame2, &PrizeEditor::helpTextWanted, this, [this](int text) { m_help->show(text); });
+    connect(m_frame2, &PrizeEditor::noticeWanted, this,
+            [this](const QString &notice) { m_help->showNotice(notice); });
 
     orderTabStops();
 
@@ -61,8 +61,8 @@ void Form1::orderTabStops()
     QList<QWidget *> order;
     for (int index = 0; index < Board::PanelCount; ++index)
         order << m_board->Pict(index);
-    order << m_board->Command1() << m_editor->Picture2() << m_editor->List1()
-          << m_editor->Command2() << m_editor->Text1() << m_editor->UpDown1();
+    order << m_board->Command1() << m_frame2->Picture2() << m_frame2->List1()
+          << m_frame2->Command2() << m_frame2->Text1() << m_frame2->UpDown1();
     for (int at = 1; at < order.size(); ++at)
         QWidget::setTabOrder(order.at(at - 1), order.at(at));
 }
@@ -111,17 +111,17 @@ void Form1::showCentred()
 std::optional<QString> Form1::Form_Activate()
 {
     m_help->start();
-    if (const auto failure = PrizeFile::load(PrizeFileName, m_prizeTable))
+    if (const auto failure = PrizeFile::load(m_prizeFilePath, m_prizeTable))
         return failure->message();
     m_prizeFileLoaded = true;
     return std::nullopt;
 }
 
-std::optional<QString> Form1::Form_QueryUnload()
+std::optional<QString> Form1::savePrizeFile()
 {
     if (!m_prizeFileLoaded)
         return std::nullopt;
-    if (const auto failure = PrizeFile::save(PrizeFileName, m_prizeTable))
+    if (const auto failure = PrizeFile::save(m_prizeFilePath, m_prizeTable))
         return failure->message();
     return std::nullopt;
 }
@@ -134,15 +134,21 @@ void Form1::closeUnattended()
 
 void Form1::saveForSession()
 {
-    if (const auto failure = Form_QueryUnload())
+    if (const auto failure = savePrizeFile())
         qWarning("%s", qUtf8Printable(*failure));
 }
 
 void Form1::closeEvent(QCloseEvent *event)
 {
-    // Closing is never refused. A failed save leaves the old file as it was; the user may try again
-    // (after freeing space, say) before the window closes without saving.
-    auto failure = Form_QueryUnload();
+    Form_QueryUnload();
+    event->accept();
+}
+
+void Form1::Form_QueryUnload()
+{
+    // A failed save leaves the old file as it was; the user may try again (after freeing space,
+    // say) before the window closes without saving.
+    auto failure = savePrizeFile();
     while (failure) {
         qWarning("%s", qUtf8Printable(*failure));
         if (m_closingUnattended)
@@ -153,10 +159,9 @@ void Form1::closeEvent(QCloseEvent *event)
             QMessageBox::Retry | QMessageBox::Close, QMessageBox::Retry);
         if (answer != QMessageBox::Retry)
             break;
-        failure = Form_QueryUnload();
+        failure = savePrizeFile();
     }
     m_saveFailed = failure.has_value();
-    event->accept();
 }
 
 } // namespace tessaron

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prizetable.h"
+#include "prizes/prizetable.h"
 
 #include <QWidget>
 
@@ -22,11 +22,10 @@ class Form1 : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Form1(QWidget *parent = nullptr);
+    // prizeFilePath: the prize file, by default Data.ini in the folder the program runs in.
+    explicit Form1(const QString &prizeFilePath = QStringLiteral("Data.ini"),
+                   QWidget *parent = nullptr);
     ~Form1() override;
-
-    // The prize file, in the folder the program runs in.
-    static const QString PrizeFileName;
 
     // The whole start-up: Form_Load, the window shown at the centre of the screen, Form_Activate.
     // Returns the message of a failure that must end the program; nothing has been shown of it.
@@ -35,9 +34,13 @@ public:
     void Form_Load();
     // Shows the first help text and reads the prize file; returns why it could not be read.
     std::optional<QString> Form_Activate();
+    // The closing handler: writes the prize file. A failure is shown with the choice to try again,
+    // or, when no one is there to answer, reported on the error output; closing is never refused.
+    void Form_QueryUnload();
+
     // Writes the prize file, but only over a file that was read: after a failed start the file is
     // left as it was. Returns why it could not be written.
-    std::optional<QString> Form_QueryUnload();
+    std::optional<QString> savePrizeFile();
 
     // Closes the window for a stop signal: as a close by the user, except that a failure to save
     // is reported on the error output only, since no one is there to answer a message box.
@@ -49,14 +52,15 @@ public:
     // Whether the prize file could not be written when the window closed.
     bool saveFailed() const { return m_saveFailed; }
 
+    QString prizeFilePath() const { return m_prizeFilePath; }
     PrizeTable &prizeTable() { return m_prizeTable; }
 
     Board &board() const { return *m_board; }
     HelpMessages &help() const { return *m_help; }
     ManualDrag &drag() const { return *m_drag; }
-    PrizeEditor &editor() const { return *m_editor; }
+    PrizeEditor &editor() const { return *m_frame2; }
     Label *Label1() const { return m_label1; }
-    Frame *Frame2() const { return m_frame2; }
+    PrizeEditor *Frame2() const { return m_frame2; }
     Frame *Frame3() const { return m_frame3; }
 
 protected:
@@ -67,12 +71,12 @@ private:
     void orderTabStops();
     void showCentred();
 
+    QString m_prizeFilePath;
     ManualDrag *m_drag = nullptr;
     Board *m_board = nullptr;
-    Frame *m_frame3 = nullptr;
-    Label *m_label1 = nullptr;
-    Frame *m_frame2 = nullptr;
-    PrizeEditor *m_editor = nullptr;
+    Frame *m_frame3 = nullptr; // Frame3: the help frame 説明
+    Label *m_label1 = nullptr; // Label1: the help label
+    PrizeEditor *m_frame2 = nullptr; // Frame2: the prize data frame 景品データ
     std::unique_ptr<HelpMessages> m_help;
     PrizeTable m_prizeTable;
     bool m_prizeFileLoaded = false;

@@ -1,6 +1,6 @@
-#include "fonts.h"
-#include "form1.h"
-#include "stopsignals.h"
+#include "engine/fonts.h"
+#include "window/form1.h"
+#include "window/stopsignals.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "stopsignals.h"
+#include "window/stopsignals.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,8 +1,8 @@
 // The real window for the start-up benchmark, started exactly as the program starts it, stopped at
 // its first frame.
+#include "engine/fonts.h"
 #include "firstframe.h"
-#include "fonts.h"
-#include "form1.h"
+#include "window/form1.h"
 
 #include <QApplication>
 

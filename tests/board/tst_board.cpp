@@ -1,10 +1,10 @@
 // The board driven by real mouse events through the platform layer, as a user's mouse would.
-#include "board.h"
-#include "fonts.h"
-#include "form1.h"
-#include "frame.h"
-#include "manualdrag.h"
-#include "picturecontrol.h"
+#include "board/board.h"
+#include "engine/fonts.h"
+#include "engine/frame.h"
+#include "engine/manualdrag.h"
+#include "engine/picturecontrol.h"
+#include "window/form1.h"
 
 #include "realmouse.h"
 

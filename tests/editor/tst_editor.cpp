@@ -1,16 +1,16 @@
 // The prize list editor, driven as the user drives it: designs dragged onto the preview with the
 // mouse, clicks on the button, the list and the spinner, names typed into the entry. What counts
 // is what the frame shows and what lands in the prize table and in Data.ini.
-#include "board.h"
-#include "fonts.h"
-#include "form1.h"
-#include "frame.h"
-#include "helpmessages.h"
-#include "label.h"
-#include "picturecontrol.h"
-#include "prizeeditor.h"
-#include "prizetable.h"
-#include "updown.h"
+#include "board/board.h"
+#include "editor/prizeeditor.h"
+#include "engine/fonts.h"
+#include "engine/frame.h"
+#include "engine/label.h"
+#include "engine/picturecontrol.h"
+#include "engine/updown.h"
+#include "prizes/prizetable.h"
+#include "window/form1.h"
+#include "window/helpmessages.h"
 
 #include "datafolder.h"
 #include "realmouse.h"
@@ -279,7 +279,7 @@ private slots:
         dropDesignOnPreview(14);
         clickItem(0);
         dropDesignOnPreview(2);
-        QSignalSpy changes(editor().UpDown1(), &UpDown::changed);
+        QSignalSpy changes(editor().UpDown1(), &UpDown::valueChanged);
         clickArrow(Up);
         QCOMPARE(changes.count(), 0);
         QCOMPARE(editor().Label3()->text(), QStringLiteral("0"));
@@ -375,7 +375,7 @@ private:
 
     void startForm()
     {
-        m_form = std::make_unique<Form1>();
+        m_form = std::make_unique<Form1>(m_folder->filePath());
         const auto failure = m_form->start();
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
         m_form->activateWindow();

@@ -1,7 +1,9 @@
-#include "prizefile.h"
-#include "prizefileformat.h"
+#include "prizes/prizefile.h"
+#include "prizes/prizefileformat.h"
+#include "prizes/prizename.h"
+#include "prizes/prizetable.h"
+
 #include "prizefixtures.h"
-#include "prizetable.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,8 @@
 #include <unistd.h>
 #endif
 
+using tessaron::checkPrizeName;
+using tessaron::NameRefusal;
 using tessaron::PrizeFile;
 using tessaron::PrizeFileError;
 using tessaron::PrizeFileFormat;
@@ -443,28 +447,49 @@ private slots:
 #endif
     }
 
-    void canHold_refusesQuotesAndUnencodableNames_data()
+    void checkPrizeName_keepsWhatReadsBack_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("holds");
+        QTest::addColumn<int>("refusal"); // a NameRefusal::Reason, or -1 for none
+        QTest::addColumn<QString>("character");
 
-        QTest::newRow("plain") << QStringLiteral("景品①, ｱｲｳ") << true;
-        QTest::newRow("double quote") << QStringLiteral("\"特大\"くま") << false;
-        QTest::newRow("emoji") << QStringLiteral("くま😀") << false;
+        QTest::newRow("plain") << QStringLiteral("景品①, ｱｲｳ") << -1 << QString();
+        QTest::newRow("double quote")
+            << QStringLiteral("\"特大\"くま") << int(NameRefusal::Reason::DoubleQuote) << QString();
+        QTest::newRow("line feed")
+            << QStringLiteral("a\nb") << int(NameRefusal::Reason::LineBreak) << QString();
+        QTest::newRow("carriage return")
+            << QStringLiteral("a\rb") << int(NameRefusal::Reason::LineBreak) << QString();
+        QTest::newRow("emoji, named whole")
+            << QStringLiteral("くま😀か") << int(NameRefusal::Reason::Unencodable)
+            << QStringLiteral("😀");
+        QTest::newRow("hangul, the first one")
+            << QStringLiteral("상품") << int(NameRefusal::Reason::Unencodable)
+            << QStringLiteral("상");
+        QTest::newRow("lone surrogate")
+            << QString(QChar(0xD800)) << int(NameRefusal::Reason::Unencodable)
+            << QString(QChar(0xD800));
     }
 
-    void canHold_refusesQuotesAndUnencodableNames()
+    void checkPrizeName_keepsWhatReadsBack()
     {
         QFETCH(QString, name);
-        QFETCH(bool, holds);
+        QFETCH(int, refusal);
+        QFETCH(QString, character);
 
-        QCOMPARE(PrizeFileFormat::canHold(name), holds);
-        PrizeTable table;
-        table.storeEntry(8, 0, name);
-        PrizeTable readBack;
-        QVERIFY(!PrizeFileFormat::decode(PrizeFileFormat::encode(table), readBack,
-                                         QStringLiteral("Data.ini")));
-        QCOMPARE(readBack == table, holds);
+        const auto check = checkPrizeName(name);
+        QCOMPARE(check ? int(check->reason) : -1, refusal);
+        if (check)
+            QCOMPARE(check->character, character);
+        // What the rule keeps comes back from the file unchanged.
+        if (!check) {
+            PrizeTable table;
+            table.storeEntry(8, 0, name);
+            PrizeTable readBack;
+            QVERIFY(!PrizeFileFormat::decode(PrizeFileFormat::encode(table), readBack,
+                                             QStringLiteral("Data.ini")));
+            QVERIFY(readBack == table);
+        }
     }
 };
 

@@ -1,9 +1,9 @@
 // How the window ends: what lands in Data.ini when it closes, when a stop signal arrives, when the
 // desktop session asks programs to save, and when the file could not be read at start.
-#include "fonts.h"
-#include "form1.h"
-#include "prizetable.h"
-#include "stopsignals.h"
+#include "engine/fonts.h"
+#include "prizes/prizetable.h"
+#include "window/form1.h"
+#include "window/stopsignals.h"
 
 #include "datafolder.h"
 
@@ -37,7 +37,7 @@ private slots:
     void close_writesTheTable()
     {
         DataFolder folder;
-        Form1 form;
+        Form1 form(folder.filePath());
         QVERIFY(!form.start());
         form.prizeTable().storeEntry(Design, 0, QStringLiteral("前"));
         form.prizeTable().storeEntry(Design, Slot, QStringLiteral("木刀"));
@@ -55,7 +55,7 @@ private slots:
         source.write(unreadable);
         source.close();
         DataFolder folder(source.fileName());
-        Form1 form;
+        Form1 form(folder.filePath());
         const auto failure = form.start();
         QVERIFY(failure);
         QVERIFY2(failure->contains(QStringLiteral("Data.ini")) && failure->contains('2')
@@ -68,7 +68,7 @@ private slots:
     void sessionSave_writesAndKeepsWindowOpen()
     {
         DataFolder folder;
-        Form1 form;
+        Form1 form(folder.filePath());
         QVERIFY(!form.start());
         form.prizeTable().storeEntry(Design, 0, QStringLiteral("cup"));
         form.saveForSession();
@@ -88,7 +88,7 @@ private slots:
     {
         QFETCH(int, signal);
         DataFolder folder;
-        Form1 form;
+        Form1 form(folder.filePath());
         const StopSignals stopSignals([&form] { form.closeUnattended(); });
         QVERIFY(!form.start());
         form.prizeTable().storeEntry(Design, 0, QStringLiteral("signalled"));
@@ -100,7 +100,7 @@ private slots:
     void stopSignal_dismissesOpenDialog()
     {
         DataFolder folder;
-        Form1 form;
+        Form1 form(folder.filePath());
         const StopSignals stopSignals([&form] { form.closeUnattended(); });
         QVERIFY(!form.start());
         QTimer::singleShot(0, [] { std::raise(SIGTERM); });
@@ -113,10 +113,10 @@ private slots:
     void unattendedClose_failedSave_isReportedWithoutDialog()
     {
         DataFolder folder;
-        Form1 form;
+        Form1 form(folder.filePath());
         QVERIFY(!form.start());
         // The folder goes away under the running program: nothing can be written there any more.
-        QVERIFY(QDir(QDir::currentPath()).removeRecursively());
+        QVERIFY(QDir(folder.path()).removeRecursively());
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Data.ini")));
         form.closeUnattended();
         QVERIFY(!form.isVisible());

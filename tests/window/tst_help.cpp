@@ -1,9 +1,10 @@
 // The help label: activation shows text 1; clicks cycle through texts 2, 3, 1 …; texts shown by
 // other controls do not move the cycle; the window activated again changes nothing.
-#include "fonts.h"
-#include "form1.h"
-#include "helpmessages.h"
-#include "label.h"
+#include "editor/prizeeditor.h"
+#include "engine/fonts.h"
+#include "engine/label.h"
+#include "window/form1.h"
+#include "window/helpmessages.h"
 
 #include "datafolder.h"
 #include "realmouse.h"
@@ -29,7 +30,7 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<DataFolder>();
-        m_form = std::make_unique<Form1>();
+        m_form = std::make_unique<Form1>(m_folder->filePath());
         QVERIFY(!m_form->start());
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     }
@@ -81,11 +82,11 @@ private slots:
     void click_afterAnotherText_continuesCycle()
     {
         clickLabel1(); // text 2
-        m_form->help().show(HelpMessages::DoubleClickRemoves);
+        m_form->help().show(PrizeEditor::DoubleClickRemoves);
         QCOMPARE(m_form->Label1()->text(), Text7);
         clickLabel1();
         QCOMPARE(m_form->Label1()->text(), Text3);
-        m_form->help().show(HelpMessages::NoPrizes);
+        m_form->help().show(PrizeEditor::NoPrizes);
         clickLabel1();
         QCOMPARE(m_form->Label1()->text(), Text1);
     }

@@ -1,13 +1,13 @@
 // The window's layout: every control stands at its twips position divided by 15, in the window's
 // client area or in its frame, with the colours and fonts the window is drawn with.
-#include "board.h"
-#include "fonts.h"
-#include "form1.h"
-#include "frame.h"
-#include "label.h"
-#include "picturecontrol.h"
-#include "prizeeditor.h"
-#include "updown.h"
+#include "board/board.h"
+#include "editor/prizeeditor.h"
+#include "engine/fonts.h"
+#include "engine/frame.h"
+#include "engine/label.h"
+#include "engine/picturecontrol.h"
+#include "engine/updown.h"
+#include "window/form1.h"
 
 #include "datafolder.h"
 
@@ -166,7 +166,7 @@ private slots:
     void start_showsWindowCentred()
     {
         DataFolder folder;
-        Form1 form;
+        Form1 form(folder.filePath());
         QVERIFY(!form.start());
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QPoint offCentre

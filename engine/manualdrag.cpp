@@ -1,6 +1,6 @@
-#include "manualdrag.h"
+#include "engine/manualdrag.h"
 
-#include "picturecontrol.h"
+#include "engine/picturecontrol.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -44,9 +44,9 @@ ManualDrag::ManualDrag(QWidget *window)
 
 ManualDrag::~ManualDrag() = default;
 
-void ManualDrag::addDropTarget(QWidget *target, DropHandler handler)
+void ManualDrag::addDropTarget(QWidget *target, const DropHandler &handler)
 {
-    m_dropTargets.insert(target, std::move(handler));
+    m_dropTargets.insert(target, handler);
 }
 
 void ManualDrag::begin(PictureControl *source, Qt::MouseButton button, QPoint grabPoint)

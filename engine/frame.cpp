@@ -1,7 +1,7 @@
-#include "frame.h"
+#include "engine/frame.h"
 
-#include "fonts.h"
-#include "formstyle.h"
+#include "engine/fonts.h"
+#include "engine/formstyle.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,6 +1,7 @@
-#include "helpmessages.h"
+#include "window/helpmessages.h"
 
-#include "label.h"
+#include "editor/prizeeditor.h"
+#include "engine/label.h"
 
 namespace tessaron {
 
@@ -15,21 +16,21 @@ void HelpMessages::start()
     m_helpText[DragBetweenPanels]
         = QStringLiteral("パネル上の絵柄も同様にドラッグ＆ドロップできます");
     m_helpText[RightClickTurnsOver] = QStringLiteral("右クリックでパネルを裏返します");
-    m_helpText[TypeNewPrize] = QStringLiteral(
+    m_helpText[PrizeEditor::TypeNewPrize] = QStringLiteral(
         "テキストボックスに新しい景品名を入力しEnterキーを押してくださいリストに追加されます");
-    m_helpText[PressNewPrize]
+    m_helpText[PrizeEditor::PressNewPrize]
         = QStringLiteral("新しい景品名を追加するには「新しい景品」ボタンを押してください");
-    m_helpText[NoPrizes] = QStringLiteral("このカードは景品がありません");
-    m_helpText[DoubleClickRemoves]
+    m_helpText[PrizeEditor::NoPrizes] = QStringLiteral("このカードは景品がありません");
+    m_helpText[PrizeEditor::DoubleClickRemoves]
         = QStringLiteral("リストの景品データはダブルクリックで消去できます");
 
     m_helpIndex = 1;
     showIndex(m_helpIndex);
 }
 
-void HelpMessages::show(Text text)
+void HelpMessages::show(int index)
 {
-    showIndex(text);
+    showIndex(quint8(index));
 }
 
 void HelpMessages::showNotice(const QString &notice)

@@ -1,4 +1,4 @@
-#include "label.h"
+#include "engine/label.h"
 
 #include <QMouseEvent>
 #include <QPainter>

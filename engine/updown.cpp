@@ -1,6 +1,6 @@
-#include "updown.h"
+#include "engine/updown.h"
 
-#include "label.h"
+#include "engine/label.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -22,6 +22,7 @@ UpDown::UpDown(Label *buddy, int minimum, int maximum, QWidget *parent)
     , m_maximum(maximum)
     , m_value(minimum)
 {
+    showValue();
     setFocusPolicy(Qt::StrongFocus);
     connect(&m_repeat, &QTimer::timeout, this, [this] {
         m_repeat.setInterval(RepeatIntervalMs);
@@ -39,18 +40,26 @@ QRect UpDown::downArrowRect() const
     return QRect(0, height() / 2, width(), height() - height() / 2);
 }
 
+void UpDown::setValue(int value)
+{
+    m_value = value;
+    showValue();
+}
+
+void UpDown::showValue()
+{
+    m_buddy->setText(QString::number(m_value));
+}
+
 void UpDown::step(Arrow arrow)
 {
     if (!isEnabled() || arrow == Arrow::None)
         return;
-    bool shown = false;
-    const int current = m_buddy->text().toInt(&shown);
-    const int from = shown ? current : m_value;
-    if (arrow == Arrow::Up ? from >= m_maximum : from <= m_minimum)
+    if (arrow == Arrow::Up ? m_value >= m_maximum : m_value <= m_minimum)
         return;
-    m_value = arrow == Arrow::Up ? from + 1 : from - 1;
-    m_buddy->setText(QString::number(m_value));
-    emit changed();
+    m_value += arrow == Arrow::Up ? 1 : -1;
+    showValue();
+    emit valueChanged(m_value);
 }
 
 void UpDown::mousePressEvent(QMouseEvent *event)

@@ -8,11 +8,11 @@ namespace tessaron {
 class Label;
 
 // A spinner of two arrow buttons, one above the other, paired with a buddy label that shows its
-// value. A click on an arrow steps the value by one within the range, writes it into the buddy and
-// then reports `changed`; holding an arrow repeats the step. A step starts from the number the
-// buddy shows, which others may also set, so after the buddy was set to 5 the up arrow gives 6. An
-// arrow that would leave the range does nothing: a value above the range, set into the buddy by
-// others, is never lowered by the up arrow. Disabled, the spinner greys its arrows and reports
+// value. The spinner owns the value and writes it into the buddy. A click on an arrow steps the
+// value by one within the range and reports it through valueChanged(); holding an arrow repeats the
+// step. setValue() shows any value as it is, also one outside the arrows' range (a count of 120
+// read from a file), and reports nothing; an arrow that would leave the range does nothing, so
+// the up arrow never lowers such a value. Disabled, the spinner greys its arrows and reports
 // nothing.
 class UpDown : public QWidget
 {
@@ -20,12 +20,15 @@ class UpDown : public QWidget
 public:
     UpDown(Label *buddy, int minimum, int maximum, QWidget *parent = nullptr);
 
+    int value() const { return m_value; }
+    void setValue(int value);
+
     // The halves of the control that the arrows occupy, in its own coordinates.
     QRect upArrowRect() const;
     QRect downArrowRect() const;
 
 signals:
-    void changed();
+    void valueChanged(int value);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -38,6 +41,7 @@ private:
     enum class Arrow { None, Up, Down };
 
     void step(Arrow arrow);
+    void showValue();
     void stopRepeating();
     void paintArrowButton(QPainter &painter, QRect rect, Arrow arrow) const;
 

@@ -31,7 +31,7 @@ public:
     explicit ManualDrag(QWidget *window);
     ~ManualDrag() override;
 
-    void addDropTarget(QWidget *target, DropHandler handler);
+    void addDropTarget(QWidget *target, const DropHandler &handler);
 
     // To be called from the source's press handler: button is the pressed button, which ends the
     // drag when it is released; grabPoint is the press position inside the source.

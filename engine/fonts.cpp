@@ -1,4 +1,4 @@
-#include "fonts.h"
+#include "engine/fonts.h"
 
 #include <QStringList>
 #include <QtMath>

@@ -1,4 +1,4 @@
-#include "picturecontrol.h"
+#include "engine/picturecontrol.h"
 
 #include <QMouseEvent>
 #include <QPainter>

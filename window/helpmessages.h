@@ -9,26 +9,24 @@ namespace tessaron {
 class Label;
 
 // The help texts and the help label Label1 that shows them. A click on the label walks a cycle
-// through the first three texts; other parts of the window show texts 4 to 7 without moving the
-// cycle, so the next click continues where the cycle stood.
+// through the first three texts; the prize data frame shows texts 4 to 7 (their numbers are its
+// own) without moving the cycle, so the next click continues where the cycle stood.
 class HelpMessages
 {
 public:
+    // The texts of the click cycle.
     enum Text : quint8 {
         DragFromPalette = 1,
         DragBetweenPanels = 2,
         RightClickTurnsOver = 3,
-        TypeNewPrize = 4,
-        PressNewPrize = 5,
-        NoPrizes = 6,
-        DoubleClickRemoves = 7,
     };
 
     explicit HelpMessages(Label *label1);
 
     // Activation: the texts are filled, the cycle starts at text 1 and the label shows it.
     void start();
-    void show(Text text);
+    // Shows help text `index` (1 to 7) without moving the cycle.
+    void show(int index);
     // A message of the moment (why an entry was refused, say) in the help label; the cycle stays.
     void showNotice(const QString &notice);
     void Label1_Click();
