@@ -10,7 +10,7 @@ run_packages=(
 test_packages=(
     "${run_packages[@]}"
     clang libclang-rt-14-dev libbenchmark-dev clang-format
-    xvfb xauth xdotool x11-utils imagemagick openbox wmctrl
+    xvfb xdotool x11-utils imagemagick openbox wmctrl
     desktop-file-utils appstream dpkg-dev file
 )
 
