@@ -5,13 +5,13 @@
 set -euo pipefail
 
 run_packages=(
-    cmake g++ make qt6-base-dev libicu-dev fonts-ipafont-gothic
+    cmake g++ make qt6-base-dev libicu-dev fonts-ipafont-gothic qt6-wayland qt6-translations-l10n
 )
 test_packages=(
     "${run_packages[@]}"
     clang libclang-rt-14-dev libbenchmark-dev clang-format
-    xvfb xdotool x11-utils imagemagick openbox wmctrl
-    desktop-file-utils appstream dpkg-dev file
+    xvfb xdotool x11-utils imagemagick openbox wmctrl weston
+    desktop-file-utils appstream dpkg-dev file lintian
 )
 
 case "${1:-}" in

@@ -35,8 +35,10 @@ Form1::Form1(const QString &prizeFilePath, QWidget *parent)
     colours.setColor(QPalette::Window, FormGreen);
     setPalette(colours);
     setAutoFillBackground(true);
-    // Controls stand at fixed places; resizing the window moves none of them.
+    // Controls stand at fixed places; resizing the window moves none of them, and it cannot be made
+    // smaller than the designed client area, which would hide the palette and the prize data.
     resize(twipsToPixels(9465), twipsToPixels(7680));
+    setMinimumSize(size());
 
     m_drag = new ManualDrag(this);
     m_board = new Board(this, *m_drag);

@@ -1,5 +1,6 @@
 #include "engine/fonts.h"
 #include "window/form1.h"
+#include "window/qtjapanese.h"
 #include "window/stopsignals.h"
 
 #include <QApplication>
@@ -9,6 +10,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     tessaron::installFontSubstitutes();
+    if (!tessaron::installQtJapanese(app))
+        qWarning("Qt's Japanese translation (qt6-translations-l10n) is missing: Qt's own words "
+                 "stay English");
 
     tessaron::Form1 form;
     const tessaron::StopSignals stopSignals([&form] { form.closeUnattended(); });
