@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Regenerates the committed files under assets/: the 40 design pictures, the card back, the window icon,
-# the larger desktop icon and the blank prize file.
+# Regenerates the committed files under assets/: the 40 design pictures at 64 and 128 pixels, the card
+# back at both sizes, the window icon, the desktop icons and the blank prize file.
 #
-# The design pictures are unmodified Noto Emoji images taken from the npm package below; which image
-# becomes which design is listed in assets/design-mapping.tsv. The back and the icon are drawn with
-# ImageMagick. Every output is byte-for-byte the same on each run, so a re-run shows no change in git.
+# The 64-pixel design pictures (NN.png) are unmodified Noto Emoji images taken from the first npm package
+# below; which image becomes which design is listed in assets/design-mapping.tsv. The 128-pixel ones
+# (NN@2x.png, the name Qt looks for at a scale above 1) and the desktop icons are the same emoji rendered
+# from their SVG in the second package. The back and the window icon are drawn with ImageMagick. Every
+# output is byte-for-byte the same on each run, so a re-run shows no change in git.
 #
-# Needs npm, tar, sha512sum, od and ImageMagick (convert, identify). Downloads about 74 MB once; npm keeps
-# the tarball in its cache for later runs.
+# Needs npm, tar, sha512sum, od, jq, rsvg-convert (Debian's librsvg2-bin) and ImageMagick (convert,
+# identify). Downloads about 77 MB once; npm keeps the tarballs in its cache for later runs.
 set -euo pipefail
 shopt -s inherit_errexit
 
@@ -17,10 +19,19 @@ readonly package_version=16.0.0
 # sha512-ZRexfzs7MVoLnmzZmNsO4TKhnAJp5D++Vm6PpUpH/jEQQlemp3l88CjZ+DoZ2faM9R4QxZkOPJCoT8DlPhfQ3A==
 readonly package_sha512=6517b17f3b3b315a0b9e6cd998db0ee132a19c0269e43fbe566e8fa54a47fe31104257a6a7797cf028d9f83a19d9f68cf51e10c5990e3c90a84fc0e53e17d0dc
 readonly image_folder=package/img/google/64
+# The same emoji as SVG, for the pictures and icons larger than 64 pixels.
+readonly svg_package_name=@iconify-json/noto
+readonly svg_package_version=1.2.9
+# its sha512, checked the same way:
+# sha512-DQiuXENbun41ch+XPSV55H9FaWKpHTyz46YIKtSaKYD4fIDDzL1tR6H4np/T38jfrTAeI3rcKF0mqHYeZVAuaw==
+readonly svg_package_sha512=0d08ae5c435bba7e35721f973d2579e47f456962a91d3cb3e3a6082ad49a2980f87c80c3ccbd6d47a1f89e9fd3dfc8dfad301e237adc285d26a8761e65502e6b
+# Every SVG in the package draws on this view box, which is also the size of the sharp design pictures.
+readonly svg_size=128
 readonly design_count=40
 readonly gift_design=08
-# The desktop icon beside the 32 x 32 window icon, for menus and software centres that show large icons.
-readonly large_icon_size=128
+# The desktop icons beside the 32 x 32 window icon, for menus and software centres that show large icons;
+# the 64-pixel one is also the window icon at a scale of 2.
+readonly icon_sizes=(48 64 128 256)
 # The prize file holds 32 prize designs with 41 slots each.
 readonly prize_record_count=$((32 * 41))
 # The source image of each design, indexed by design; filled from the mapping.
@@ -37,7 +48,7 @@ fail() {
     exit 1
 }
 
-for tool in npm tar sha512sum od convert identify; do
+for tool in npm tar sha512sum od jq rsvg-convert convert identify; do
     command -v "$tool" >/dev/null || fail "$tool is missing"
 done
 
@@ -46,12 +57,12 @@ done
 png_options=(-strip -define "png:exclude-chunks=date,time")
 
 fetch_package() {
-    local tarball
-    tarball=$(cd "$work" && npm pack --silent "$package_name@$package_version")
+    local name=$1 version=$2 sha512=$3 tarball
+    tarball=$(cd "$work" && npm pack --silent "$name@$version")
     tarball=$work/$tarball
     [ -f "$tarball" ] || fail "npm pack did not produce $tarball"
-    echo "$package_sha512  $tarball" | sha512sum --check --status \
-        || fail "checksum mismatch for $package_name@$package_version: refusing to use $tarball"
+    echo "$sha512  $tarball" | sha512sum --check --status \
+        || fail "checksum mismatch for $name@$version: refusing to use $tarball"
     echo "$tarball"
 }
 
@@ -81,12 +92,59 @@ copy_designs() {
     done
 }
 
+# Writes each design's SVG to $work/svg/NN.svg. The package's chars.json names the icon of each emoji by
+# its code points without the emoji presentation selector (fe0f); icons.json holds the drawings. An icon
+# with anything beside its body (a view box of its own, a flip, a rotation) would be drawn wrongly here,
+# so that fails.
+write_design_svgs() {
+    local tarball=$1 design source code_points=() bodies=()
+    mkdir "$work/svg"
+    tar -xzf "$tarball" -C "$work/svg" package/chars.json package/icons.json
+    for source in "${sources[@]}"; do
+        source=${source%.png}
+        code_points+=("${source//-fe0f/}")
+    done
+    # One NUL-terminated SVG body per design, in the designs' order.
+    jq -j -n --slurpfile chars "$work/svg/package/chars.json" --slurpfile set "$work/svg/package/icons.json" \
+        --argjson size "$svg_size" '
+        if [$set[0].width, $set[0].height] != [$size, $size] then error("the view box is not \($size)") else . end
+        | $ARGS.positional[]
+        | . as $code | $chars[0][$code] // error("no icon for \($code)")
+        | . as $name | $set[0].icons[$name] // error("no drawing named \($name)")
+        | if keys != ["body"] then error("\($name) has more than a body: \(keys)") else .body + "\u0000" end
+        ' --args "${code_points[@]}" >"$work/svg/bodies" \
+        || fail "$svg_package_name has no usable SVG for every design"
+    mapfile -d '' -t bodies <"$work/svg/bodies"
+    [ "${#bodies[@]}" -eq "$design_count" ] || fail "$svg_package_name gave ${#bodies[@]} SVGs, not $design_count"
+    for design in "${!bodies[@]}"; do
+        printf '<svg xmlns="%s" xmlns:xlink="%s" width="%d" height="%d" viewBox="0 0 %d %d">%s</svg>\n' \
+            http://www.w3.org/2000/svg http://www.w3.org/1999/xlink "$svg_size" "$svg_size" "$svg_size" "$svg_size" \
+            "${bodies[$design]}" >"$work/svg/$(printf '%02d.svg' "$design")"
+    done
+}
+
+render_svg() {
+    local svg=$1 size=$2 file=$3
+    rsvg-convert -w "$size" -h "$size" "$svg" -o "$assets/$file"
+}
+
+render_designs() {
+    local design
+    for ((design = 0; design < design_count; design++)); do
+        render_svg "$work/svg/$(printf '%02d.svg' "$design")" "$svg_size" "$(printf '%02d@2x.png' "$design")"
+    done
+}
+
 # The face-down side of a panel: a maroon field crossed by a white diagonal lattice, framed by a gold
-# line, a maroon line and a white margin (56 + 2 * (1 + 1 + 2) = 64 pixels).
+# line, a maroon line and a white margin (56 + 2 * (1 + 1 + 2) = 64 pixels). At scale 2 every length
+# doubles: the lattice lies where it lies at scale 1 but steps one pixel at a time along its diagonals.
 draw_back() {
-    convert -size 56x56 xc: -fx '((i+j+4)%13<2 || (i-j+137)%13<2)' +level-colors maroon,white \
-        -bordercolor gold -border 1 -bordercolor maroon -border 1 -bordercolor white -border 2 \
-        "${png_options[@]}" "PNG24:$assets/back.png"
+    local scale=$1 file=$2
+    local field=$((56 * scale)) period=$((13 * scale)) line=$((2 * scale))
+    convert -size "${field}x$field" xc: \
+        -fx "((i+j+$((4 * scale)))%$period<$line || (i-j+$((137 * scale)))%$period<$line)" \
+        +level-colors maroon,white -bordercolor gold -border "$scale" -bordercolor maroon -border "$scale" \
+        -bordercolor white -border $((2 * scale)) "${png_options[@]}" "PNG24:$assets/$file"
 }
 
 # The window icon: the gift design at 32 x 32 in 16 colours with on/off transparency. The ICO is made
@@ -97,12 +155,13 @@ draw_icon() {
     convert "$assets/icon.png" -type PaletteMatte "$assets/icon.ico"
 }
 
-# The same gift design at the desktop's larger icon size, in full colour with its smooth transparency: a
-# desktop icon has no 16-colour limit. The source is only 64 x 64, so it is enlarged by exactly two,
-# with Lanczos to keep the outlines sharp.
-draw_large_icon() {
-    convert "$assets/$gift_design.png" -filter Lanczos -resize "${large_icon_size}x$large_icon_size" \
-        "${png_options[@]}" "PNG32:$assets/icon-$large_icon_size.png"
+# The same gift design at the desktop's larger icon sizes, rendered from its SVG in full colour with its
+# smooth transparency: a desktop icon has no 16-colour limit.
+draw_large_icons() {
+    local size
+    for size in "${icon_sizes[@]}"; do
+        render_svg "$work/svg/$gift_design.svg" "$size" "icon-$size.png"
+    done
 }
 
 write_blank_prize_file() {
@@ -119,26 +178,34 @@ check_size() {
 }
 
 check_outputs() {
-    local design bit_count
+    local design size bit_count
     for ((design = 0; design < design_count; design++)); do
         check_size "$(printf '%02d.png' "$design")" 64x64
+        check_size "$(printf '%02d@2x.png' "$design")" "${svg_size}x$svg_size"
     done
     check_size back.png 64x64
+    check_size back@2x.png 128x128
     check_size icon.png 32x32
-    check_size "icon-$large_icon_size.png" "${large_icon_size}x$large_icon_size"
+    for size in "${icon_sizes[@]}"; do
+        check_size "icon-$size.png" "${size}x$size"
+    done
     # The ICO directory entry's bit count (bytes 12-13) says whether the icon really is 16-colour.
     bit_count=$(od -An -tu2 -j12 -N2 "$assets/icon.ico" | tr -d ' ')
     [ "$bit_count" = 4 ] || fail "icon.ico has $bit_count bits per pixel, expected 4"
     [ "$(wc -c <"$assets/Data.ini")" -eq $((prize_record_count * 6)) ] || fail "Data.ini has the wrong size"
 }
 
-tarball=$(fetch_package)
+tarball=$(fetch_package "$package_name" "$package_version" "$package_sha512")
+svg_tarball=$(fetch_package "$svg_package_name" "$svg_package_version" "$svg_package_sha512")
 read_mapping
 copy_designs "$tarball"
-draw_back
+write_design_svgs "$svg_tarball"
+render_designs
+draw_back 1 back.png
+draw_back 2 back@2x.png
 draw_icon
-draw_large_icon
+draw_large_icons
 write_blank_prize_file
 check_outputs
-echo "make-assets: wrote $design_count designs, back.png, icon.png, icon.ico, icon-$large_icon_size.png and" \
-    "Data.ini to $assets"
+echo "make-assets: wrote $design_count designs and the back at 64 and $svg_size pixels, icon.png, icon.ico," \
+    "the icons at ${icon_sizes[*]} pixels and Data.ini to $assets"

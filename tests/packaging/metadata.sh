@@ -33,11 +33,11 @@ value() { sed -n "s/^$1=//p" "$entry"; }
 grep -q '^Comment\[ja\]=' "$entry" || fail "the desktop entry has no Japanese comment"
 [ -x "$work/usr/bin/$(value Exec)" ] || fail "Exec=$(value Exec) is not installed in bin/"
 [ "$(value TryExec)" = "$(value Exec)" ] || fail "TryExec=$(value TryExec) differs from Exec=$(value Exec)"
-for size in 32 128; do
+for size in 32 48 64 128 256; do
     icon=$share/icons/hicolor/${size}x$size/apps/$(value Icon).png
     [ -f "$icon" ] || fail "the ${size}x$size icon $icon is not installed"
     [ "$(identify -format '%wx%h' "$icon")" = "${size}x$size" ] || fail "$icon is not ${size}x$size"
 done
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" \
     || fail "the metainfo does not launch $app_id.desktop"
-echo "ok - the launcher, both icons and the desktop entry named by the metadata are installed"
+echo "ok - the launcher, every icon size and the desktop entry named by the metadata are installed"
