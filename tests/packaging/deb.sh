@@ -47,13 +47,19 @@ debs=("$work"/package/"$package"_*.deb)
 deb=${debs[0]}
 depends=$(dpkg-deb -f "$deb" Depends)
 depends_on() { [[ ", $depends," == *", $1 "* || ", $depends," == *", $1,"* ]]; }
-depends_on fonts-ipafont-gothic || fail "the package does not depend on the font: Depends: $depends"
+for runtime in fonts-ipafont-gothic qt6-translations-l10n qt6-wayland; do
+    depends_on "$runtime" || fail "the package does not depend on $runtime: Depends: $depends"
+done
+# Debian's own checks of a package: not one error or warning.
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 \
+    || fail "lintian: $(grep -E '^[EW]:' "$work/lintian.log" || cat "$work/lintian.log")"
+echo "ok - lintian finds no error and no warning"
 
 dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { we_installed=true; fail "dpkg -i failed: $(cat "$work/dpkg.log")"; }
 we_installed=true
 # Every library the program links directly (Qt Widgets, ICU, the C++ runtime ...) comes from a
 # package that the package depends on.
-program=/usr/bin/tessaron
+program=/usr/games/tessaron
 while read -r library _ path _; do
     owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")") || fail "no package owns $path"
     owner=${owner%%:*}
@@ -80,7 +86,7 @@ data=$home/.local/share/tessaron/Data.ini
 # (no XDG_DATA_HOME, no platform choice), and waits for the window.
 start_from_desktop() {
     # shellcheck disable=SC2086 # the entry's command is split into words, as the desktop splits it
-    (cd "$home" && exec env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$DISPLAY" \
+    (cd "$home" && exec env -i HOME="$home" PATH=/usr/bin:/bin:/usr/games DISPLAY="$DISPLAY" \
         XDG_RUNTIME_DIR="$work/runtime" $command) >"$work/program.log" 2>&1 &
     program_pid=$!
     pids+=("$program_pid")

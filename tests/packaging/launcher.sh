@@ -12,13 +12,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 install_under "$build" "$work/usr"
-launcher=$work/usr/bin/tessaron-launcher
+launcher=$work/usr/games/tessaron-launcher
 [ -x "$launcher" ] || fail "$launcher is not installed"
-cat >"$work/usr/bin/tessaron" <<'STAND_IN'
+cat >"$work/usr/games/tessaron" <<'STAND_IN'
 #!/bin/sh
 pwd >"$TESSARON_STARTED_IN"
 STAND_IN
-chmod 755 "$work/usr/bin/tessaron"
+chmod 755 "$work/usr/games/tessaron"
 # Reached through a link, as from a folder of links on the user's PATH.
 ln -s "$launcher" "$work/linked-launcher"
 

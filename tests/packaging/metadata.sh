@@ -31,7 +31,7 @@ echo "ok - $app_id.desktop and $app_id.metainfo.xml validate"
 
 value() { sed -n "s/^$1=//p" "$entry"; }
 grep -q '^Comment\[ja\]=' "$entry" || fail "the desktop entry has no Japanese comment"
-[ -x "$work/usr/bin/$(value Exec)" ] || fail "Exec=$(value Exec) is not installed in bin/"
+[ -x "$work/usr/games/$(value Exec)" ] || fail "Exec=$(value Exec) is not installed in games/"
 [ "$(value TryExec)" = "$(value Exec)" ] || fail "TryExec=$(value TryExec) differs from Exec=$(value Exec)"
 for size in 32 48 64 128 256; do
     icon=$share/icons/hicolor/${size}x$size/apps/$(value Icon).png

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The program on Wayland: started under a headless weston compositor with Qt's Wayland platform, its
+# window is mapped (the compositor asked for its first configuration and got a drawn buffer), and a
+# stop signal ends it with status 0 after it wrote Data.ini. Headless weston has no input devices, so
+# the tests of input stay on X.
+#   start.sh <tessaron> <assets>
+set -euo pipefail
+program=$1
+assets=$2
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Polls for up to $1 seconds until the command after it succeeds.
+wait_for() {
+    local seconds=$1
+    shift
+    for _ in $(seq $((seconds * 20))); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+socket=tessaron-test
+weston --backend=headless-backend.so --use-pixman --socket="$socket" --idle-time=0 \
+    >"$work/weston.log" 2>&1 &
+pids+=($!)
+wait_for 10 test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston did not start: $(cat "$work/weston.log")"
+
+mkdir "$work/data"
+cp "$assets/Data.ini" "$work/data/"
+inode_before=$(stat -c %i "$work/data/Data.ini")
+# No X display to fall back to: the window is on Wayland or nowhere. WAYLAND_DEBUG logs the
+# client's side of the protocol, which tells when the window is mapped.
+(cd "$work/data" && exec env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
+    WAYLAND_DEBUG=client "$program") >"$work/program.out" 2>"$work/program.log" &
+program_pid=$!
+pids+=("$program_pid")
+
+mapped() {
+    grep -q 'xdg_toplevel@[0-9]*\.set_title("Tessaron")' "$work/program.log" \
+        && grep -A1000000 'xdg_surface@[0-9]*\.ack_configure' "$work/program.log" \
+            | grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@'
+}
+wait_for 20 mapped || fail "no window was mapped: $(grep -v '^\[' "$work/program.log" | tail -20)"
+echo "ok - the window titled Tessaron is mapped under weston"
+
+# The stop signals are caught (bit 15, SIGTERM, of SigCgt) once the program handles them.
+ready() {
+    local caught
+    caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$program_pid/status" 2>/dev/null) || return 1
+    [ -n "$caught" ] && (((16#$caught >> 14) & 1))
+}
+wait_for 10 ready || fail "the program does not handle stop signals"
+kill -TERM "$program_pid"
+status=0
+timeout 10 tail --pid="$program_pid" -f /dev/null || fail "the program did not end after SIGTERM"
+wait "$program_pid" || status=$?
+[ "$status" = 0 ] || fail "SIGTERM ended it with status $status: $(grep -v '^\[' "$work/program.log" | tail)"
+cmp -s "$assets/Data.ini" "$work/data/Data.ini" || fail "Data.ini does not hold the same records"
+[ "$(stat -c %i "$work/data/Data.ini")" != "$inode_before" ] || fail "Data.ini was not written"
+echo "ok - SIGTERM ended it with status 0 and Data.ini was written"
