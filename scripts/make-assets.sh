@@ -5,11 +5,14 @@
 # The 64-pixel design pictures (NN.png) are unmodified Noto Emoji images taken from the first npm package
 # below; which image becomes which design is listed in assets/design-mapping.tsv. The 128-pixel ones
 # (NN@2x.png, the name Qt looks for at a scale above 1) and the desktop icons are the same emoji rendered
-# from their SVG in the second package. The back and the window icon are drawn with ImageMagick. Every
-# output is byte-for-byte the same on each run, so a re-run shows no change in git.
+# from their vector drawing in the Noto Color Emoji font of the second package, whose Noto release has
+# the same artwork as the 64-pixel images (later releases redrew some of the designs). The back and the
+# window icon are drawn with ImageMagick. Every output is byte-for-byte the same on each run, so a re-run
+# shows no change in git.
 #
-# Needs npm, tar, sha512sum, od, jq, rsvg-convert (Debian's librsvg2-bin) and ImageMagick (convert,
-# identify). Downloads about 77 MB once; npm keeps the tarballs in its cache for later runs.
+# Needs npm, tar, sha512sum, od, Debian's python3 with python3-fonttools, rsvg-convert (Debian's
+# librsvg2-bin) and ImageMagick (convert, identify). Downloads about 100 MB once; npm keeps the tarballs
+# in its cache for later runs.
 set -euo pipefail
 shopt -s inherit_errexit
 
@@ -19,13 +22,18 @@ readonly package_version=16.0.0
 # sha512-ZRexfzs7MVoLnmzZmNsO4TKhnAJp5D++Vm6PpUpH/jEQQlemp3l88CjZ+DoZ2faM9R4QxZkOPJCoT8DlPhfQ3A==
 readonly package_sha512=6517b17f3b3b315a0b9e6cd998db0ee132a19c0269e43fbe566e8fa54a47fe31104257a6a7797cf028d9f83a19d9f68cf51e10c5990e3c90a84fc0e53e17d0dc
 readonly image_folder=package/img/google/64
-# The same emoji as SVG, for the pictures and icons larger than 64 pixels.
-readonly svg_package_name=@iconify-json/noto
-readonly svg_package_version=1.2.9
+# The same emoji as vector drawings, for the pictures and icons larger than 64 pixels: Noto Color Emoji
+# 2.051, whose SVG table draws each emoji.
+readonly font_package_name=@fontsource/noto-color-emoji
+readonly font_package_version=5.3.1
 # its sha512, checked the same way:
-# sha512-DQiuXENbun41ch+XPSV55H9FaWKpHTyz46YIKtSaKYD4fIDDzL1tR6H4np/T38jfrTAeI3rcKF0mqHYeZVAuaw==
-readonly svg_package_sha512=0d08ae5c435bba7e35721f973d2579e47f456962a91d3cb3e3a6082ad49a2980f87c80c3ccbd6d47a1f89e9fd3dfc8dfad301e237adc285d26a8761e65502e6b
-# Every SVG in the package draws on this view box, which is also the size of the sharp design pictures.
+# sha512-g7gLb7aznnC50pkW78d7UnXiQcmVMQUpEXXOT4rNK6N3l90Rh7KV6Lp4MzfaHijVajA3kjy0aX9N1pvvj+Cprg==
+readonly font_package_sha512=83b80b6fb6b39e70b9d29916efc77b5275e241c9953105291175ce4f8acd2ba37797dd1187b295e8ba783337da1e28d56a3037923cb4697f4dd69bef8fe0a9ae
+# the package's font file that holds every emoji
+readonly font_file=package/files/noto-color-emoji-emoji-400-normal.woff
+# Debian's Python, which is the one that sees Debian's fontTools.
+readonly python=/usr/bin/python3
+# the size of the sharp design pictures
 readonly svg_size=128
 readonly design_count=40
 readonly gift_design=08
@@ -48,9 +56,10 @@ fail() {
     exit 1
 }
 
-for tool in npm tar sha512sum od jq rsvg-convert convert identify; do
+for tool in npm tar sha512sum od "$python" rsvg-convert convert identify; do
     command -v "$tool" >/dev/null || fail "$tool is missing"
 done
+"$python" -c 'import fontTools' 2>/dev/null || fail "fontTools is missing (Debian's python3-fonttools)"
 
 # ImageMagick stamps creation and modification times into the PNGs it writes; leaving them out (and
 # stripping the other metadata) keeps re-runs byte-identical.
@@ -92,35 +101,19 @@ copy_designs() {
     done
 }
 
-# Writes each design's SVG to $work/svg/NN.svg. The package's chars.json names the icon of each emoji by
-# its code points without the emoji presentation selector (fe0f); icons.json holds the drawings. An icon
-# with anything beside its body (a view box of its own, a flip, a rotation) would be drawn wrongly here,
-# so that fails.
+# Writes each design's drawing to $work/svg/NN.svg. The font names each emoji by its code points without
+# the emoji presentation selector (fe0f), which font-svgs.py drops.
 write_design_svgs() {
-    local tarball=$1 design source code_points=() bodies=()
+    local tarball=$1 source code_points=() count
     mkdir "$work/svg"
-    tar -xzf "$tarball" -C "$work/svg" package/chars.json package/icons.json
+    tar -xzf "$tarball" -C "$work/svg" "$font_file"
     for source in "${sources[@]}"; do
-        source=${source%.png}
-        code_points+=("${source//-fe0f/}")
+        code_points+=("${source%.png}")
     done
-    # One NUL-terminated SVG body per design, in the designs' order.
-    jq -j -n --slurpfile chars "$work/svg/package/chars.json" --slurpfile set "$work/svg/package/icons.json" \
-        --argjson size "$svg_size" '
-        if [$set[0].width, $set[0].height] != [$size, $size] then error("the view box is not \($size)") else . end
-        | $ARGS.positional[]
-        | . as $code | $chars[0][$code] // error("no icon for \($code)")
-        | . as $name | $set[0].icons[$name] // error("no drawing named \($name)")
-        | if keys != ["body"] then error("\($name) has more than a body: \(keys)") else .body + "\u0000" end
-        ' --args "${code_points[@]}" >"$work/svg/bodies" \
-        || fail "$svg_package_name has no usable SVG for every design"
-    mapfile -d '' -t bodies <"$work/svg/bodies"
-    [ "${#bodies[@]}" -eq "$design_count" ] || fail "$svg_package_name gave ${#bodies[@]} SVGs, not $design_count"
-    for design in "${!bodies[@]}"; do
-        printf '<svg xmlns="%s" xmlns:xlink="%s" width="%d" height="%d" viewBox="0 0 %d %d">%s</svg>\n' \
-            http://www.w3.org/2000/svg http://www.w3.org/1999/xlink "$svg_size" "$svg_size" "$svg_size" "$svg_size" \
-            "${bodies[$design]}" >"$work/svg/$(printf '%02d.svg' "$design")"
-    done
+    "$python" "$(dirname "${BASH_SOURCE[0]}")/font-svgs.py" "$work/svg/$font_file" "$work/svg" "$svg_size" \
+        "${code_points[@]}" || fail "$font_package_name has no usable drawing for every design"
+    count=$(find "$work/svg" -maxdepth 1 -name '*.svg' | wc -l)
+    [ "$count" -eq "$design_count" ] || fail "$font_package_name gave $count drawings, not $design_count"
 }
 
 render_svg() {
@@ -155,8 +148,8 @@ draw_icon() {
     convert "$assets/icon.png" -type PaletteMatte "$assets/icon.ico"
 }
 
-# The same gift design at the desktop's larger icon sizes, rendered from its SVG in full colour with its
-# smooth transparency: a desktop icon has no 16-colour limit.
+# The same gift design at the desktop's larger icon sizes, rendered from its drawing in full colour with
+# its smooth transparency: a desktop icon has no 16-colour limit.
 draw_large_icons() {
     local size
     for size in "${icon_sizes[@]}"; do
@@ -196,10 +189,10 @@ check_outputs() {
 }
 
 tarball=$(fetch_package "$package_name" "$package_version" "$package_sha512")
-svg_tarball=$(fetch_package "$svg_package_name" "$svg_package_version" "$svg_package_sha512")
+font_tarball=$(fetch_package "$font_package_name" "$font_package_version" "$font_package_sha512")
 read_mapping
 copy_designs "$tarball"
-write_design_svgs "$svg_tarball"
+write_design_svgs "$font_tarball"
 render_designs
 draw_back 1 back.png
 draw_back 2 back@2x.png
