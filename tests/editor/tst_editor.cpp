@@ -13,6 +13,7 @@
 #include "window/helpmessages.h"
 
 #include "datafolder.h"
+#include "prizerecords.h"
 #include "realmouse.h"
 
 #include <QInputMethodEvent>
@@ -125,7 +126,7 @@ private slots:
         QCOMPARE(m_form->prizeTable().count(12, 0), 2);
 
         m_form->close();
-        QCOMPARE(record((12 - 8) * 41 + 0), QByteArray("\"Ruby sword\",2"));
+        QCOMPARE(prizeRecord(m_folder->bytes(), 12, 0), QByteArray("\"Ruby sword\",2"));
     }
 
     void enter_storesInNextSlotOfShownList()
@@ -141,7 +142,7 @@ private slots:
         QTest::keyClick(editor().Text1(), Qt::Key_Return);
         QCOMPARE(m_form->prizeTable().name(20, 4), QStringLiteral("①髙～ｱｲｳ"));
         m_form->close();
-        QCOMPARE(record((20 - 8) * 41 + 3),
+        QCOMPARE(prizeRecord(m_folder->bytes(), 20, 3),
                  QByteArray("\"\x87\x40\xFB\xFC\x81\x60\xB1\xB2\xB3\",1"));
     }
 
@@ -447,11 +448,6 @@ private:
             }
         }
         return all.join(QLatin1Char('|')).toUtf8();
-    }
-
-    QByteArray record(int index) const
-    {
-        return m_folder->bytes().split('\n').value(index).chopped(1);
     }
 
     std::unique_ptr<DataFolder> m_folder;
