@@ -10,9 +10,9 @@
 #include "engine/updown.h"
 #include "prizes/prizetable.h"
 #include "window/form1.h"
-#include "window/helpmessages.h"
 
 #include "datafolder.h"
+#include "helptexts.h"
 #include "prizerecords.h"
 #include "realmouse.h"
 
@@ -24,15 +24,7 @@
 
 using namespace tessaron;
 
-namespace {
-const QString PressNewPrize
-    = QStringLiteral("新しい景品名を追加するには「新しい景品」ボタンを押してください");
-const QString TypeNewPrize = QStringLiteral(
-    "テキストボックスに新しい景品名を入力しEnterキーを押してくださいリストに追加されます");
-const QString NoPrizes = QStringLiteral("このカードは景品がありません");
-const QString DoubleClickRemoves
-    = QStringLiteral("リストの景品データはダブルクリックで消去できます");
-} // namespace
+using namespace helptexts;
 
 class EditorTest : public QObject
 {
