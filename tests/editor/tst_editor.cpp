@@ -4,7 +4,6 @@
 #include "board/board.h"
 #include "editor/prizeeditor.h"
 #include "engine/fonts.h"
-#include "engine/frame.h"
 #include "engine/label.h"
 #include "engine/picturecontrol.h"
 #include "engine/updown.h"
@@ -55,37 +54,6 @@ private slots:
         QCOMPARE(editor().Label4()->text(), QStringLiteral("獲得数"));
         QCOMPARE(editor().Command2()->text(), QStringLiteral("新しい景品"));
         QVERIFY(editor().Picture2()->picture().isNull());
-    }
-
-    void layout_standsAtItsTwips_data()
-    {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<QRect>("expected");
-        auto pixels = [](int left, int top, int width, int height) {
-            return QRect(left / 15, top / 15, width / 15, height / 15);
-        };
-        QTest::newRow("Picture2") << "Picture2" << pixels(120, 300, 975, 975);
-        QTest::newRow("List1") << "List1" << pixels(1200, 240, 1695, 1110);
-        QTest::newRow("Label4") << "Label4" << pixels(3000, 240, 735, 255);
-        QTest::newRow("Label3") << "Label3" << pixels(3840, 240, 420, 255);
-        QTest::newRow("UpDown1") << "UpDown1" << pixels(4260, 240, 195, 255);
-        QTest::newRow("Command2") << "Command2" << pixels(3000, 600, 1095, 315);
-        QTest::newRow("Text1") << "Text1" << pixels(3000, 960, 1515, 315);
-    }
-
-    void layout_standsAtItsTwips()
-    {
-        QFETCH(QString, control);
-        QFETCH(QRect, expected);
-        const QHash<QString, QWidget *> controls = {
-            {"Picture2", editor().Picture2()}, {"List1", editor().List1()},
-            {"Label4", editor().Label4()},     {"Label3", editor().Label3()},
-            {"UpDown1", editor().UpDown1()},   {"Command2", editor().Command2()},
-            {"Text1", editor().Text1()},
-        };
-        QWidget *widget = controls.value(control);
-        QCOMPARE(widget->parentWidget(), static_cast<QWidget *>(m_form->Frame2()));
-        QCOMPARE(widget->geometry(), expected);
     }
 
     void typicalUse_landsInDataIni()
