@@ -1,5 +1,6 @@
 // The window's layout: every designed control stands at its twips position divided by 15, in the
-// window's client area or in its frame, with the colours and fonts the window is drawn with.
+// window's client area or in its frame, with the colours and fonts the window is drawn with; and
+// the window as it starts: centred, every panel face down.
 #include "board/board.h"
 #include "editor/prizeeditor.h"
 #include "engine/fonts.h"
@@ -199,6 +200,17 @@ private slots:
             offCentre.manhattanLength() <= 1,
             qPrintable(
                 QStringLiteral("off the centre by %1, %2").arg(offCentre.x()).arg(offCentre.y())));
+    }
+
+    void start_showsEveryPanelFaceDown()
+    {
+        DataFolder folder;
+        Form1 form(folder.filePath());
+        QVERIFY(!form.start());
+        const qint64 back = form.board().backPicture().cacheKey();
+        for (int panel = 0; panel < Board::PanelCount; ++panel)
+            QCOMPARE(form.board().Pict(panel)->picture().cacheKey(), back);
+        QCOMPARE(form.board().CurrentDesign(), 0);
     }
 
     void resizing_movesNoControl()
