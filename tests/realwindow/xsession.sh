@@ -55,7 +55,8 @@ face_difference() {
 
 shows_face() { [ "$(face_difference "$@")" = 0 ]; }
 
-# Waits until the face at $1, $2 shows picture $3 exactly, and fails with the difference otherwise.
+# Waits until the face at $1, $2 shows picture $3 exactly; otherwise fails, naming the face $4 and
+# the difference.
 expect_face_at() {
     wait_until 5 shows_face "$1" "$2" "$3" \
         || fail "$4 differs from $(basename "$3") in $(face_difference "$1" "$2" "$3") pixels"
