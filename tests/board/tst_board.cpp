@@ -1,10 +1,10 @@
-// The board driven by real mouse events through the platform layer, as a user's mouse would.
+// The board driven by real mouse events through the platform layer, as a user's mouse would. The
+// board and its drag stand on a plain window of the program window's size, with nothing else on it.
 #include "board/board.h"
 #include "engine/fonts.h"
 #include "engine/frame.h"
 #include "engine/manualdrag.h"
 #include "engine/picturecontrol.h"
-#include "window/form1.h"
 
 #include "realmouse.h"
 
@@ -19,7 +19,7 @@ constexpr int Back = -1;
 using Faces = QList<int>; // a design per panel, or Back
 
 // Where a drag ends: a panel, or a named place that is no drop target.
-enum Place { OnPanel, OnPaletteGap, OnButton, OnFormGreen, OutsideWindow };
+enum Place { OnPanel, OnPaletteGap, OnButton, OnWindow, OutsideWindow };
 
 } // namespace
 
@@ -32,13 +32,17 @@ private slots:
 
     void init()
     {
-        m_form = std::make_unique<Form1>();
-        m_form->Form_Load();
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(631, 512);
+        m_drag = new ManualDrag(m_window.get());
+        m_board = new Board(m_window.get(), *m_drag);
+        // As the window does when it loads.
+        m_board->TurnAllOver();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
 
-    void cleanup() { m_form.reset(); }
+    void cleanup() { m_window.reset(); }
 
     void start_showsTwentyBacks()
     {
@@ -82,8 +86,8 @@ private slots:
             << with(backs, {{1, 4}}) << 21;
         QTest::newRow("palette released on the button")
             << backs << true << 21 << Qt::LeftButton << int(OnButton) << -1 << backs << 21;
-        QTest::newRow("palette released on the window's green")
-            << backs << true << 39 << Qt::LeftButton << int(OnFormGreen) << -1 << backs << 39;
+        QTest::newRow("palette released on the bare window")
+            << backs << true << 39 << Qt::LeftButton << int(OnWindow) << -1 << backs << 39;
         QTest::newRow("palette released outside the window")
             << backs << true << 14 << Qt::LeftButton << int(OutsideWindow) << -1 << backs << 14;
         QTest::newRow("panel to panel copies")
@@ -133,7 +137,7 @@ private slots:
         case OnButton:
             target = centreOf(board().Command1());
             break;
-        case OnFormGreen:
+        case OnWindow:
             target = QPoint(3, 3);
             break;
         case OutsideWindow:
@@ -147,7 +151,7 @@ private slots:
         QCOMPARE(int(board().CurrentDesign()), currentDesign);
         QCOMPARE(sourceControl->geometry(), sourceGeometry);
         QVERIFY(sourceControl->isVisible());
-        QVERIFY(!m_form->drag().isDragging());
+        QVERIFY(!m_drag->isDragging());
     }
 
     void drop_sharesThePictureItself()
@@ -159,28 +163,28 @@ private slots:
 
     void outline_followsPointerWhileButtonHeld()
     {
-        QWindow *window = m_form->windowHandle();
+        QWindow *window = m_window->windowHandle();
         const QPoint start = centreOf(board().Card(12));
         QTest::mousePress(window, Qt::LeftButton, {}, start);
-        QVERIFY(m_form->drag().isDragging());
-        QCOMPARE(m_form->drag().outlineGeometry(),
+        QVERIFY(m_drag->isDragging());
+        QCOMPARE(m_drag->outlineGeometry(),
                  board().Card(12)->geometry().translated(board().Frame1()->pos()));
         QTest::mouseMove(window, start - QPoint(200, 40));
-        QCOMPARE(m_form->drag().outlineGeometry().center(),
+        QCOMPARE(m_drag->outlineGeometry().center(),
                  board().Card(12)->geometry().translated(board().Frame1()->pos()).center()
                      - QPoint(200, 40));
         QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(200, 40));
-        QVERIFY(!m_form->drag().isDragging());
+        QVERIFY(!m_drag->isDragging());
     }
 
     void rightClickOnPanel_turnsItDownAndStartsNoDrag()
     {
         setFaces(Faces {15,   16,   Back, Back, Back, Back, Back, Back, Back, Back,
                         Back, Back, Back, Back, Back, Back, Back, Back, Back, Back});
-        QWindow *window = m_form->windowHandle();
+        QWindow *window = m_window->windowHandle();
         QTest::mousePress(window, Qt::RightButton, {}, centreOf(board().Pict(0)));
         QCOMPARE(faces().at(0), Back);
-        QVERIFY(!m_form->drag().isDragging());
+        QVERIFY(!m_drag->isDragging());
         QTest::mouseMove(window, centreOf(board().Pict(1)));
         QTest::mouseRelease(window, Qt::RightButton, {}, centreOf(board().Pict(1)));
         QCOMPARE(faces().at(1), 16);
@@ -192,7 +196,7 @@ private slots:
         dragAndDrop(centreOf(board().Card(9)), centreOf(board().Pict(19)), Qt::LeftButton);
         dragAndDrop(centreOf(board().Pict(0)), centreOf(board().Pict(11)), Qt::LeftButton);
         QCOMPARE(faces().count(9), 3);
-        realmouse::click(m_form.get(), centreOf(board().Command1()));
+        realmouse::click(m_window.get(), centreOf(board().Command1()));
         QCOMPARE(faces(), Faces(Board::PanelCount, Back));
         for (int panel = 0; panel < Board::PanelCount; ++panel)
             QCOMPARE(board().Pict(panel)->picture().cacheKey(), board().backPicture().cacheKey());
@@ -210,13 +214,13 @@ private slots:
     }
 
 private:
-    Board &board() const { return m_form->board(); }
+    Board &board() const { return *m_board; }
 
-    QPoint centreOf(QWidget *control) const { return realmouse::centreOf(m_form.get(), control); }
+    QPoint centreOf(QWidget *control) const { return realmouse::centreOf(m_window.get(), control); }
 
     void dragAndDrop(QPoint from, QPoint to, Qt::MouseButton button)
     {
-        realmouse::dragAndDrop(m_form.get(), from, to, button);
+        realmouse::dragAndDrop(m_window.get(), from, to, button);
     }
 
     int designOnPanel(int panel) const
@@ -248,7 +252,9 @@ private:
         }
     }
 
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<QWidget> m_window;
+    ManualDrag *m_drag = nullptr;
+    Board *m_board = nullptr;
 };
 
 QTEST_MAIN(BoardTest)

@@ -4,15 +4,15 @@
 #include "board/board.h"
 #include "editor/prizeeditor.h"
 #include "engine/fonts.h"
-#include "engine/frame.h"
 #include "engine/label.h"
 #include "engine/picturecontrol.h"
 #include "engine/updown.h"
 #include "prizes/prizetable.h"
 #include "window/form1.h"
-#include "window/helpmessages.h"
 
 #include "datafolder.h"
+#include "helptexts.h"
+#include "prizerecords.h"
 #include "realmouse.h"
 
 #include <QInputMethodEvent>
@@ -23,15 +23,7 @@
 
 using namespace tessaron;
 
-namespace {
-const QString PressNewPrize
-    = QStringLiteral("新しい景品名を追加するには「新しい景品」ボタンを押してください");
-const QString TypeNewPrize = QStringLiteral(
-    "テキストボックスに新しい景品名を入力しEnterキーを押してくださいリストに追加されます");
-const QString NoPrizes = QStringLiteral("このカードは景品がありません");
-const QString DoubleClickRemoves
-    = QStringLiteral("リストの景品データはダブルクリックで消去できます");
-} // namespace
+using namespace helptexts;
 
 class EditorTest : public QObject
 {
@@ -64,37 +56,6 @@ private slots:
         QVERIFY(editor().Picture2()->picture().isNull());
     }
 
-    void layout_standsAtItsTwips_data()
-    {
-        QTest::addColumn<QString>("control");
-        QTest::addColumn<QRect>("expected");
-        auto pixels = [](int left, int top, int width, int height) {
-            return QRect(left / 15, top / 15, width / 15, height / 15);
-        };
-        QTest::newRow("Picture2") << "Picture2" << pixels(120, 300, 975, 975);
-        QTest::newRow("List1") << "List1" << pixels(1200, 240, 1695, 1110);
-        QTest::newRow("Label4") << "Label4" << pixels(3000, 240, 735, 255);
-        QTest::newRow("Label3") << "Label3" << pixels(3840, 240, 420, 255);
-        QTest::newRow("UpDown1") << "UpDown1" << pixels(4260, 240, 195, 255);
-        QTest::newRow("Command2") << "Command2" << pixels(3000, 600, 1095, 315);
-        QTest::newRow("Text1") << "Text1" << pixels(3000, 960, 1515, 315);
-    }
-
-    void layout_standsAtItsTwips()
-    {
-        QFETCH(QString, control);
-        QFETCH(QRect, expected);
-        const QHash<QString, QWidget *> controls = {
-            {"Picture2", editor().Picture2()}, {"List1", editor().List1()},
-            {"Label4", editor().Label4()},     {"Label3", editor().Label3()},
-            {"UpDown1", editor().UpDown1()},   {"Command2", editor().Command2()},
-            {"Text1", editor().Text1()},
-        };
-        QWidget *widget = controls.value(control);
-        QCOMPARE(widget->parentWidget(), static_cast<QWidget *>(m_form->Frame2()));
-        QCOMPARE(widget->geometry(), expected);
-    }
-
     void typicalUse_landsInDataIni()
     {
         dropDesignOnPreview(12);
@@ -125,7 +86,7 @@ private slots:
         QCOMPARE(m_form->prizeTable().count(12, 0), 2);
 
         m_form->close();
-        QCOMPARE(record((12 - 8) * 41 + 0), QByteArray("\"Ruby sword\",2"));
+        QCOMPARE(prizeRecord(m_folder->bytes(), 12, 0), QByteArray("\"Ruby sword\",2"));
     }
 
     void enter_storesInNextSlotOfShownList()
@@ -141,7 +102,7 @@ private slots:
         QTest::keyClick(editor().Text1(), Qt::Key_Return);
         QCOMPARE(m_form->prizeTable().name(20, 4), QStringLiteral("①髙～ｱｲｳ"));
         m_form->close();
-        QCOMPARE(record((20 - 8) * 41 + 3),
+        QCOMPARE(prizeRecord(m_folder->bytes(), 20, 3),
                  QByteArray("\"\x87\x40\xFB\xFC\x81\x60\xB1\xB2\xB3\",1"));
     }
 
@@ -447,11 +408,6 @@ private:
             }
         }
         return all.join(QLatin1Char('|')).toUtf8();
-    }
-
-    QByteArray record(int index) const
-    {
-        return m_folder->bytes().split('\n').value(index).chopped(1);
     }
 
     std::unique_ptr<DataFolder> m_folder;

@@ -1,10 +1,7 @@
 # shellcheck shell=bash
-# Shared by the packaging tests.
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+# Shared by the packaging tests, beside what every test that runs programs shares: the work folder,
+# the processes started, failing and waiting.
+source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
 
 # Writes to $2 a valid prize file with a name in its first record ("ケーキ" in code page 932, won 3
 # times) and the records of the blank file $1 after it: records of an earlier start that must be kept.

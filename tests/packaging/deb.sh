@@ -21,23 +21,15 @@ if [ -n "$state" ] && [ "$state" != not-installed ]; then
         "its own, so remove that one first (dpkg -r $package) if it may go"
 fi
 
-# Everything started here is stopped, and the package removed, however the test ends: a stale window
-# would swallow the input of later tests.
-work=$(mktemp -d)
-pids=()
+# The package is removed however the test ends, once the programs it started are stopped.
 we_installed=false
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+finish_test() {
     local state
     state=$(installed_state)
     if $we_installed && [ -n "$state" ] && [ "$state" != not-installed ]; then
         dpkg -r "$package" >/dev/null 2>&1 || echo "could not remove $package: run dpkg -r $package" >&2
     fi
-    rm -rf "$work"
 }
-trap cleanup EXIT
 
 # The package.
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 \
@@ -72,11 +64,7 @@ entry=$(printf '%s\n' "${installed_paths[@]}" | grep '^/usr/share/applications/.
 command=$(sed -n 's/^Exec=//p' "$entry")
 echo "ok - its desktop entry runs '$command'"
 
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 10 -u "$displayfd" display_number || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$display_number"
+start_display
 
 home=$work/home
 mkdir -m 700 "$home" "$work/runtime"
@@ -96,7 +84,7 @@ start_from_desktop() {
 
 stop_program() {
     kill "$program_pid"
-    wait "$program_pid" 2>/dev/null || true
+    wait_for_end "$program_pid" 10 "the program did not end on SIGTERM"
 }
 
 start_from_desktop

@@ -8,9 +8,6 @@ assets=$2
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
 install_under "$build" "$work/usr"
 launcher=$work/usr/games/tessaron-launcher
 [ -x "$launcher" ] || fail "$launcher is not installed"

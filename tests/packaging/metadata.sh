@@ -6,9 +6,6 @@ build=$1
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
 install_under "$build" "$work/usr"
 share=$work/usr/share
 

@@ -1,32 +1,8 @@
-# Shared by the real-window tests: a private Xvfb display, the program started on it in a folder of
-# its own, real X input through xdotool, and screenshots compared with the committed pictures.
+# shellcheck shell=bash
+# Shared by the real-window tests: the program started on a private Xvfb display in a folder of its
+# own, real X input through xdotool, and what the screen shows read off screenshots.
 # Sourced by a test; the test sets $program and $assets first.
-
-# Everything started here is stopped when the test ends, however it ends: a stale window would swallow
-# the input of later tests.
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-start_display() {
-    exec {displayfd}<> <(:)
-    Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    pids+=($!)
-    local number=""
-    read -r -t 10 -u "$displayfd" number || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=":$number"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
 
 # Starts the program in $1 (a folder holding Data.ini) and waits for its window; sets $window and its
 # client origin $origin_x, $origin_y.
@@ -52,47 +28,45 @@ start_program() {
 panel_x() { echo $((origin_x + 16 + 64 * ($1 % 5) + 32)); }
 panel_y() { echo $((origin_y + 24 + 64 * ($1 / 5) + 32)); }
 
-# Real X input: press, move in steps, release, with time for the program to see each event. (No
-# --sync: xdotool waits forever for a move to the place the pointer already is.)
+# Real X input: press, move in steps, release. The events need no pause between them: the X server
+# queues them in order and the program handles them in that order. (No --sync: xdotool waits
+# forever for a move to the place the pointer already is.)
 drag() { # x1 y1 x2 y2 [button]
     local button=${5:-1}
     xdotool mousemove "$1" "$2"
-    sleep 0.1
     xdotool mousedown "$button"
-    sleep 0.1
     xdotool mousemove $((($1 + $3) / 2)) $((($2 + $4) / 2))
-    sleep 0.1
     xdotool mousemove "$3" "$4"
-    sleep 0.1
     xdotool mouseup "$button"
 }
 
 click() { # x y [button]
     xdotool mousemove "$1" "$2"
-    sleep 0.1
     xdotool click "${3:-1}"
 }
 
-# How many pixels of panel $1's face on screen differ from picture $2 (a PNG drawn over the panel's
-# white background). A panel's face is the 63 x 63 pixels inside its one-pixel border; the picture is
-# drawn from its top-left corner.
-panel_difference() {
-    local panel=$1 picture=$2
-    local left=$((origin_x + 16 + 64 * (panel % 5) + 1)) top=$((origin_y + 24 + 64 * (panel / 5) + 1))
-    import -window root -crop "63x63+$left+$top" +repage "$work/face.png"
-    convert -size 63x63 xc:white "$picture" -composite "$work/expected.png"
+# How many pixels of the 63 x 63 face whose top-left corner stands at $1, $2 (screen coordinates)
+# differ from picture $3 (a PNG drawn from its top-left corner over a white background).
+face_difference() {
+    import -window root -crop "63x63+$1+$2" +repage "$work/face.png"
+    convert -size 63x63 xc:white "$3" -composite "$work/expected.png"
     compare -metric AE -fuzz 3% "$work/face.png" "$work/expected.png" null: 2>&1 || true
 }
 
-# Waits until panel $1 shows picture $2 exactly, and fails with the difference otherwise.
+shows_face() { [ "$(face_difference "$@")" = 0 ]; }
+
+# Waits until the face at $1, $2 shows picture $3 exactly; otherwise fails, naming the face $4 and
+# the difference.
+expect_face_at() {
+    wait_until 5 shows_face "$1" "$2" "$3" \
+        || fail "$4 differs from $(basename "$3") in $(face_difference "$1" "$2" "$3") pixels"
+}
+
+# Waits until panel $1 shows picture $2. A panel's face is the 63 x 63 pixels inside its one-pixel
+# border.
 expect_face() {
-    local panel=$1 picture=$2 difference
-    for _ in $(seq 30); do
-        difference=$(panel_difference "$panel" "$picture")
-        [ "$difference" = 0 ] && return 0
-        sleep 0.1
-    done
-    fail "panel $panel differs from $(basename "$picture") in $difference pixels"
+    expect_face_at $((origin_x + 16 + 64 * ($1 % 5) + 1)) $((origin_y + 24 + 64 * ($1 / 5) + 1)) \
+        "$2" "panel $1"
 }
 
 # A small window manager, for the tests that close the window as a user would: `wmctrl -c` sends
@@ -100,23 +74,28 @@ expect_face() {
 start_window_manager() {
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     pids+=($!)
-    for _ in $(seq 50); do
-        wmctrl -m >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    fail "openbox did not start: $(cat "$work/openbox.log")"
+    wait_until 5 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start: $(cat "$work/openbox.log")"
 }
 
 # Closes the window through the window manager and waits for the program to end; sets $status.
 close_window() {
     wmctrl -i -c "$window"
-    status=0
-    timeout 10 tail --pid="$program_pid" -f /dev/null || fail "the program did not end after closing"
-    wait "$program_pid" || status=$?
+    wait_for_end "$program_pid" 10 "the program did not end after closing"
 }
 
-# Line $1 (from 1) of a Data.ini, without its line end.
-record_line() { sed -n "${1}p" "$2" | tr -d '\r'; }
+# The record of prize design $1 (8 to 39), slot $2 (0 to 40) in Data.ini $3, without its line end.
+# The file holds 41 records for each prize design in turn, one to a line.
+prize_record() { sed -n "$((($1 - 8) * 41 + $2 + 1))p" "$3" | tr -d '\r'; }
+
+# The pixels of a rectangle (window coordinates: x y width height), as one word that changes
+# whenever any of them does.
+area_digest() {
+    import -window root -crop "$3x$4+$((origin_x + $1))+$((origin_y + $2))" +repage rgb:- \
+        | md5sum | cut -d ' ' -f 1
+}
+
+# Whether a rectangle (x y width height) no longer shows what digest $1 recorded.
+area_changed() { [ "$(area_digest "${@:2}")" != "$1" ]; }
 
 # How many pixels of a rectangle (window coordinates: x y width height) are near white.
 white_pixels() {

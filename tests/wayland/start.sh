@@ -8,31 +8,7 @@ set -euo pipefail
 program=$1
 assets=$2
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Polls for up to $1 seconds until the command after it succeeds.
-wait_for() {
-    local seconds=$1
-    shift
-    for _ in $(seq $((seconds * 20))); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
 
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -40,7 +16,7 @@ socket=tessaron-test
 weston --backend=headless-backend.so --use-pixman --socket="$socket" --idle-time=0 \
     >"$work/weston.log" 2>&1 &
 pids+=($!)
-wait_for 10 test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston did not start: $(cat "$work/weston.log")"
+wait_until 10 test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston did not start: $(cat "$work/weston.log")"
 
 mkdir "$work/data"
 cp "$assets/Data.ini" "$work/data/"
@@ -57,7 +33,7 @@ mapped() {
         && grep -A1000000 'xdg_surface@[0-9]*\.ack_configure' "$work/program.log" \
             | grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@'
 }
-wait_for 20 mapped || fail "no window was mapped: $(grep -v '^\[' "$work/program.log" | tail -20)"
+wait_until 20 mapped || fail "no window was mapped: $(grep -v '^\[' "$work/program.log" | tail -20)"
 echo "ok - the window titled Tessaron is mapped under weston"
 
 # The stop signals are caught (bit 15, SIGTERM, of SigCgt) once the program handles them.
@@ -66,11 +42,9 @@ ready() {
     caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$program_pid/status" 2>/dev/null) || return 1
     [ -n "$caught" ] && (((16#$caught >> 14) & 1))
 }
-wait_for 10 ready || fail "the program does not handle stop signals"
+wait_until 10 ready || fail "the program does not handle stop signals"
 kill -TERM "$program_pid"
-status=0
-timeout 10 tail --pid="$program_pid" -f /dev/null || fail "the program did not end after SIGTERM"
-wait "$program_pid" || status=$?
+wait_for_end "$program_pid" 10 "the program did not end after SIGTERM"
 [ "$status" = 0 ] || fail "SIGTERM ended it with status $status: $(grep -v '^\[' "$work/program.log" | tail)"
 cmp -s "$assets/Data.ini" "$work/data/Data.ini" || fail "Data.ini does not hold the same records"
 [ "$(stat -c %i "$work/data/Data.ini")" != "$inode_before" ] || fail "Data.ini was not written"

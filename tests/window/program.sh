@@ -7,23 +7,20 @@ program=$1
 fixtures=$2
 assets=$3
 export QT_QPA_PLATFORM=offscreen
+source "$(dirname "${BASH_SOURCE[0]}")/../support/session.sh"
 
-work=$(mktemp -d)
 chmod 755 "$work"
-pid=""
-cleanup() {
-    [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
 # A copy of the program that any user may run, for the test that runs it as another user.
 install -m 755 "$program" "$work/tessaron"
+
+# The stop signals are caught (bit 15, SIGTERM, of SigCgt) once the program is ready for them. Until
+# the program itself runs, the process may still be this shell's fork, which catches them too.
+handles_stop_signals() {
+    local caught
+    [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$work/tessaron" ] || return 1
+    caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null || true)
+    [ -n "$caught" ] && (((16#$caught >> 14) & 1))
+}
 
 # Starts the program in folder $1 (as user $2, if given) and waits until it handles stop signals.
 start() {
@@ -35,23 +32,15 @@ start() {
         (cd "$folder" && exec "$work/tessaron") 2>"$work/stderr" &
     fi
     pid=$!
-    # The stop signals are caught (bit 15, SIGTERM, of SigCgt) once the program is ready for them.
-    for _ in $(seq 100); do
-        local caught
-        caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null || true)
-        [ -n "$caught" ] && (((16#$caught >> 14) & 1)) && return 0
-        sleep 0.05
-    done
-    fail "the program did not get ready: $(cat "$work/stderr")"
+    pids+=("$pid")
+    wait_until 5 handles_stop_signals "$pid" \
+        || fail "the program did not get ready: $(cat "$work/stderr")"
 }
 
 # Sends signal $1 and waits for the program to end; sets $status.
 stop() {
     kill -"$1" "$pid"
-    status=0
-    timeout 10 tail --pid="$pid" -f /dev/null || fail "the program did not end after SIG$1"
-    wait "$pid" || status=$?
-    pid=""
+    wait_for_end "$pid" 10 "the program did not end after SIG$1"
 }
 
 # A message on the error output that names what it must.

@@ -6,6 +6,7 @@
 #include "window/stopsignals.h"
 
 #include "datafolder.h"
+#include "prizerecords.h"
 
 #include <QMessageBox>
 #include <QTimer>
@@ -16,15 +17,8 @@
 using namespace tessaron;
 
 namespace {
-// Line 166 of Data.ini: design 12, slot 1.
 constexpr int Design = 12;
 constexpr int Slot = 1;
-constexpr int Line = (Design - 8) * 41 + Slot + 1;
-
-QByteArray lineOf(const QByteArray &file, int line)
-{
-    return file.split('\n').value(line - 1).chopped(1);
-}
 } // namespace
 
 class ClosingTest : public QObject
@@ -43,7 +37,7 @@ private slots:
         form.prizeTable().storeEntry(Design, Slot, QStringLiteral("木刀"));
         form.prizeTable().setCount(Design, Slot, 9);
         form.close();
-        QCOMPARE(lineOf(folder.bytes(), Line), QByteArray("\"\x96\xd8\x93\x81\",9"));
+        QCOMPARE(prizeRecord(folder.bytes(), Design, Slot), QByteArray("\"\x96\xd8\x93\x81\",9"));
         QVERIFY(!form.saveFailed());
     }
 
@@ -73,7 +67,7 @@ private slots:
         form.prizeTable().storeEntry(Design, 0, QStringLiteral("cup"));
         form.saveForSession();
         QVERIFY(form.isVisible());
-        QCOMPARE(lineOf(folder.bytes(), Line - 1), QByteArray("\"cup\",1"));
+        QCOMPARE(prizeRecord(folder.bytes(), Design, 0), QByteArray("\"cup\",1"));
     }
 
     void stopSignal_closesAndWrites_data()
@@ -94,7 +88,7 @@ private slots:
         form.prizeTable().storeEntry(Design, 0, QStringLiteral("signalled"));
         std::raise(signal);
         QTRY_VERIFY(!form.isVisible());
-        QCOMPARE(lineOf(folder.bytes(), Line - 1), QByteArray("\"signalled\",1"));
+        QCOMPARE(prizeRecord(folder.bytes(), Design, 0), QByteArray("\"signalled\",1"));
     }
 
     void stopSignal_dismissesOpenDialog()

@@ -7,18 +7,14 @@
 #include "window/helpmessages.h"
 
 #include "datafolder.h"
+#include "helptexts.h"
 #include "realmouse.h"
 
 #include <QtTest>
 
 using namespace tessaron;
 
-namespace {
-const QString Text1 = QStringLiteral("右の絵柄をドラッグ＆ドロップすることでパネル上に置けます");
-const QString Text2 = QStringLiteral("パネル上の絵柄も同様にドラッグ＆ドロップできます");
-const QString Text3 = QStringLiteral("右クリックでパネルを裏返します");
-const QString Text7 = QStringLiteral("リストの景品データはダブルクリックで消去できます");
-} // namespace
+using namespace helptexts;
 
 class HelpTest : public QObject
 {
@@ -41,23 +37,19 @@ private slots:
         m_folder.reset();
     }
 
-    void activation_showsFirstText() { QCOMPARE(m_form->Label1()->text(), Text1); }
+    void activation_showsFirstText() { QCOMPARE(m_form->Label1()->text(), DragFromPalette); }
 
     void helpTexts_areTheWindowsOwn_data()
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("text");
-        QTest::newRow("1") << 1 << Text1;
-        QTest::newRow("2") << 2 << Text2;
-        QTest::newRow("3") << 3 << Text3;
-        QTest::newRow("4") << 4
-                           << QStringLiteral("テキストボックスに新しい景品名を入力しEnterキーを押し"
-                                             "てくださいリストに追加されます");
-        QTest::newRow("5") << 5
-                           << QStringLiteral(
-                                  "新しい景品名を追加するには「新しい景品」ボタンを押してください");
-        QTest::newRow("6") << 6 << QStringLiteral("このカードは景品がありません");
-        QTest::newRow("7") << 7 << Text7;
+        QTest::newRow("1") << 1 << DragFromPalette;
+        QTest::newRow("2") << 2 << DragBetweenPanels;
+        QTest::newRow("3") << 3 << RightClickTurnsOver;
+        QTest::newRow("4") << 4 << TypeNewPrize;
+        QTest::newRow("5") << 5 << PressNewPrize;
+        QTest::newRow("6") << 6 << NoPrizes;
+        QTest::newRow("7") << 7 << DoubleClickRemoves;
         QTest::newRow("0 stays empty") << 0 << QString();
         QTest::newRow("8 stays empty") << 8 << QString();
         QTest::newRow("10 stays empty") << 10 << QString();
@@ -72,7 +64,9 @@ private slots:
 
     void clicks_cycleTwoThreeOne()
     {
-        const QStringList expected = {Text2, Text3, Text1, Text2, Text3, Text1, Text2};
+        const QStringList expected
+            = {DragBetweenPanels,   RightClickTurnsOver, DragFromPalette,  DragBetweenPanels,
+               RightClickTurnsOver, DragFromPalette,     DragBetweenPanels};
         for (const QString &text : expected) {
             clickLabel1();
             QCOMPARE(m_form->Label1()->text(), text);
@@ -83,18 +77,18 @@ private slots:
     {
         clickLabel1(); // text 2
         m_form->help().show(PrizeEditor::DoubleClickRemoves);
-        QCOMPARE(m_form->Label1()->text(), Text7);
+        QCOMPARE(m_form->Label1()->text(), DoubleClickRemoves);
         clickLabel1();
-        QCOMPARE(m_form->Label1()->text(), Text3);
+        QCOMPARE(m_form->Label1()->text(), RightClickTurnsOver);
         m_form->help().show(PrizeEditor::NoPrizes);
         clickLabel1();
-        QCOMPARE(m_form->Label1()->text(), Text1);
+        QCOMPARE(m_form->Label1()->text(), DragFromPalette);
     }
 
     void rightClick_doesNotAdvanceCycle()
     {
         realmouse::click(m_form.get(), label1Centre(), Qt::RightButton);
-        QCOMPARE(m_form->Label1()->text(), Text1);
+        QCOMPARE(m_form->Label1()->text(), DragFromPalette);
     }
 
     void activatingAgain_changesNothing()
@@ -104,10 +98,10 @@ private slots:
         QCoreApplication::sendEvent(m_form.get(), &activate);
         m_form->activateWindow();
         QCoreApplication::processEvents();
-        QCOMPARE(m_form->Label1()->text(), Text2);
+        QCOMPARE(m_form->Label1()->text(), DragBetweenPanels);
         QCOMPARE(m_form->help().HelpIndex(), 2);
         clickLabel1();
-        QCOMPARE(m_form->Label1()->text(), Text3);
+        QCOMPARE(m_form->Label1()->text(), RightClickTurnsOver);
     }
 
 private:

@@ -1,5 +1,6 @@
-// The window's layout: every control stands at its twips position divided by 15, in the window's
-// client area or in its frame, with the colours and fonts the window is drawn with.
+// The window's layout: every designed control stands at its twips position divided by 15, in the
+// window's client area or in its frame, with the colours and fonts the window is drawn with; and
+// the window as it starts: centred, every panel face down.
 #include "board/board.h"
 #include "editor/prizeeditor.h"
 #include "engine/fonts.h"
@@ -20,10 +21,39 @@
 using namespace tessaron;
 
 namespace {
+
 QRect pixels(int left, int top, int width, int height)
 {
     return QRect(left / 15, top / 15, width / 15, height / 15);
 }
+
+// Every designed control with its parent and its rectangle in twips, but for the panels and the
+// palette's cards, whose rows follow from their grids.
+struct DesignedControl
+{
+    const char *name;
+    const char *parent;
+    int left, top, width, height;
+};
+
+// clang-format off
+constexpr DesignedControl DesignedControls[] = {
+    {"Command1", "window", 3720, 4440, 1335,  375},
+    {"Picture1", "window",  240, 4320, 1020, 1020},
+    {"Frame1",   "window", 5280,  240, 3975, 7335},
+    {"Frame3",   "window",  360, 4920, 4695, 1095},
+    {"Label1",   "Frame3",  240,  240, 4215,  735},
+    {"Frame2",   "window",  360, 6120, 4695, 1455},
+    {"Picture2", "Frame2",  120,  300,  975,  975},
+    {"List1",    "Frame2", 1200,  240, 1695, 1110},
+    {"Label4",   "Frame2", 3000,  240,  735,  255},
+    {"Label3",   "Frame2", 3840,  240,  420,  255},
+    {"UpDown1",  "Frame2", 4260,  240,  195,  255},
+    {"Command2", "Frame2", 3000,  600, 1095,  315},
+    {"Text1",    "Frame2", 3000,  960, 1515,  315},
+};
+// clang-format on
+
 } // namespace
 
 class LayoutTest : public QObject
@@ -50,6 +80,13 @@ private slots:
         QTest::addColumn<QString>("parent");
         QTest::addColumn<QRect>("expected");
 
+        for (const DesignedControl &control : DesignedControls) {
+            QTest::newRow(control.name)
+                << QString::fromLatin1(control.name) << QString::fromLatin1(control.parent)
+                << pixels(control.left, control.top, control.width, control.height);
+        }
+
+        // The board's panels, five to a row on a 960-twip pitch.
         for (int row = 0; row < 4; ++row) {
             for (int column = 0; column < 5; ++column) {
                 const int index = row * 5 + column;
@@ -58,18 +95,6 @@ private slots:
                     << pixels(240 + 960 * column, 360 + 960 * row, 975, 975);
             }
         }
-        QTest::newRow("Command1") << "Command1"
-                                  << "window" << pixels(3720, 4440, 1335, 375);
-        QTest::newRow("Picture1") << "Picture1"
-                                  << "window" << pixels(240, 4320, 1020, 1020);
-        QTest::newRow("Frame1") << "Frame1"
-                                << "window" << pixels(5280, 240, 3975, 7335);
-        QTest::newRow("Frame3") << "Frame3"
-                                << "window" << pixels(360, 4920, 4695, 1095);
-        QTest::newRow("Label1") << "Label1"
-                                << "Frame3" << pixels(240, 240, 4215, 735);
-        QTest::newRow("Frame2") << "Frame2"
-                                << "window" << pixels(360, 6120, 4695, 1455);
 
         // The palette's grid, row by row as drawn: design numbers at their cells.
         const int lefts[] = {240, 840, 1440, 2040, 2640, 3240};
@@ -177,6 +202,17 @@ private slots:
                 QStringLiteral("off the centre by %1, %2").arg(offCentre.x()).arg(offCentre.y())));
     }
 
+    void start_showsEveryPanelFaceDown()
+    {
+        DataFolder folder;
+        Form1 form(folder.filePath());
+        QVERIFY(!form.start());
+        const qint64 back = form.board().backPicture().cacheKey();
+        for (int panel = 0; panel < Board::PanelCount; ++panel)
+            QCOMPARE(form.board().Pict(panel)->picture().cacheKey(), back);
+        QCOMPARE(form.board().CurrentDesign(), 0);
+    }
+
     void resizing_movesNoControl()
     {
         Form1 form;
@@ -186,6 +222,16 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(form.board().Card(20)->geometry(), before);
         QCOMPARE(form.Frame2()->geometry(), pixels(360, 6120, 4695, 1455));
+    }
+
+    void shrinking_stopsAtDesignedClientArea()
+    {
+        Form1 form;
+        form.show();
+        form.resize(300, 200);
+        QCoreApplication::processEvents();
+        QCOMPARE(form.size(), QSize(631, 512));
+        QCOMPARE(form.minimumSize(), QSize(631, 512));
     }
 
     void tab_followsDesignedOrderSkippingDisabled()
@@ -222,6 +268,7 @@ private:
     static QWidget *find(Form1 &form, const QString &name)
     {
         Board &board = form.board();
+        PrizeEditor &editor = form.editor();
         if (name == QLatin1String("window"))
             return &form;
         if (name.startsWith(QLatin1String("Pict(")))
@@ -229,9 +276,13 @@ private:
         if (name.startsWith(QLatin1String("Card(")))
             return board.Card(name.mid(5).chopped(1).toInt());
         const QHash<QString, QWidget *> named = {
-            {"Command1", board.Command1()}, {"Picture1", board.Picture1()},
-            {"Frame1", board.Frame1()},     {"Frame2", form.Frame2()},
-            {"Frame3", form.Frame3()},      {"Label1", form.Label1()},
+            {"Command1", board.Command1()},  {"Picture1", board.Picture1()},
+            {"Frame1", board.Frame1()},      {"Frame2", form.Frame2()},
+            {"Frame3", form.Frame3()},       {"Label1", form.Label1()},
+            {"Picture2", editor.Picture2()}, {"List1", editor.List1()},
+            {"Label4", editor.Label4()},     {"Label3", editor.Label3()},
+            {"UpDown1", editor.UpDown1()},   {"Command2", editor.Command2()},
+            {"Text1", editor.Text1()},
         };
         return named.value(name);
     }

@@ -1,0 +1,62 @@
+# shellcheck shell=bash
+# Shared by the tests that run programs: a work folder, the processes a test starts (stopped when it
+# ends, however it ends: a stale window would swallow the input of later tests), waiting by polling
+# for what a test expects, and a private Xvfb display.
+#
+# Sourced by a test. A test that must undo more at the end (remove a package it installed, say)
+# defines finish_test; it runs after the processes are stopped and before the work folder goes.
+
+work=$(mktemp -d)
+pids=()
+
+stop_started() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # A program that does not end on a stop signal within a few seconds is killed.
+    for pid in "${pids[@]}"; do
+        wait_until 5 not_running "$pid" || kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    if declare -F finish_test >/dev/null; then finish_test; fi
+    rm -rf "$work"
+}
+trap stop_started EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Runs a command every 50 ms until it succeeds; gives up after $1 seconds with status 1.
+wait_until() { # seconds command [arguments]
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+not_running() { ! kill -0 "$1" 2>/dev/null; }
+
+# Waits up to $2 seconds for process $1, started by this test, to end, and fails with message $3
+# if it does not; sets $status to its exit status. The process is no longer stopped at the end.
+wait_for_end() { # pid seconds [message]
+    wait_until "$2" not_running "$1" || fail "${3:-process $1 did not end within $2 seconds}"
+    status=0
+    wait "$1" || status=$?
+    local pid left=()
+    for pid in "${pids[@]}"; do [ "$pid" = "$1" ] || left+=("$pid"); done
+    pids=("${left[@]}")
+}
+
+# Starts a private Xvfb display and points DISPLAY at it.
+start_display() {
+    local displayfd number=""
+    exec {displayfd}<> <(:)
+    Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    pids+=($!)
+    read -r -t 10 -u "$displayfd" number || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    exec {displayfd}<&-
+    export DISPLAY=":$number"
+}
