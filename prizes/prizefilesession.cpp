@@ -281,7 +281,7 @@ PrizeFileError PrizeFileSession::notSaved(const QString &cause) const
 QString PrizeFileSession::shownName(const QString &file) const
 {
     const QFileInfo info(file);
-    if (info.absolutePath() == QFileInfo(m_path).absolutePath())
+    if (info.dir().canonicalPath() == QFileInfo(m_path).dir().canonicalPath())
         return info.fileName();
     return QDir::toNativeSeparators(info.absoluteFilePath());
 }
