@@ -3,11 +3,8 @@
 // the "cannot save" box tries once more, a second window on the same file is refused, another
 // program's version is kept and named, and an unfinished save is offered back before the window
 // opens.
-#include "board/board.h"
-#include "editor/prizeeditor.h"
 #include "engine/fonts.h"
 #include "engine/label.h"
-#include "engine/picturecontrol.h"
 #include "engine/updown.h"
 #include "prizes/durablefile.h"
 #include "window/autosave.h"
@@ -15,16 +12,11 @@
 #include "window/stopsignals.h"
 
 #include "datafolder.h"
-#include "realmouse.h"
 #include "recordfiles.h"
+#include "windowdriver.h"
 
-#include <QApplication>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
@@ -34,17 +26,9 @@
 
 using namespace tessaron;
 using namespace recordfiles;
+using namespace windowdriver;
 
 namespace {
-
-constexpr int Design = 12;
-// Line 165 of Data.ini: design 12, slot 0.
-constexpr int Line = (Design - 8) * 41 + 1;
-
-QByteArray lineOf(const QByteArray &file, int line)
-{
-    return file.split('\n').value(line - 1).chopped(1);
-}
 
 // Every write of Data.ini makes a new file or a new time.
 QByteArray versionOf(const QString &path)
@@ -81,20 +65,6 @@ private:
     void (*m_handler)(int) = nullptr;
 };
 
-// Runs `answer` on the first message box that opens.
-void whenBoxOpens(std::function<void(QMessageBox *)> answer)
-{
-    auto *timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            timer->deleteLater();
-            timer->stop();
-            answer(box);
-        }
-    });
-    timer->start(20);
-}
-
 } // namespace
 
 class RecordsTest : public QObject
@@ -113,7 +83,7 @@ private slots:
     void newPrize_reachesTheFileWithinASecond()
     {
         startForm();
-        addPrize(QStringLiteral("Ruby"));
+        addPrize(*m_form, QStringLiteral("Ruby"));
         QTRY_COMPARE_WITH_TIMEOUT(lineOf(m_folder->bytes(), Line), QByteArray("\"Ruby\",1"), 1500);
         QVERIFY(m_form->isVisible());
     }
@@ -141,8 +111,8 @@ private slots:
     {
         startForm();
         m_form->prizeTable().storeEntry(Design, 0, QStringLiteral("Ruby"));
-        dropDesignOnPreview();
-        realmouse::click(m_form.get(), itemPoint(0));
+        dropDesignOnPreview(*m_form);
+        realmouse::click(m_form.get(), itemPoint(*m_form, 0));
         QCOMPARE(m_form->editor().List1()->currentRow(), 0);
 
         QStringList versions {QString::fromLatin1(versionOf(m_folder->filePath()))};
@@ -178,21 +148,21 @@ private slots:
     {
         startForm();
         FileSizeLimit full(1000);
-        addPrize(QStringLiteral("Ruby"));
+        addPrize(*m_form, QStringLiteral("Ruby"));
         QTRY_VERIFY_WITH_TIMEOUT(
             m_form->Label1()->text().contains(QStringLiteral("保存できません")), 1500);
         QVERIFY2(
             m_form->Label1()->text().contains(QStringLiteral("次に変えたときにまた保存します")),
             qPrintable(m_form->Label1()->text()));
         // The user moves on; a second failure does not say it again over what the label shows.
-        addPrize(QStringLiteral("Pearl"));
+        addPrize(*m_form, QStringLiteral("Pearl"));
         const QString shown = m_form->Label1()->text();
         QTest::qWait(1500);
         QCOMPARE(m_form->Label1()->text(), shown);
         QCOMPARE(lineOf(m_folder->bytes(), Line), QByteArray("\"\",0"));
 
         full.lift();
-        addPrize(QStringLiteral("Opal"));
+        addPrize(*m_form, QStringLiteral("Opal"));
         QTRY_COMPARE_WITH_TIMEOUT(lineOf(m_folder->bytes(), Line + 2), QByteArray("\"Opal\",1"),
                                   1500);
         QCOMPARE(lineOf(m_folder->bytes(), Line), QByteArray("\"Ruby\",1"));
@@ -254,7 +224,7 @@ private slots:
         startForm();
         const QByteArray outside = bytesOf(tableWith(QStringLiteral("restored")));
         QVERIFY(!DurableFile::replace(m_folder->filePath(), outside, std::nullopt).error);
-        addPrize(QStringLiteral("Ruby"));
+        addPrize(*m_form, QStringLiteral("Ruby"));
         QTRY_COMPARE_WITH_TIMEOUT(lineOf(m_folder->bytes(), Line), QByteArray("\"Ruby\",1"), 1500);
         const QStringList kept
             = QDir(m_folder->path()).entryList({QStringLiteral("Data.ini.changed-*")});
@@ -317,30 +287,6 @@ private:
         m_form = std::make_unique<Form1>(m_folder->filePath());
         const auto failure = m_form->start();
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
-    }
-
-    void dropDesignOnPreview()
-    {
-        realmouse::dragAndDrop(m_form.get(),
-                               realmouse::centreOf(m_form.get(), m_form->board().Card(Design)),
-                               realmouse::centreOf(m_form.get(), m_form->editor().Picture2()));
-        QCOMPARE(m_form->editor().shownDesign(), std::optional<int>(Design));
-    }
-
-    void addPrize(const QString &name)
-    {
-        if (m_form->editor().shownDesign() != Design)
-            dropDesignOnPreview();
-        m_form->editor().Command2_Click();
-        m_form->editor().Text1()->setText(name);
-        QTest::keyClick(m_form->editor().Text1(), Qt::Key_Return);
-    }
-
-    QPoint itemPoint(int row) const
-    {
-        QListWidget *list = m_form->editor().List1();
-        const QRect rect = list->visualItemRect(list->item(row));
-        return list->viewport()->mapTo(m_form.get(), rect.center());
     }
 
     std::unique_ptr<DataFolder> m_folder;

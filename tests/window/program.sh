@@ -120,3 +120,19 @@ cmp -s "$golden" "$work/data/Data.ini" || fail "a failed save changed Data.ini"
 [ "$(ls "$work/data")" = Data.ini ] || fail "a failed save left behind: $(ls "$work/data")"
 chmod 755 "$work/data"
 echo "ok - a read-only folder: the failure is reported at close and Data.ini is intact"
+
+# The same folder with a Data.ini the program may write: it is written over in place, with no
+# backup, lock or other file made beside it, and the program says so when it starts.
+fresh_folder "$work/golden-lf.ini"
+chmod 666 "$work/data/Data.ini"
+chmod 555 "$work/data"
+before=$(stat -c %i "$work/data/Data.ini")
+start "$work/data" "$user"
+stop TERM
+[ "$status" = 0 ] || fail "a save in place ended with status $status; $(cat "$work/stderr")"
+expect_message "じかに書き換えて"
+cmp -s "$golden" "$work/data/Data.ini" || fail "Data.ini was not written in place"
+[ "$(stat -c %i "$work/data/Data.ini")" = "$before" ] || fail "Data.ini was replaced, not written over"
+[ "$(ls -A "$work/data")" = Data.ini ] || fail "a save in place left beside it: $(ls -A "$work/data")"
+chmod 755 "$work/data"
+echo "ok - a read-only folder with a writable Data.ini: saved in place, said at start, nothing beside it"
