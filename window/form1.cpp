@@ -95,11 +95,16 @@ void Form1::createHelpFrame()
 
 std::optional<QString> Form1::start()
 {
-    if (const auto refusal = claimPrizeFile())
-        return refusal;
-    Form_Load();
-    showCentred();
-    return Form_Activate();
+    auto failure = claimPrizeFile();
+    if (!failure) {
+        Form_Load();
+        showCentred();
+        failure = Form_Activate();
+    }
+    // A run that cannot go on leaves the file to the next one at once.
+    if (failure)
+        releasePrizeFile();
+    return failure;
 }
 
 std::optional<QString> Form1::claimPrizeFile()
@@ -225,10 +230,15 @@ void Form1::closeEvent(QCloseEvent *event)
 {
     Form_QueryUnload();
     // The file is free for the next copy once the window is gone.
+    releasePrizeFile();
+    event->accept();
+}
+
+void Form1::releasePrizeFile()
+{
     delete m_raiseRequests;
     m_raiseRequests = nullptr;
     m_prizeFile.release();
-    event->accept();
 }
 
 void Form1::Form_QueryUnload()

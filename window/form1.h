@@ -83,6 +83,7 @@ private:
     void orderTabStops();
     void showCentred();
     std::optional<QString> claimPrizeFile();
+    void releasePrizeFile();
     bool askToTakeBack(const Leftover &leftover);
     PrizeFileSession::SaveOutcome saveTable();
     void saveAsYouGo();
