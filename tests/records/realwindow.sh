@@ -61,7 +61,7 @@ echo "ok - killed with SIGKILL 2 s after an edit: the edit is in Data.ini"
 start_program "$work/data"
 add_prize "X gone"
 sleep 2
-kill -KILL "$xvfb"
+kill -TERM "$xvfb"
 wait "$xvfb" 2>/dev/null || true
 timeout 10 tail --pid="$program_pid" -f /dev/null || fail "the program outlived its X server"
 wait "$program_pid" 2>/dev/null || true
