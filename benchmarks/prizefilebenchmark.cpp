@@ -1,9 +1,14 @@
 #include "prizes/prizefileformat.h"
+#include "prizes/prizefilesession.h"
 #include "prizes/prizetable.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 using tessaron::PrizeFileFormat;
+using tessaron::PrizeFileSession;
 using tessaron::PrizeTable;
 
 namespace {
@@ -53,5 +58,30 @@ void encodeFullTable(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * size);
 }
 BENCHMARK(encodeFullTable)->Unit(benchmark::kMicrosecond);
+
+// One save as the user goes, on the disk of the temporary folder: the check for other programs'
+// changes, the new file written and flushed, swapped in, the folder flushed. The window waits for
+// it.
+void saveFullTableAsYouGo(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Data.ini"));
+    const PrizeTable tables[2] = {fullTable(), PrizeTable()};
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(PrizeFileFormat::encode(tables[1])) < 0)
+        state.SkipWithError("cannot write the benchmark's file");
+    file.close();
+    PrizeFileSession session(path);
+    PrizeTable loaded;
+    if (session.claim() || session.load(loaded))
+        state.SkipWithError("cannot open the benchmark's file");
+    int turn = 0;
+    for (auto _ : state) {
+        if (session.save(tables[turn]).failure)
+            state.SkipWithError("a save failed");
+        turn = 1 - turn;
+    }
+}
+BENCHMARK(saveFullTableAsYouGo)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -171,6 +171,7 @@ bool PrizeEditor::Text1_KeyPress(int keyAscii)
     m_list1->addItem(name);
     const int slot = m_list1->count() - 1;
     m_table.storeEntry(*m_shownDesign, slot, name);
+    emit prizeTableChanged();
     return true;
 }
 
@@ -189,6 +190,7 @@ void PrizeEditor::List1_DblClick()
     if (!m_shownDesign || entry < 0)
         return;
     m_table.removeEntry(*m_shownDesign, entry);
+    emit prizeTableChanged();
     // As after removing an item from a list box, no item is selected, so the spinner cannot
     // change the count of an item the user did not choose.
     const QSignalBlocker noClick(m_list1);
@@ -202,7 +204,12 @@ void PrizeEditor::UpDown1_Change(int value)
     const int entry = m_list1->currentRow();
     if (!m_shownDesign || m_list1->count() == 0 || entry < 0 || !m_list1->item(entry)->isSelected())
         return;
-    m_table.setCount(*m_shownDesign, entry, static_cast<quint8>(value));
+    // A click on an item shows its count through the spinner; that changes nothing.
+    const auto count = static_cast<quint8>(value);
+    if (m_table.count(*m_shownDesign, entry) == count)
+        return;
+    m_table.setCount(*m_shownDesign, entry, count);
+    emit prizeTableChanged();
 }
 
 } // namespace tessaron

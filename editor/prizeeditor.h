@@ -66,6 +66,8 @@ signals:
     void helpTextWanted(int text);
     // The help label is to show a note of the moment, such as why a name was refused.
     void noticeWanted(const QString &notice);
+    // A prize was added or removed, or its count changed.
+    void prizeTableChanged();
 
 private:
     void createControls();

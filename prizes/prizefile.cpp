@@ -1,11 +1,11 @@
 #include "prizes/prizefile.h"
 
+#include "prizes/durablefile.h"
 #include "prizes/prizefileformat.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace tessaron {
 
@@ -38,19 +38,16 @@ std::optional<PrizeFileError> PrizeFile::load(const QString &path, PrizeTable &t
 
 std::optional<PrizeFileError> PrizeFile::save(const QString &path, const PrizeTable &table)
 {
-    const QByteArray text = PrizeFileFormat::encode(table);
-    QSaveFile file(path);
-    // The explicit flush matters: Qt 6.4's commit() ignores a failure of its own last flush (a full
-    // disk) and would rename a cut-off file over the old one.
-    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush()
-        && file.commit()) {
+    const auto replaced
+        = DurableFile::replace(path, PrizeFileFormat::encode(table), FileOwner::of(path));
+    if (!replaced.displaced.isEmpty())
+        QFile::remove(replaced.displaced);
+    if (!replaced.error)
         return std::nullopt;
-    }
-    // A QSaveFile that was not committed removes its new file and leaves path untouched.
     return PrizeFileError(
         PrizeFileError::Kind::NotSaved, path,
         QStringLiteral("ファイルを保存できません: %1（%2）。元のファイルは変わっていません")
-            .arg(file.errorString(), whereIs(path)));
+            .arg(replaced.error->text(), whereIs(path)));
 }
 
 } // namespace tessaron

@@ -18,8 +18,9 @@ public:
     // Reads the whole table from path. On error the table is left as it was.
     static std::optional<PrizeFileError> load(const QString &path, PrizeTable &table);
 
-    // Writes the table to a new file beside path and renames it over path only when all of it
-    // was written, so path holds either the old table or the new one, never a part.
+    // Writes the table durably (DurableFile::replace): path holds either the old table or the new
+    // one, never a part. No lock, backup or check for changes by others: PrizeFileSession adds
+    // them.
     static std::optional<PrizeFileError> save(const QString &path, const PrizeTable &table);
 };
 

@@ -10,14 +10,17 @@
 #include "engine/picturecontrol.h"
 #include "engine/twips.h"
 #include "engine/updown.h"
-#include "prizes/prizefile.h"
+#include "window/autosave.h"
 #include "window/helpmessages.h"
+#include "window/raiserequests.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -27,7 +30,7 @@ namespace tessaron {
 
 Form1::Form1(const QString &prizeFilePath, QWidget *parent)
     : QWidget(parent)
-    , m_prizeFilePath(prizeFilePath)
+    , m_prizeFile(prizeFilePath)
 {
     setWindowTitle(QStringLiteral("Tessaron"));
     setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
@@ -48,6 +51,10 @@ Form1::Form1(const QString &prizeFilePath, QWidget *parent)
     connect(m_frame2, &PrizeEditor::helpTextWanted, this, [this](int text) { m_help->show(text); });
     connect(m_frame2, &PrizeEditor::noticeWanted, this,
             [this](const QString &notice) { m_help->showNotice(notice); });
+
+    m_autoSave = new AutoSave(this);
+    connect(m_frame2, &PrizeEditor::prizeTableChanged, m_autoSave, &AutoSave::changed);
+    connect(m_autoSave, &AutoSave::saveDue, this, &Form1::saveAsYouGo);
 
     orderTabStops();
 
@@ -90,9 +97,60 @@ void Form1::createHelpFrame()
 
 std::optional<QString> Form1::start()
 {
-    Form_Load();
-    showCentred();
-    return Form_Activate();
+    auto failure = claimPrizeFile();
+    if (!failure) {
+        Form_Load();
+        showCentred();
+        failure = Form_Activate();
+    }
+    // A run that cannot go on leaves the file to the next one at once.
+    if (failure)
+        releasePrizeFile();
+    return failure;
+}
+
+std::optional<QString> Form1::claimPrizeFile()
+{
+    if (const auto refusal = m_prizeFile.claim()) {
+        m_otherCopyHasFile = true;
+        return refusal;
+    }
+    m_raiseRequests = new RaiseRequests(this, m_prizeFile.target());
+    if (const auto leftover = m_prizeFile.leftover()) {
+        const bool takeBack = askToTakeBack(*leftover);
+        // A stop signal closed the question unanswered: both files stay for the next start.
+        if (m_closingUnattended)
+            return QStringLiteral("止める合図を受けたため、開かずに終わります");
+        if (!takeBack) {
+            m_prizeFile.dropLeftover();
+        } else if (const auto failure = m_prizeFile.takeBackLeftover()) {
+            return failure->message();
+        }
+    }
+    return std::nullopt;
+}
+
+bool Form1::askToTakeBack(const Leftover &leftover)
+{
+    const QString name = QFileInfo(m_prizeFile.path()).fileName();
+    QMessageBox box(
+        QMessageBox::Question, windowTitle(),
+        QStringLiteral(
+            "前に開いていた Tessaron が、景品データを保存しきらないうちに止まりました。"
+            "そのとき保存しかけていたデータ（%1）が、%2 より新しいまま残っています。\n\n"
+            "こちらを %2 にしますか？「いいえ」を選ぶと、これを消して今の %2 を開きます。")
+            .arg(QLocale().toString(leftover.modified, QStringLiteral("yyyy/MM/dd HH:mm:ss")),
+                 name),
+        QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.exec();
+    return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
+void Form1::bringOtherCopyToFront()
+{
+    if (m_otherCopyHasFile)
+        RaiseRequests::ask(m_prizeFile.target());
 }
 
 void Form1::Form_Load()
@@ -113,19 +171,49 @@ void Form1::showCentred()
 std::optional<QString> Form1::Form_Activate()
 {
     m_help->start();
-    if (const auto failure = PrizeFile::load(m_prizeFilePath, m_prizeTable))
+    if (const auto failure = m_prizeFile.load(m_prizeTable))
         return failure->message();
-    m_prizeFileLoaded = true;
+    if (const auto note = m_prizeFile.startNote())
+        showRecordsNote(*note);
     return std::nullopt;
+}
+
+PrizeFileSession::SaveOutcome Form1::saveTable()
+{
+    const auto outcome = m_prizeFile.save(m_prizeTable);
+    for (const QString &note : outcome.notes)
+        showRecordsNote(note);
+    return outcome;
 }
 
 std::optional<QString> Form1::savePrizeFile()
 {
-    if (!m_prizeFileLoaded)
-        return std::nullopt;
-    if (const auto failure = PrizeFile::save(m_prizeFilePath, m_prizeTable))
+    if (const auto failure = saveTable().failure)
         return failure->message();
     return std::nullopt;
+}
+
+// A failure is noted once, not at every try; the next change tries again.
+void Form1::saveAsYouGo()
+{
+    const auto outcome = saveTable();
+    if (outcome.failure) {
+        qWarning("%s", qUtf8Printable(outcome.failure->message()));
+        if (!m_saveAsYouGoFailed) {
+            showRecordsNote(QStringLiteral("景品データを保存できません（%1）。次に変えたときにまた"
+                                           "保存します")
+                                .arg(outcome.cause));
+        }
+    } else if (m_saveAsYouGoFailed) {
+        showRecordsNote(QStringLiteral("景品データを保存しました"));
+    }
+    m_saveAsYouGoFailed = outcome.failure.has_value();
+}
+
+void Form1::showRecordsNote(const QString &note)
+{
+    m_help->showNotice(note);
+    qInfo("%s", qUtf8Printable(note));
 }
 
 void Form1::closeUnattended()
@@ -143,11 +231,21 @@ void Form1::saveForSession()
 void Form1::closeEvent(QCloseEvent *event)
 {
     Form_QueryUnload();
+    // The file is free for the next copy once the window is gone.
+    releasePrizeFile();
     event->accept();
+}
+
+void Form1::releasePrizeFile()
+{
+    delete m_raiseRequests;
+    m_raiseRequests = nullptr;
+    m_prizeFile.release();
 }
 
 void Form1::Form_QueryUnload()
 {
+    m_autoSave->cancel();
     // A failed save leaves the old file as it was; the user may try again (after freeing space,
     // say) before the window closes without saving.
     auto failure = savePrizeFile();
@@ -159,7 +257,9 @@ void Form1::Form_QueryUnload()
             this, windowTitle(),
             *failure + QStringLiteral("\n\n今回の景品データは保存されていません。"),
             QMessageBox::Retry | QMessageBox::Close, QMessageBox::Retry);
-        if (answer != QMessageBox::Retry)
+        // A stop signal that closed the box leaves no one to answer, but there may be room by now:
+        // one more try.
+        if (answer != QMessageBox::Retry && !m_closingUnattended)
             break;
         failure = savePrizeFile();
     }

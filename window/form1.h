@@ -1,5 +1,6 @@
 #pragma once
 
+#include "prizes/prizefilesession.h"
 #include "prizes/prizetable.h"
 
 #include <QWidget>
@@ -9,12 +10,14 @@
 
 namespace tessaron {
 
+class AutoSave;
 class Board;
 class Frame;
 class HelpMessages;
 class Label;
 class ManualDrag;
 class PrizeEditor;
+class RaiseRequests;
 
 // The one window: it composes the board, the palette, the help label and the prize data frame,
 // and carries the order of start-up and closing.
@@ -27,9 +30,14 @@ public:
                    QWidget *parent = nullptr);
     ~Form1() override;
 
-    // The whole start-up: Form_Load, the window shown at the centre of the screen, Form_Activate.
-    // Returns the message of a failure that must end the program; nothing has been shown of it.
+    // The whole start-up: the prize file claimed for this run (with the question whether to take
+    // back what an unfinished save left), Form_Load, the window shown at the centre of the screen,
+    // Form_Activate. Returns the message of a failure that must end the program; nothing has been
+    // shown of it.
     std::optional<QString> start();
+    // After a start refused because another copy has the prize file open: asks that copy to bring
+    // its window to the front.
+    void bringOtherCopyToFront();
 
     void Form_Load();
     // Shows the first help text and reads the prize file; returns why it could not be read.
@@ -38,8 +46,10 @@ public:
     // or, when no one is there to answer, reported on the error output; closing is never refused.
     void Form_QueryUnload();
 
-    // Writes the prize file, but only over a file that was read: after a failed start the file is
-    // left as it was. Returns why it could not be written.
+    // The one road by which the window writes the prize file (PrizeFileSession::save), at every
+    // save as the user goes, at a session manager's request and at closing. Only a file that was
+    // read is written: after a failed start the file is left as it was. What the user should know
+    // of a save that went through goes to the help label; returns why it could not be written.
     std::optional<QString> savePrizeFile();
 
     // Closes the window for a stop signal: as a close by the user, except that a failure to save
@@ -51,8 +61,10 @@ public:
     void saveForSession();
     // Whether the prize file could not be written when the window closed.
     bool saveFailed() const { return m_saveFailed; }
+    // Whether a stop signal is closing the window.
+    bool closingUnattended() const { return m_closingUnattended; }
 
-    QString prizeFilePath() const { return m_prizeFilePath; }
+    QString prizeFilePath() const { return m_prizeFile.path(); }
     PrizeTable &prizeTable() { return m_prizeTable; }
 
     Board &board() const { return *m_board; }
@@ -70,8 +82,16 @@ private:
     void createHelpFrame();
     void orderTabStops();
     void showCentred();
+    std::optional<QString> claimPrizeFile();
+    void releasePrizeFile();
+    bool askToTakeBack(const Leftover &leftover);
+    PrizeFileSession::SaveOutcome saveTable();
+    void saveAsYouGo();
+    void showRecordsNote(const QString &note);
 
-    QString m_prizeFilePath;
+    PrizeFileSession m_prizeFile;
+    AutoSave *m_autoSave = nullptr;
+    RaiseRequests *m_raiseRequests = nullptr;
     ManualDrag *m_drag = nullptr;
     Board *m_board = nullptr;
     Frame *m_frame3 = nullptr; // Frame3: the help frame 説明
@@ -79,7 +99,8 @@ private:
     PrizeEditor *m_frame2 = nullptr; // Frame2: the prize data frame 景品データ
     std::unique_ptr<HelpMessages> m_help;
     PrizeTable m_prizeTable;
-    bool m_prizeFileLoaded = false;
+    bool m_otherCopyHasFile = false;
+    bool m_saveAsYouGoFailed = false;
     bool m_closingUnattended = false;
     bool m_saveFailed = false;
 };

@@ -17,9 +17,12 @@ int main(int argc, char *argv[])
     tessaron::Form1 form;
     const tessaron::StopSignals stopSignals([&form] { form.closeUnattended(); });
     if (const auto failure = form.start()) {
-        // The prize file could not be read: the program ends before anything could overwrite it.
+        // The prize file could not be read, or another copy has it open: the program ends before
+        // anything could overwrite it.
         qWarning("%s", qUtf8Printable(*failure));
-        QMessageBox::critical(&form, form.windowTitle(), *failure);
+        if (!form.closingUnattended())
+            QMessageBox::critical(&form, form.windowTitle(), *failure);
+        form.bringOtherCopyToFront();
         return 1;
     }
     const int status = app.exec();

@@ -43,9 +43,13 @@ stop() {
     wait_for_end "$pid" 10 "the program did not end after SIG$1"
 }
 
-# A message on the error output that names what it must.
+# A message on the error output that names what it must; it may still be on its way.
 expect_message() {
-    grep -q -- "$1" "$work/stderr" || fail "no message with '$1'; the program said: $(cat "$work/stderr")"
+    for _ in $(seq 100); do
+        grep -q -- "$1" "$work/stderr" && return 0
+        sleep 0.05
+    done
+    fail "no message with '$1'; the program said: $(cat "$work/stderr")"
 }
 
 fresh_folder() {
@@ -109,3 +113,19 @@ cmp -s "$golden" "$work/data/Data.ini" || fail "a failed save changed Data.ini"
 [ "$(ls "$work/data")" = Data.ini ] || fail "a failed save left behind: $(ls "$work/data")"
 chmod 755 "$work/data"
 echo "ok - a read-only folder: the failure is reported at close and Data.ini is intact"
+
+# The same folder with a Data.ini the program may write: it is written over in place, with no
+# backup, lock or other file made beside it, and the program says so when it starts.
+fresh_folder "$work/golden-lf.ini"
+chmod 666 "$work/data/Data.ini"
+chmod 555 "$work/data"
+before=$(stat -c %i "$work/data/Data.ini")
+start "$work/data" "$user"
+stop TERM
+[ "$status" = 0 ] || fail "a save in place ended with status $status; $(cat "$work/stderr")"
+expect_message "じかに書き換えて"
+cmp -s "$golden" "$work/data/Data.ini" || fail "Data.ini was not written in place"
+[ "$(stat -c %i "$work/data/Data.ini")" = "$before" ] || fail "Data.ini was replaced, not written over"
+[ "$(ls -A "$work/data")" = Data.ini ] || fail "a save in place left beside it: $(ls -A "$work/data")"
+chmod 755 "$work/data"
+echo "ok - a read-only folder with a writable Data.ini: saved in place, said at start, nothing beside it"

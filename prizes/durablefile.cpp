@@ -1,0 +1,184 @@
+#include "prizes/durablefile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tessaron {
+
+namespace {
+
+QString randomSuffix()
+{
+    static const char characters[]
+        = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix;
+    for (int i = 0; i < 6; ++i)
+        suffix += QLatin1Char(characters[QRandomGenerator::global()->bounded(62)]);
+    return suffix;
+}
+
+// File systems that cannot reserve space are written without it.
+std::optional<SystemError> reserve(int fd, qsizetype size)
+{
+    if (size == 0)
+        return std::nullopt;
+    int error = EINTR;
+    while (error == EINTR)
+        error = ::posix_fallocate(fd, 0, size);
+    if (error == 0 || error == EOPNOTSUPP || error == EINVAL || error == ENOSYS)
+        return std::nullopt;
+    return SystemError {error};
+}
+
+std::optional<SystemError> writeAll(int fd, QByteArrayView bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::pwrite(fd, bytes.data() + done, bytes.size() - done, done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return SystemError {written < 0 ? errno : EIO};
+        done += written;
+    }
+    return std::nullopt;
+}
+
+// Best effort: only root may give a file to another user, and a user only a group of their own.
+void giveOwner(int fd, const std::optional<FileOwner> &owner)
+{
+    mode_t mode = 0;
+    if (owner) {
+        if (::fchown(fd, owner->user, owner->group) != 0) {
+            [[maybe_unused]] const int groupOnly = ::fchown(fd, uid_t(-1), owner->group);
+        }
+        mode = owner->mode;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    // After the owner: a change of owner clears the set-user and set-group bits.
+    [[maybe_unused]] const int changed = ::fchmod(fd, mode);
+}
+
+} // namespace
+
+std::optional<FileOwner> FileOwner::of(const QString &path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return FileOwner {status.st_uid, status.st_gid, status.st_mode & 07777};
+}
+
+QString DurableFile::temporaryPrefix(const QString &target)
+{
+    return target + QStringLiteral(".tessaron-");
+}
+
+DurableFile::Replaced DurableFile::replace(const QString &target, QByteArrayView bytes,
+                                           const std::optional<FileOwner> &owner)
+{
+    const QByteArray targetName = QFile::encodeName(target);
+    struct stat status = {};
+    // Swapping would move a folder aside in one piece.
+    if (::lstat(targetName.constData(), &status) == 0 && S_ISDIR(status.st_mode))
+        return {SystemError {EISDIR}, {}, {}};
+
+    QByteArray temporary;
+    int fd = -1;
+    do {
+        temporary = QFile::encodeName(temporaryPrefix(target) + randomSuffix());
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    } while (fd < 0 && errno == EEXIST);
+    if (fd < 0)
+        return {SystemError {errno}, {}, {}};
+
+    Replaced replaced;
+    auto error = reserve(fd, bytes.size());
+    if (!error)
+        error = writeAll(fd, bytes);
+    if (!error) {
+        giveOwner(fd, owner);
+        if (::fsync(fd) != 0)
+            error = SystemError {errno};
+        replaced.written = FileStamp::ofWritten(fd, bytes);
+    }
+    if (::close(fd) != 0 && !error)
+        error = SystemError {errno};
+    if (error) {
+        ::unlink(temporary.constData());
+        return {error, {}, {}};
+    }
+
+    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, targetName.constData(),
+                    RENAME_EXCHANGE)
+        == 0) {
+        replaced.displaced = QFile::decodeName(temporary);
+    } else {
+        // No target to swap with, or a file system that cannot swap: renamed over it instead.
+        const bool renameInstead = errno == ENOENT || errno == EINVAL || errno == ENOSYS;
+        if (!renameInstead || ::rename(temporary.constData(), targetName.constData()) != 0) {
+            const int number = errno;
+            ::unlink(temporary.constData());
+            return {SystemError {number}, {}, {}};
+        }
+    }
+    syncFolderOf(target);
+    return replaced;
+}
+
+std::optional<SystemError> DurableFile::overwrite(int fd, QByteArrayView bytes)
+{
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0)
+        return SystemError {errno};
+    if (const auto error = reserve(fd, bytes.size())) {
+        // A reservation that failed half way may have made the file longer.
+        [[maybe_unused]] const int restored = ::ftruncate(fd, status.st_size);
+        return error;
+    }
+    if (const auto error = writeAll(fd, bytes))
+        return error;
+    if (::ftruncate(fd, bytes.size()) != 0 || ::fsync(fd) != 0)
+        return SystemError {errno};
+    return std::nullopt;
+}
+
+std::optional<SystemError> DurableFile::renameAside(const QString &from, const QString &to)
+{
+    const QByteArray fromName = QFile::encodeName(from);
+    const QByteArray toName = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, fromName.constData(), AT_FDCWD, toName.constData(), RENAME_NOREPLACE)
+        == 0) {
+        return std::nullopt;
+    }
+    if (errno != EINVAL && errno != ENOSYS)
+        return SystemError {errno};
+    // A file system that cannot refuse to replace: a link never replaces.
+    if (::link(fromName.constData(), toName.constData()) != 0)
+        return SystemError {errno};
+    ::unlink(fromName.constData());
+    return std::nullopt;
+}
+
+void DurableFile::syncFolderOf(const QString &path)
+{
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    // Some file systems cannot flush a folder; the names are in place all the same.
+    ::fsync(folder);
+    ::close(folder);
+}
+
+} // namespace tessaron

@@ -1,0 +1,289 @@
+#include "prizes/prizefilesession.h"
+
+#include "prizes/durablefile.h"
+#include "prizes/prizefile.h"
+#include "prizes/prizefileformat.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace tessaron {
+
+namespace {
+
+// The file a path names, its symbolic links followed, also where the last one leads nowhere yet.
+QString followLinks(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    QString followed = QFileInfo(path).absoluteFilePath();
+    for (int hops = 0; hops < 40 && QFileInfo(followed).isSymLink(); ++hops)
+        followed = QFileInfo(followed).symLinkTarget();
+    return followed;
+}
+
+QString whereIs(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace
+
+PrizeFileSession::PrizeFileSession(const QString &path)
+    : m_path(path)
+    , m_target(followLinks(path))
+    , m_lock(m_target)
+{ }
+
+std::optional<QString> PrizeFileSession::claim()
+{
+    if (const auto holder = m_lock.acquire()) {
+        QString who = QStringLiteral("ほかの Tessaron");
+        if (holder->pid != 0 && holder->host.isEmpty())
+            who += QStringLiteral("（プロセス番号 %1）").arg(holder->pid);
+        else if (holder->pid != 0)
+            who += QStringLiteral("（%1 のプロセス番号 %2）").arg(holder->host).arg(holder->pid);
+        return QStringLiteral("%1: すでに%2が開いています。二つのウインドウで同じ記録を書き換えない"
+                              "よう、こちらは開かずに終わります")
+            .arg(m_path, who);
+    }
+    // A folder that lets no file be made has no leftovers this program could have made.
+    if (m_lock.way() == WriterLock::Way::LockFile)
+        m_leftover = tidyLeftovers(m_target, backupPath());
+    return std::nullopt;
+}
+
+std::optional<PrizeFileError> PrizeFileSession::takeBackLeftover()
+{
+    if (!m_leftover)
+        return std::nullopt;
+    const auto bytes = readWholeFile(m_leftover->path);
+    if (const auto *error = std::get_if<SystemError>(&bytes))
+        return notSaved(error->text());
+    const auto replaced
+        = DurableFile::replace(m_target, std::get<QByteArray>(bytes), FileOwner::of(m_target));
+    if (replaced.error)
+        return notSaved(replaced.error->text());
+    // What the unfinished save was replacing: an older table of the program's own.
+    if (!replaced.displaced.isEmpty())
+        QFile::remove(replaced.displaced);
+    dropLeftover();
+    return std::nullopt;
+}
+
+void PrizeFileSession::dropLeftover()
+{
+    if (m_leftover)
+        QFile::remove(m_leftover->path);
+    m_leftover.reset();
+}
+
+std::optional<QString> PrizeFileSession::startNote() const
+{
+    if (m_lock.way() != WriterLock::Way::InPlace || m_lock.file() < 0)
+        return std::nullopt;
+    const QString name = QFileInfo(m_path).fileName();
+    if (const auto error = m_lock.inPlaceError()) {
+        return QStringLiteral("%1 に書き込めません（%2）。変更は保存されません")
+            .arg(name, error->text());
+    }
+    return QStringLiteral(
+               "フォルダーに書き込めないため、%1 をじかに書き換えて保存します（予備なし）")
+        .arg(name);
+}
+
+std::optional<PrizeFileError> PrizeFileSession::load(PrizeTable &table)
+{
+    // The loaded table must be the one of the stamped bytes; a file replaced in between is read
+    // again.
+    constexpr int Attempts = 3;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        PrizeTable loaded;
+        if (const auto failure = PrizeFile::load(m_path, loaded))
+            return failure;
+        auto reading = FileStamp::read(m_target);
+        if (const auto *error = std::get_if<SystemError>(&reading)) {
+            return PrizeFileError(PrizeFileError::Kind::Unreadable, m_path,
+                                  QStringLiteral("ファイルを読み込めません: %1（%2）")
+                                      .arg(error->text(), whereIs(m_path)));
+        }
+        auto &read = std::get<FileStamp::Reading>(reading);
+        PrizeTable stamped;
+        if (!PrizeFileFormat::decode(read.bytes, stamped, m_path) && stamped == loaded) {
+            table = loaded;
+            m_openingBytes = std::move(read.bytes);
+            m_openingTable = loaded;
+            m_stamp = read.stamp;
+            m_stampedTable = std::move(loaded);
+            m_loaded = true;
+            return std::nullopt;
+        }
+    }
+    return PrizeFileError(PrizeFileError::Kind::Unreadable, m_path,
+                          QStringLiteral("読み込む間にファイルが書き換えられ続けています（%1）")
+                              .arg(whereIs(m_path)));
+}
+
+PrizeFileSession::SaveOutcome PrizeFileSession::save(const PrizeTable &table)
+{
+    if (!m_loaded)
+        return {};
+    const FileStamp::Change change = m_stamp.changeAt(m_target);
+    // Someone else's version, and nothing of this run that it lacks: it stays as it is.
+    if (change == FileStamp::Change::Changed && table == m_stampedTable)
+        return {};
+    const QByteArray bytes = PrizeFileFormat::encode(table);
+    SaveOutcome outcome = m_lock.way() == WriterLock::Way::InPlace ? overwrite(bytes, change)
+                                                                   : replace(table, bytes, change);
+    if (!outcome.failure)
+        m_stampedTable = table;
+    return outcome;
+}
+
+void PrizeFileSession::release()
+{
+    m_loaded = false;
+    m_lock.release();
+}
+
+PrizeFileSession::SaveOutcome PrizeFileSession::replace(const PrizeTable &table,
+                                                        const QByteArray &bytes,
+                                                        FileStamp::Change change)
+{
+    SaveOutcome outcome;
+    QString kept;
+    if (change == FileStamp::Change::Changed) {
+        const auto keptCopy = keepChanged(m_target, false);
+        if (!keptCopy) {
+            outcome.cause = QStringLiteral("ほかで書き換えられた内容を残せません");
+            outcome.failure = notSaved(outcome.cause);
+            return outcome;
+        }
+        kept = *keptCopy;
+    }
+    if (!m_backupKept && table != m_openingTable)
+        keepBackup(outcome);
+
+    const auto replaced = DurableFile::replace(m_target, bytes, FileOwner::of(m_target));
+    if (replaced.error) {
+        outcome.cause = replaced.error->text();
+        outcome.failure = notSaved(outcome.cause);
+        return outcome;
+    }
+    if (!replaced.displaced.isEmpty()) {
+        // Changed once more between the look above and the swap: kept all the same.
+        if (m_stamp.changeAt(replaced.displaced) == FileStamp::Change::Unchanged)
+            QFile::remove(replaced.displaced);
+        else if (const auto moved = keepChanged(replaced.displaced, true))
+            kept = *moved;
+    }
+    if (!kept.isEmpty()) {
+        outcome.notes << QStringLiteral("ほかで書き換えられた %1 を %2 に残して保存しました")
+                             .arg(QFileInfo(m_path).fileName(), shownName(kept));
+    }
+    m_stamp = replaced.written.value_or(FileStamp());
+    return outcome;
+}
+
+PrizeFileSession::SaveOutcome PrizeFileSession::overwrite(const QByteArray &bytes,
+                                                          FileStamp::Change change)
+{
+    SaveOutcome outcome;
+    if (const auto error = m_lock.inPlaceError()) {
+        outcome.cause = error->text();
+        outcome.failure = notSaved(outcome.cause);
+        return outcome;
+    }
+    if (change != FileStamp::Change::Unchanged || !FileStamp::isFileAt(m_lock.file(), m_target)) {
+        // There is no room beside the file for the other version.
+        outcome.cause = QStringLiteral("ほかで書き換えられていて、フォルダーに書き込めないため"
+                                       "その内容を残せません");
+        outcome.failure = notSaved(outcome.cause);
+        return outcome;
+    }
+    if (const auto error = DurableFile::overwrite(m_lock.file(), bytes)) {
+        outcome.cause = error->text();
+        outcome.failure = PrizeFileError(PrizeFileError::Kind::NotSaved, m_path,
+                                         QStringLiteral("ファイルを保存できません: %1（%2）")
+                                             .arg(outcome.cause, whereIs(m_path)));
+        return outcome;
+    }
+    m_stamp = FileStamp::ofWritten(m_lock.file(), bytes).value_or(FileStamp());
+    return outcome;
+}
+
+void PrizeFileSession::keepBackup(SaveOutcome &outcome)
+{
+    const auto replaced
+        = DurableFile::replace(backupPath(), m_openingBytes, FileOwner::of(m_target));
+    if (replaced.error) {
+        // Said once; the next save tries again.
+        if (!m_backupFailureTold) {
+            outcome.notes << QStringLiteral("予備の %1 を作れませんでした（%2）")
+                                 .arg(shownName(backupPath()), replaced.error->text());
+        }
+        m_backupFailureTold = true;
+        return;
+    }
+    if (!replaced.displaced.isEmpty())
+        QFile::remove(replaced.displaced);
+    m_backupKept = true;
+}
+
+// Keeps the file at from as "<target>.changed-YYYYMMDD-HHMMSS" ("-2", "-3" ... after it when the
+// name is taken): moved there, or copied with its owner. A copy stamps it as this run's knowledge
+// of the file, so the save that follows replaces it without keeping it twice.
+std::optional<QString> PrizeFileSession::keepChanged(const QString &from, bool move)
+{
+    std::optional<FileStamp::Reading> copy;
+    if (!move) {
+        auto reading = FileStamp::read(from);
+        if (!std::holds_alternative<FileStamp::Reading>(reading))
+            return std::nullopt;
+        copy = std::move(std::get<FileStamp::Reading>(reading));
+    }
+    const QString stem = m_target + QStringLiteral(".changed-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int number = 1; number < 100; ++number) {
+        const QString name = number == 1 ? stem : stem + QLatin1Char('-') + QString::number(number);
+        if (move) {
+            const auto error = DurableFile::renameAside(from, name);
+            if (!error)
+                return name;
+            if (error->number != EEXIST)
+                return std::nullopt;
+        } else if (!QFileInfo::exists(name)) {
+            const auto replaced = DurableFile::replace(name, copy->bytes, FileOwner::of(from));
+            if (replaced.error)
+                return std::nullopt;
+            m_stamp = copy->stamp;
+            return name;
+        }
+    }
+    return std::nullopt;
+}
+
+PrizeFileError PrizeFileSession::notSaved(const QString &cause) const
+{
+    return PrizeFileError(
+        PrizeFileError::Kind::NotSaved, m_path,
+        QStringLiteral("ファイルを保存できません: %1（%2）。元のファイルは変わっていません")
+            .arg(cause, whereIs(m_path)));
+}
+
+// A file beside the one the user named goes by its name alone; beside a link's target, by its
+// whole path.
+QString PrizeFileSession::shownName(const QString &file) const
+{
+    const QFileInfo info(file);
+    if (info.dir().canonicalPath() == QFileInfo(m_path).dir().canonicalPath())
+        return info.fileName();
+    return QDir::toNativeSeparators(info.absoluteFilePath());
+}
+
+} // namespace tessaron

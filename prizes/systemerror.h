@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace tessaron {
+
+// A system call that failed, by the number it left in errno.
+struct SystemError
+{
+    int number = 0;
+
+    // The cause in Japanese, for the messages the user reads. The causes a user can act on have
+    // their own words; any other is given by its number, never by the C library's text, which is
+    // English here (and "Unknown error" for numbers it does not know):
+    //     ENOSPC -> "ディスクに空きがありません"
+    //     EMLINK -> "エラー番号 31"
+    QString text() const;
+};
+
+} // namespace tessaron

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Kills a run at random moments of its saves, again and again for a bounded time. After every kill
+# Data.ini holds one whole table, the old or the new one, never a part, and never is missing; the
+# backup too; and the next start (taking back or dropping what an unfinished save left, by turns)
+# leaves nothing stray beside it.
+#   crashloop.sh <saveloop> [seconds]
+set -euo pipefail
+saveloop=$1
+seconds=${2:-25}
+
+work=$(mktemp -d)
+pid=""
+cleanup() {
+    [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+"$saveloop" tables "$work/a.ini" "$work/b.ini"
+mkdir "$work/data"
+data=$work/data/Data.ini
+cp "$work/a.ini" "$data"
+
+whole() { cmp -s "$1" "$work/a.ini" || cmp -s "$1" "$work/b.ini"; }
+
+kills=0 leftovers=0 offered=0
+end=$((SECONDS + seconds))
+while [ "$SECONDS" -lt "$end" ]; do
+    "$saveloop" save "$data" >"$work/out" 2>"$work/err" &
+    pid=$!
+    for _ in $(seq 500); do
+        grep -q saving "$work/out" && break
+        kill -0 "$pid" 2>/dev/null || fail "the saving run ended: $(cat "$work/err")"
+        sleep 0.002
+    done
+    # A save of this table takes about a millisecond here: a wait of 0 to 40 ms lands anywhere
+    # in one.
+    sleep "0.$(printf '%03d' $((RANDOM % 40)))"
+    kill -KILL "$pid" 2>/dev/null || fail "the saving run ended by itself: $(cat "$work/err")"
+    wait "$pid" 2>/dev/null || true
+    pid=""
+    kills=$((kills + 1))
+
+    [ -e "$data" ] || fail "kill $kills: Data.ini is missing"
+    whole "$data" || fail "kill $kills: Data.ini holds a part ($(stat -c %s "$data") bytes)"
+    [ ! -e "$data.bak" ] || whole "$data.bak" || fail "kill $kills: the backup holds a part"
+    if compgen -G "$work/data/Data.ini.tessaron-*" >/dev/null; then
+        leftovers=$((leftovers + 1))
+    fi
+
+    answer=$([ $((kills % 2)) = 0 ] && echo yes || echo no)
+    "$saveloop" start "$data" "$answer" >"$work/out" 2>"$work/err" \
+        || fail "kill $kills: the next start failed: $(cat "$work/err")"
+    grep -q offered "$work/out" && offered=$((offered + 1))
+    whole "$data" || fail "kill $kills: after the next start Data.ini holds a part"
+    stray=$(ls -A "$work/data" | grep -v -x -e Data.ini -e Data.ini.bak || true)
+    [ -z "$stray" ] || fail "kill $kills: left beside Data.ini after the next start: $stray"
+done
+[ "$kills" -ge "$seconds" ] || fail "only $kills kills in $seconds s"
+echo "ok - $kills kills during saves: Data.ini always a whole table; $leftovers left an unfinished" \
+    "save, $offered of them newer and whole (offered back); nothing stray after the next start"

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The records under real X input, with a window manager: nothing is lost when the program is
+# killed or its X server goes away two seconds after an edit; a second copy on the same folder
+# says which process has the file, brings that window to the front (covered or minimised) and
+# ends without touching the file; an unfinished save is offered back before the window opens.
+set -euo pipefail
+program=$1
+assets=$2
+source "$(dirname "${BASH_SOURCE[0]}")/../realwindow/xsession.sh"
+
+# Places in window coordinates: the palette's design 12, and in the prize data frame at
+# 360, 6120 twips the preview and the new-prize button.
+design12=($(((5280 + 1440) / 15 + 16)) $(((240 + 2400) / 15 + 16)))
+preview=($((360 / 15 + 120 / 15 + 32)) $((6120 / 15 + 300 / 15 + 32)))
+new_prize=($((360 / 15 + (3000 + 1095 / 2) / 15)) $((6120 / 15 + (600 + 315 / 2) / 15)))
+# Design 12's records start at line (12 - 8) * 41 + 1.
+record=$(((12 - 8) * 41 + 1))
+
+at() { echo $((origin_x + $1)) $((origin_y + $2)); }
+
+add_prize() {
+    drag $(at "${design12[@]}") $(at "${preview[@]}")
+    click $(at "${new_prize[@]}")
+    sleep 0.3
+    xdotool type --delay 30 "$1"
+    xdotool key Return
+}
+
+# Waits until the active window belongs to process $1; prints its id.
+active_window_of() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool getactivewindow 2>/dev/null || true)
+        if [ -n "$id" ] && [ "$(xdotool getwindowpid "$id" 2>/dev/null || true)" = "$1" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+start_display
+xvfb=${pids[-1]}
+start_window_manager
+mkdir "$work/data" "$work/other"
+cp "$assets/Data.ini" "$work/data/"
+cp "$assets/Data.ini" "$work/other/"
+data=$work/data/Data.ini
+
+start_program "$work/data"
+add_prize "Kill proof"
+sleep 2
+kill -KILL "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+[ "$(record_line "$record" "$data")" = '"Kill proof",1' ] \
+    || fail "killed 2 s after an edit, record $record holds $(record_line "$record" "$data")"
+echo "ok - killed with SIGKILL 2 s after an edit: the edit is in Data.ini"
+
+# The killed copy's lock is taken over.
+start_program "$work/data"
+add_prize "X gone"
+sleep 2
+kill -TERM "$xvfb"
+wait "$xvfb" 2>/dev/null || true
+timeout 10 tail --pid="$program_pid" -f /dev/null || fail "the program outlived its X server"
+wait "$program_pid" 2>/dev/null || true
+[ "$(record_line $((record + 1)) "$data")" = '"X gone",1' ] \
+    || fail "X server gone 2 s after an edit, record $((record + 1)) holds" \
+        "$(record_line $((record + 1)) "$data")"
+echo "ok - X server killed 2 s after an edit: the edit is in Data.ini"
+
+start_display
+start_window_manager
+start_program "$work/data"
+first=$program_pid
+first_window=$window
+start_program "$work/other"
+cover=$program_pid
+active_window_of "$cover" >/dev/null || fail "the covering window did not get the focus"
+cp "$data" "$work/before.ini"
+
+# Starts a second copy on the data folder, answers its message and checks what it did.
+second_copy() {
+    (cd "$work/data" && exec env -u QT_QPA_PLATFORM "$program") >"$work/second.log" 2>&1 &
+    local second=$!
+    pids+=("$second")
+    active_window_of "$second" >/dev/null || fail "the second copy showed no message"
+    xdotool key Return
+    local status=0
+    timeout 10 tail --pid="$second" -f /dev/null || fail "the second copy did not end"
+    wait "$second" || status=$?
+    [ "$status" != 0 ] || fail "the second copy ended with status 0"
+    grep -q "プロセス番号 $first" "$work/second.log" \
+        || fail "the second copy did not name process $first: $(cat "$work/second.log")"
+    [ "$(active_window_of "$first")" = "$first_window" ] \
+        || fail "the open window did not come to the front"
+    cmp -s "$work/before.ini" "$data" || fail "the second copy changed Data.ini"
+}
+
+second_copy
+echo "ok - a second copy names process $first, brings the covered window to the front and ends"
+
+xdotool windowminimize "$first_window"
+active_window_of "$cover" >/dev/null || fail "the window did not give up the focus when minimised"
+second_copy
+xprop -id "$first_window" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN \
+    && fail "the window is still minimised"
+echo "ok - a second copy brings a minimised window back to the front"
+
+for program_pid in "$first" "$cover"; do
+    window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name '^Tessaron$' | head -n 1)
+    close_window
+    [ "$status" = 0 ] || fail "closing ended with status $status"
+done
+
+# A save that did not finish: a whole table, newer than Data.ini.
+sed "${record}s/.*/\"Unfinished\",3\r/" "$data" >"$data.tessaron-Ab12Cd"
+touch -d '+10 seconds' "$data.tessaron-Ab12Cd"
+(cd "$work/data" && exec env -u QT_QPA_PLATFORM "$program") >"$work/program.log" 2>&1 &
+program_pid=$!
+pids+=("$program_pid")
+question=$(active_window_of "$program_pid") || fail "no question about the unfinished save"
+geometry=$(xdotool getwindowgeometry "$question")
+grep -q 'Geometry: 631x512' <<<"$geometry" && fail "the window opened before the question"
+xdotool key Return
+window=""
+for _ in $(seq 50); do
+    window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name '^Tessaron$' | head -n 1)
+    [ -n "$window" ] && [ "$window" != "$question" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] && [ "$window" != "$question" ] || fail "the window did not open after the answer"
+close_window
+[ "$status" = 0 ] || fail "closing ended with status $status: $(cat "$work/program.log")"
+[ "$(record_line "$record" "$data")" = '"Unfinished",3' ] \
+    || fail "the unfinished save was not taken back: $(record_line "$record" "$data")"
+[ "$(ls -A "$work/data")" = "$(printf 'Data.ini\nData.ini.bak')" ] \
+    || fail "left beside Data.ini: $(ls -A "$work/data")"
+echo "ok - an unfinished save is offered before the window opens and taken back"

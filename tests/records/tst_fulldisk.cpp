@@ -1,0 +1,106 @@
+// A full disk, a small tmpfs that only root may mount: a save as the user goes is noted in the help
+// label with its cause, and at closing Retry saves once space is freed.
+#include "engine/fonts.h"
+#include "engine/label.h"
+#include "window/form1.h"
+
+#include "recordfiles.h"
+#include "windowdriver.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+using namespace tessaron;
+using namespace recordfiles;
+using namespace windowdriver;
+
+namespace {
+
+// A tmpfs of 64 KiB mounted on a temporary folder, and a file that fills it.
+class SmallDisk
+{
+public:
+    SmallDisk()
+    {
+        if (::mount("tessaron-test", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0,
+                    "size=64k,mode=0755")
+            != 0) {
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+        }
+    }
+    ~SmallDisk() { ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH); }
+
+    QString error() const { return m_error; }
+    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    QString path() const { return m_dir.path(); }
+
+    void fill()
+    {
+        const int fd = ::open(QFile::encodeName(filler()).constData(),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const QByteArray block(4096, 'x');
+        while (::write(fd, block.constData(), block.size()) > 0) { }
+        ::close(fd);
+    }
+
+    void free() { QFile::remove(filler()); }
+
+private:
+    QString filler() const { return m_dir.filePath(QStringLiteral("filler")); }
+
+    QTemporaryDir m_dir;
+    QString m_error;
+};
+
+} // namespace
+
+class FullDiskTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installFontSubstitutes(); }
+
+    void fullDisk_isNotedAndRetrySavesOnceThereIsRoom()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to mount a small tmpfs");
+        SmallDisk disk;
+        if (!disk.error().isEmpty())
+            QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs: ") + disk.error()));
+        const QString file = disk.filePath(QStringLiteral("Data.ini"));
+        QVERIFY(QFile::copy(QStringLiteral(TESSARON_ASSETS "/Data.ini"), file));
+        const QByteArray blank = readBytes(file);
+
+        Form1 form(file);
+        QVERIFY(!form.start());
+        disk.fill();
+        addPrize(form, QStringLiteral("Ruby"));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            form.Label1()->text().contains(QStringLiteral("ディスクに空きがありません")), 1500);
+        QCOMPARE(readBytes(file), blank);
+
+        QString boxText;
+        whenBoxOpens([&](QMessageBox *box) {
+            boxText = box->text();
+            disk.free();
+            box->button(QMessageBox::Retry)->click();
+        });
+        form.close();
+        QVERIFY2(boxText.contains(QStringLiteral("ディスクに空きがありません")),
+                 qPrintable(boxText));
+        QVERIFY(!form.saveFailed());
+        QCOMPARE(lineOf(readBytes(file), Line), QByteArray("\"Ruby\",1"));
+        QCOMPARE(namesIn(disk.path()), (QStringList {"Data.ini", "Data.ini.bak"}));
+    }
+};
+
+QTEST_MAIN(FullDiskTest)
+#include "tst_fulldisk.moc"

@@ -1,0 +1,361 @@
+// How a run holds the prize file: one writer, the backup, other programs' changes kept, links
+// followed, and the leftovers of saves that did not finish.
+#include "prizes/durablefile.h"
+#include "prizes/prizefilesession.h"
+
+#include "recordfiles.h"
+
+#include <QCoreApplication>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace tessaron;
+using namespace recordfiles;
+
+namespace {
+
+// A folder with Data.ini holding a table with one prize, "opening".
+struct Folder
+{
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("Data.ini"));
+    QByteArray opening = bytesOf(tableWith(QStringLiteral("opening")));
+
+    Folder() { writeBytes(file, opening); }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QStringList names() const { return namesIn(dir.path()); }
+};
+
+// A session that has claimed and loaded the file.
+struct Run
+{
+    PrizeFileSession session;
+    PrizeTable table;
+
+    explicit Run(const QString &file)
+        : session(file)
+    {
+        const auto refusal = session.claim();
+        QVERIFY2(!refusal, qPrintable(refusal.value_or(QString())));
+        const auto failure = session.load(table);
+        QVERIFY2(!failure, failure ? qPrintable(failure->message()) : "");
+    }
+
+    PrizeFileSession::SaveOutcome save(const QString &name)
+    {
+        table = tableWith(name);
+        const auto outcome = session.save(table);
+        if (outcome.failure)
+            qWarning("%s", qPrintable(outcome.failure->message()));
+        return outcome;
+    }
+};
+
+void setModified(const QString &path, qint64 secondsFromNow)
+{
+    const timespec when {::time(nullptr) + secondsFromNow, 0};
+    const timespec times[2] = {when, when};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
+
+} // namespace
+
+class PrizeFileSessionTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void secondRun_isRefusedNamingTheProcess()
+    {
+        Folder folder;
+        Run first(folder.file);
+        PrizeFileSession second(folder.file);
+        const auto refusal = second.claim();
+        QVERIFY(refusal);
+        QVERIFY2(refusal->contains(
+                     QStringLiteral("プロセス番号 %1").arg(QCoreApplication::applicationPid())),
+                 qPrintable(*refusal));
+        QVERIFY2(refusal->startsWith(folder.file), qPrintable(*refusal));
+        QCOMPARE(readBytes(folder.file), folder.opening);
+    }
+
+    void runThatEnded_letsTheNextOneIn()
+    {
+        Folder folder;
+        {
+            Run first(folder.file);
+            QVERIFY(folder.names().contains(QStringLiteral("Data.ini.lock")));
+        }
+        QCOMPARE(folder.names(), QStringList {"Data.ini"});
+        Run second(folder.file);
+    }
+
+    void lockOfAKilledRun_isTakenOver()
+    {
+        Folder folder;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            QLockFile lock(folder.file + QStringLiteral(".lock"));
+            ::_exit(lock.tryLock() ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QVERIFY(folder.names().contains(QStringLiteral("Data.ini.lock")));
+        Run run(folder.file);
+    }
+
+    void save_beforeLoad_writesNothing()
+    {
+        Folder folder;
+        PrizeFileSession session(folder.file);
+        QVERIFY(!session.claim());
+        const auto outcome = session.save(tableWith(QStringLiteral("never")));
+        QVERIFY(!outcome.failure);
+        QCOMPARE(readBytes(folder.file), folder.opening);
+    }
+
+    void firstChangingSave_keepsTheOpeningFileAsBackup()
+    {
+        Folder folder;
+        // Line ends of another system: the backup is the file as it was, byte for byte.
+        const QByteArray opening = QByteArray(folder.opening).replace("\r\n", "\n");
+        QVERIFY(writeBytes(folder.file, opening));
+        Run run(folder.file);
+        QVERIFY(!run.save(QStringLiteral("first")).failure);
+        const QString backup = folder.path(QStringLiteral("Data.ini.bak"));
+        QCOMPARE(readBytes(backup), opening);
+        QCOMPARE(readBytes(folder.file), bytesOf(tableWith(QStringLiteral("first"))));
+
+        const ino_t backupFile = inodeOf(backup);
+        QVERIFY(!run.save(QStringLiteral("second")).failure);
+        QCOMPARE(inodeOf(backup), backupFile);
+        QCOMPARE(readBytes(backup), opening);
+        QCOMPARE(folder.names(), (QStringList {"Data.ini", "Data.ini.bak", "Data.ini.lock"}));
+    }
+
+    void runWithoutChanges_leavesTheBackupAlone()
+    {
+        Folder folder;
+        const QString backup = folder.path(QStringLiteral("Data.ini.bak"));
+        QVERIFY(writeBytes(backup, "a good backup"));
+        Run run(folder.file);
+        QVERIFY(!run.save(QStringLiteral("opening")).failure);
+        QCOMPARE(readBytes(backup), QByteArray("a good backup"));
+    }
+
+    void backup_isNotWrittenThroughALink()
+    {
+        Folder folder;
+        const QString precious = folder.path(QStringLiteral("precious"));
+        QVERIFY(writeBytes(precious, "not a backup"));
+        QVERIFY(QFile::link(precious, folder.path(QStringLiteral("Data.ini.bak"))));
+        Run run(folder.file);
+        QVERIFY(!run.save(QStringLiteral("changed")).failure);
+        QCOMPARE(readBytes(precious), QByteArray("not a backup"));
+        QVERIFY(!QFileInfo(folder.path(QStringLiteral("Data.ini.bak"))).isSymLink());
+        QCOMPARE(readBytes(folder.path(QStringLiteral("Data.ini.bak"))), folder.opening);
+    }
+
+    void outsideVersion_isKeptBeforeTheSave()
+    {
+        Folder folder;
+        Run run(folder.file);
+        // A sync tool puts another version in place, as a new file.
+        const QByteArray outside = bytesOf(tableWith(QStringLiteral("from the other machine")));
+        QVERIFY(!DurableFile::replace(folder.file, outside, std::nullopt).error);
+
+        const auto outcome = run.save(QStringLiteral("this run"));
+        QVERIFY(!outcome.failure);
+        QCOMPARE(readBytes(folder.file), bytesOf(tableWith(QStringLiteral("this run"))));
+        const QStringList kept
+            = QDir(folder.dir.path()).entryList({QStringLiteral("Data.ini.changed-*")});
+        QCOMPARE(kept.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^Data\\.ini\\.changed-\\d{8}-\\d{6}$"))
+                     .match(kept.first())
+                     .hasMatch(),
+                 qPrintable(kept.first()));
+        QCOMPARE(readBytes(folder.path(kept.first())), outside);
+        QCOMPARE(outcome.notes.size(), 1);
+        QVERIFY2(outcome.notes.first().contains(kept.first()), qPrintable(outcome.notes.first()));
+
+        // Later saves go on as normal.
+        const auto later = run.save(QStringLiteral("later"));
+        QVERIFY(later.notes.isEmpty());
+        QCOMPARE(QDir(folder.dir.path()).entryList({QStringLiteral("Data.ini.changed-*")}), kept);
+    }
+
+    void outsideChangeInPlace_isKeptToo()
+    {
+        Folder folder;
+        Run run(folder.file);
+        const QByteArray outside = bytesOf(tableWith(QStringLiteral("edited in place")));
+        QVERIFY(writeBytes(folder.file, outside));
+        const auto outcome = run.save(QStringLiteral("this run"));
+        QVERIFY(!outcome.failure);
+        QCOMPARE(outcome.notes.size(), 1);
+        const QStringList kept
+            = QDir(folder.dir.path()).entryList({QStringLiteral("Data.ini.changed-*")});
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(readBytes(folder.path(kept.first())), outside);
+    }
+
+    void outsideChange_withNothingNewOfTheRun_staysAsItIs()
+    {
+        Folder folder;
+        Run run(folder.file);
+        QVERIFY(!run.save(QStringLiteral("saved")).failure);
+        const QByteArray outside = bytesOf(tableWith(QStringLiteral("restored by hand")));
+        QVERIFY(writeBytes(folder.file, outside));
+        const auto outcome = run.session.save(run.table);
+        QVERIFY(!outcome.failure);
+        QCOMPARE(readBytes(folder.file), outside);
+        QVERIFY(
+            QDir(folder.dir.path()).entryList({QStringLiteral("Data.ini.changed-*")}).isEmpty());
+    }
+
+    void touchedOrRemovedFile_isNoOneElsesVersion_data()
+    {
+        QTest::addColumn<bool>("remove");
+        QTest::newRow("touched") << false;
+        QTest::newRow("removed") << true;
+    }
+
+    void touchedOrRemovedFile_isNoOneElsesVersion()
+    {
+        QFETCH(bool, remove);
+        Folder folder;
+        Run run(folder.file);
+        if (remove)
+            QVERIFY(QFile::remove(folder.file));
+        else
+            setModified(folder.file, 5);
+        const auto outcome = run.save(QStringLiteral("this run"));
+        QVERIFY(!outcome.failure);
+        QVERIFY(outcome.notes.isEmpty());
+        QCOMPARE(readBytes(folder.file), bytesOf(tableWith(QStringLiteral("this run"))));
+        QVERIFY(
+            QDir(folder.dir.path()).entryList({QStringLiteral("Data.ini.changed-*")}).isEmpty());
+    }
+
+    void symbolicLink_isSavedThroughToItsTarget()
+    {
+        Folder folder;
+        QVERIFY(QDir(folder.dir.path()).mkdir(QStringLiteral("real")));
+        const QString real = folder.path(QStringLiteral("real/records.ini"));
+        QVERIFY(QFile::rename(folder.file, real));
+        QVERIFY(QFile::link(QStringLiteral("real/records.ini"), folder.file));
+        {
+            Run run(folder.file);
+            QVERIFY(QFileInfo::exists(real + QStringLiteral(".lock")));
+            QVERIFY(!run.save(QStringLiteral("through the link")).failure);
+            QVERIFY(QFileInfo(folder.file).isSymLink());
+            QCOMPARE(readBytes(real), bytesOf(tableWith(QStringLiteral("through the link"))));
+            QCOMPARE(readBytes(real + QStringLiteral(".bak")), folder.opening);
+        }
+        QCOMPARE(folder.names(), (QStringList {"Data.ini", "real"}));
+        QCOMPARE(namesIn(folder.path(QStringLiteral("real"))),
+                 (QStringList {"records.ini", "records.ini.bak"}));
+    }
+
+    void hardLink_isSplitBySaving()
+    {
+        Folder folder;
+        const QString other = folder.path(QStringLiteral("other name"));
+        QVERIFY(
+            ::link(QFile::encodeName(folder.file).constData(), QFile::encodeName(other).constData())
+            == 0);
+        Run run(folder.file);
+        QVERIFY(!run.save(QStringLiteral("new")).failure);
+        QCOMPARE(readBytes(other), folder.opening);
+        QCOMPARE(readBytes(folder.file), bytesOf(tableWith(QStringLiteral("new"))));
+    }
+
+    void leftovers_areRemovedOrOffered_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("secondsAfterDataIni");
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<bool>("remains");
+        const QByteArray whole = bytesOf(tableWith(QStringLiteral("unfinished")));
+        QTest::newRow("newer, a whole table")
+            << "Data.ini.tessaron-a1B2c3" << whole << 10 << true << true;
+        QTest::newRow("newer, cut off")
+            << "Data.ini.tessaron-a1B2c3" << whole.left(4000) << 10 << false << false;
+        QTest::newRow("older than Data.ini")
+            << "Data.ini.tessaron-a1B2c3" << whole << -10 << false << false;
+        QTest::newRow("of the backup")
+            << "Data.ini.bak.tessaron-Zz9Zz9" << whole << 10 << false << false;
+        QTest::newRow("a user's file of a like name")
+            << "Data.ini.tessaron-notes.txt" << whole << 10 << false << true;
+        QTest::newRow("another program's temporary file")
+            << "Data.ini.Ab12Cd" << whole << 10 << false << true;
+    }
+
+    void leftovers_areRemovedOrOffered()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, secondsAfterDataIni);
+        QFETCH(bool, offered);
+        QFETCH(bool, remains);
+        Folder folder;
+        const QString leftover = folder.path(name);
+        QVERIFY(writeBytes(leftover, bytes));
+        setModified(folder.file, 0);
+        setModified(leftover, secondsAfterDataIni);
+
+        PrizeFileSession session(folder.file);
+        QVERIFY(!session.claim());
+        QCOMPARE(session.leftover().has_value(), offered);
+        if (offered)
+            QCOMPARE(session.leftover()->path, leftover);
+        QCOMPARE(QFileInfo::exists(leftover), remains);
+        QCOMPARE(readBytes(folder.file), folder.opening);
+    }
+
+    void leftover_takenBackOrDropped_data()
+    {
+        QTest::addColumn<bool>("takeBack");
+        QTest::newRow("taken back") << true;
+        QTest::newRow("dropped") << false;
+    }
+
+    void leftover_takenBackOrDropped()
+    {
+        QFETCH(bool, takeBack);
+        Folder folder;
+        const QByteArray unfinished = bytesOf(tableWith(QStringLiteral("unfinished")));
+        const QString leftover = folder.path(QStringLiteral("Data.ini.tessaron-Qw3rTy"));
+        QVERIFY(writeBytes(leftover, unfinished));
+        setModified(folder.file, -10);
+
+        PrizeFileSession session(folder.file);
+        QVERIFY(!session.claim());
+        QVERIFY(session.leftover());
+        if (takeBack)
+            QVERIFY(!session.takeBackLeftover());
+        else
+            session.dropLeftover();
+        QCOMPARE(readBytes(folder.file), takeBack ? unfinished : folder.opening);
+        QCOMPARE(folder.names(), (QStringList {"Data.ini", "Data.ini.lock"}));
+    }
+
+    void writableFolder_hasNoStartNote()
+    {
+        Folder folder;
+        Run run(folder.file);
+        QVERIFY(!run.session.startNote());
+    }
+};
+
+QTEST_GUILESS_MAIN(PrizeFileSessionTest)
+#include "tst_prizefilesession.moc"

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "board/board.h"
+#include "editor/prizeeditor.h"
+#include "engine/picturecontrol.h"
+#include "window/form1.h"
+
+#include "realmouse.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+// The window of the records tests, driven as the user drives it.
+namespace windowdriver {
+
+constexpr int Design = 12;
+// Line 165 of Data.ini: design 12, slot 0.
+constexpr int Line = (Design - 8) * 41 + 1;
+
+inline QByteArray lineOf(const QByteArray &file, int line)
+{
+    return file.split('\n').value(line - 1).chopped(1);
+}
+
+inline void dropDesignOnPreview(tessaron::Form1 &form)
+{
+    realmouse::dragAndDrop(&form, realmouse::centreOf(&form, form.board().Card(Design)),
+                           realmouse::centreOf(&form, form.editor().Picture2()));
+    QCOMPARE(form.editor().shownDesign(), std::optional<int>(Design));
+}
+
+// A new prize in design 12's list, typed and entered.
+inline void addPrize(tessaron::Form1 &form, const QString &name)
+{
+    if (form.editor().shownDesign() != Design)
+        dropDesignOnPreview(form);
+    form.editor().Command2_Click();
+    form.editor().Text1()->setText(name);
+    QTest::keyClick(form.editor().Text1(), Qt::Key_Return);
+}
+
+inline QPoint itemPoint(tessaron::Form1 &form, int row)
+{
+    QListWidget *list = form.editor().List1();
+    const QRect rect = list->visualItemRect(list->item(row));
+    return list->viewport()->mapTo(&form, rect.center());
+}
+
+// Runs `answer` on the first message box that opens.
+inline void whenBoxOpens(std::function<void(QMessageBox *)> answer)
+{
+    auto *timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            answer(box);
+        }
+    });
+    timer->start(20);
+}
+
+} // namespace windowdriver
