@@ -2,6 +2,7 @@
 
 #include "prizes/prizetable.h"
 
+#include <QUndoStack>
 #include <QWidget>
 
 #include <memory>
@@ -54,6 +55,9 @@ public:
 
     QString prizeFilePath() const { return m_prizeFilePath; }
     PrizeTable &prizeTable() { return m_prizeTable; }
+    // The changes of this run, of the panels and of the prize table: Ctrl+Z undoes the last one,
+    // Ctrl+Shift+Z and Ctrl+Y redo it.
+    QUndoStack &undoStack() { return m_undoStack; }
 
     Board &board() const { return *m_board; }
     HelpMessages &help() const { return *m_help; }
@@ -68,10 +72,12 @@ protected:
 
 private:
     void createHelpFrame();
+    void createUndoKeys();
     void orderTabStops();
     void showCentred();
 
     QString m_prizeFilePath;
+    QUndoStack m_undoStack;
     ManualDrag *m_drag = nullptr;
     Board *m_board = nullptr;
     Frame *m_frame3 = nullptr; // Frame3: the help frame 説明
