@@ -1,12 +1,16 @@
 #include "board/board.h"
 
+#include "engine/commandbutton.h"
 #include "engine/fonts.h"
 #include "engine/frame.h"
 #include "engine/manualdrag.h"
 #include "engine/picturecontrol.h"
 #include "engine/twips.h"
 
-#include <QPushButton>
+#include <QUndoCommand>
+#include <QUndoStack>
+
+#include <algorithm>
 
 namespace tessaron {
 
@@ -49,18 +53,47 @@ QPixmap designPicture(int design)
     return QPixmap(QStringLiteral(":/assets/%1.png").arg(design, 2, 10, QLatin1Char('0')));
 }
 
+Board::Faces allFaceDown()
+{
+    Board::Faces faces;
+    faces.fill(Board::FaceDown);
+    return faces;
+}
+
+// One change of the panels the user made: a design placed, a face copied, a panel or all of them
+// turned face down.
+class FacesChange : public QUndoCommand
+{
+public:
+    FacesChange(Board &board, const Board::Faces &before, const Board::Faces &after)
+        : m_board(board)
+        , m_before(before)
+        , m_after(after)
+    { }
+
+    void undo() override { m_board.setFaces(m_before); }
+    void redo() override { m_board.setFaces(m_after); }
+
+private:
+    Board &m_board;
+    const Board::Faces m_before;
+    const Board::Faces m_after;
+};
+
 } // namespace
 
-Board::Board(QWidget *form, ManualDrag &drag)
+Board::Board(QWidget *form, ManualDrag &drag, QUndoStack &undoStack)
     : QObject(form)
     , m_drag(drag)
+    , m_undoStack(undoStack)
+    , m_faces(allFaceDown())
 {
     createPanels(form);
 
-    m_command1 = new QPushButton(QStringLiteral("すべて裏返す"), form);
+    m_command1 = new CommandButton(QStringLiteral("すべて裏返す"), form);
     m_command1->setFont(interfaceFont());
     m_command1->setGeometry(twipsRect(3720, 4440, 1335, 375));
-    connect(m_command1, &QPushButton::clicked, this, &Board::Command1_Click);
+    connect(m_command1, &CommandButton::clicked, this, &Board::Command1_Click);
 
     // The back picture lives in a picture box that is never shown.
     m_picture1 = new PictureBox(form);
@@ -117,15 +150,39 @@ QPixmap Board::backPicture() const
     return m_picture1->picture();
 }
 
+void Board::setFaces(const Faces &faces)
+{
+    m_faces = faces;
+    for (int panel = 0; panel < PanelCount; ++panel) {
+        const int design = faces[panel];
+        m_pict[panel]->setPicture(design == FaceDown ? backPicture()
+                                                     : m_card.at(design)->picture());
+    }
+}
+
+int Board::designShownBy(const PictureControl *control) const
+{
+    const auto card = std::find(m_card.begin(), m_card.end(), control);
+    if (card != m_card.end())
+        return int(card - m_card.begin());
+    const auto panel = std::find(m_pict.begin(), m_pict.end(), control);
+    return panel != m_pict.end() ? m_faces[panel - m_pict.begin()] : FaceDown;
+}
+
+void Board::changeFaces(const Faces &faces)
+{
+    if (faces != m_faces)
+        m_undoStack.push(new FacesChange(*this, m_faces, faces));
+}
+
 void Board::TurnAllOver()
 {
-    for (PictureBox *panel : m_pict)
-        panel->setPicture(backPicture());
+    setFaces(allFaceDown());
 }
 
 void Board::Command1_Click()
 {
-    TurnAllOver();
+    changeFaces(allFaceDown());
 }
 
 void Board::Card_MouseDown(int index, Qt::MouseButton button, QPoint position)
@@ -138,7 +195,9 @@ void Board::Card_MouseDown(int index, Qt::MouseButton button, QPoint position)
 void Board::Pict_MouseDown(int index, Qt::MouseButton button, QPoint position)
 {
     if (button == Qt::RightButton) {
-        m_pict.at(index)->setPicture(backPicture());
+        Faces faces = m_faces;
+        faces.at(index) = FaceDown;
+        changeFaces(faces);
         return;
     }
     m_drag.begin(m_pict.at(index), button, position);
@@ -146,7 +205,9 @@ void Board::Pict_MouseDown(int index, Qt::MouseButton button, QPoint position)
 
 void Board::Pict_DragDrop(int index, PictureControl *source)
 {
-    m_pict.at(index)->setPicture(source->picture());
+    Faces faces = m_faces;
+    faces.at(index) = designShownBy(source);
+    changeFaces(faces);
 }
 
 } // namespace tessaron

@@ -6,11 +6,12 @@
 
 #include <array>
 
-class QPushButton;
+class QUndoStack;
 class QWidget;
 
 namespace tessaron {
 
+class CommandButton;
 class Frame;
 class ManualDrag;
 class PictureBox;
@@ -18,8 +19,9 @@ class PictureControl;
 class StretchedImage;
 
 // The board of 20 panels, the palette of 40 designs and the back picture, placed on the window it
-// is given. A panel's face is the picture it shows and nothing else; CurrentDesign is the design
-// last pressed in the palette, which the prize list editor reads.
+// is given. Each panel shows a design or lies face down; its picture follows from that. Every
+// change of the panels that the user makes is a step of the undo stack it is given. CurrentDesign
+// is the design last pressed in the palette.
 class Board : public QObject
 {
     Q_OBJECT
@@ -27,18 +29,30 @@ public:
     static constexpr int PanelCount = 20;
     static constexpr int PanelColumns = 5;
     static constexpr int DesignCount = 40;
+    // The face of a panel that shows the back picture.
+    static constexpr int FaceDown = -1;
 
-    Board(QWidget *form, ManualDrag &drag);
+    // What each panel shows: a design, or FaceDown.
+    using Faces = std::array<int, PanelCount>;
+
+    Board(QWidget *form, ManualDrag &drag, QUndoStack &undoStack);
 
     PictureBox *Pict(int index) const { return m_pict.at(index); }
     StretchedImage *Card(int index) const { return m_card.at(index); }
     PictureBox *Picture1() const { return m_picture1; }
-    QPushButton *Command1() const { return m_command1; }
+    CommandButton *Command1() const { return m_command1; }
     Frame *Frame1() const { return m_frame1; }
 
     quint8 CurrentDesign() const { return m_currentDesign; }
     QPixmap backPicture() const;
 
+    Faces faces() const { return m_faces; }
+    // Shows the faces at once, as an undo or a redo does; no step of the undo stack.
+    void setFaces(const Faces &faces);
+    // The design a palette image or a panel shows; FaceDown for a face-down panel.
+    int designShownBy(const PictureControl *control) const;
+
+    // Turns every panel face down, as the board starts; no step of the undo stack.
     void TurnAllOver();
     void Command1_Click();
     void Card_MouseDown(int index, Qt::MouseButton button, QPoint position);
@@ -48,12 +62,16 @@ public:
 private:
     void createPanels(QWidget *form);
     void createPalette(QWidget *form);
+    // The user's change of the panels: one step of the undo stack, unless nothing changes.
+    void changeFaces(const Faces &faces);
 
     ManualDrag &m_drag;
+    QUndoStack &m_undoStack;
     std::array<PictureBox *, PanelCount> m_pict {};
     std::array<StretchedImage *, DesignCount> m_card {};
+    Faces m_faces;
     PictureBox *m_picture1 = nullptr;
-    QPushButton *m_command1 = nullptr;
+    CommandButton *m_command1 = nullptr;
     Frame *m_frame1 = nullptr;
     quint8 m_currentDesign = 0;
 };

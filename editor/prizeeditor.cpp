@@ -1,21 +1,24 @@
 #include "editor/prizeeditor.h"
 
 #include "board/board.h"
+#include "editor/editornotes.h"
+#include "editor/prizecommands.h"
+#include "engine/commandbutton.h"
 #include "engine/fonts.h"
 #include "engine/formstyle.h"
-#include "engine/frame.h"
 #include "engine/label.h"
+#include "engine/listbox.h"
 #include "engine/manualdrag.h"
 #include "engine/picturecontrol.h"
+#include "engine/textbox.h"
 #include "engine/twips.h"
 #include "engine/updown.h"
 #include "prizes/prizename.h"
 #include "prizes/prizetable.h"
 
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QUndoStack>
 
 namespace tessaron {
 
@@ -34,42 +37,31 @@ Label *greenLabel(const QString &caption, QWidget *parent)
     return label;
 }
 
-// The note in the help label on a name that Data.ini cannot keep.
-QString noteOn(const NameRefusal &refusal)
-{
-    const QString fix = QStringLiteral("。直してから Enter キーを押してください");
-    switch (refusal.reason) {
-    case NameRefusal::Reason::DoubleQuote:
-        return QStringLiteral("景品名に「\"」は使えません") + fix;
-    case NameRefusal::Reason::LineBreak:
-        return QStringLiteral("景品名に改行は使えません") + fix;
-    case NameRefusal::Reason::Unencodable:
-        break;
-    }
-    return QStringLiteral("景品名の「%1」は Data.ini に保存できない文字です").arg(refusal.character)
-        + fix;
-}
-
 } // namespace
 
-PrizeEditor::PrizeEditor(ManualDrag &drag, const Board &board, PrizeTable &table, QWidget *parent)
+PrizeEditor::PrizeEditor(ManualDrag &drag, const Board &board, PrizeTable &table,
+                         QUndoStack &undoStack, QWidget *parent)
     : Frame(QStringLiteral("景品データ"), Look::ThreeD, parent)
     , m_board(board)
     , m_table(table)
+    , m_undoStack(undoStack)
 {
     setGeometry(twipsRect(360, 6120, 4695, 1455));
     createControls();
     drag.addDropTarget(m_picture2, [this](PictureControl *source) { Picture2_DragDrop(source); });
 
-    connect(m_command2, &QPushButton::clicked, this, &PrizeEditor::Command2_Click);
-    connect(m_text1, &QLineEdit::returnPressed, this, [this] { Text1_KeyPress(EnterKey); });
-    // Selecting an item, with the mouse or the keyboard, is the list's click; clearing the list and
-    // removing an item select nothing that the user chose, so they block this signal.
-    connect(m_list1, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!m_list1->selectedItems().isEmpty())
+    connect(m_command2, &CommandButton::clicked, this, &PrizeEditor::Command2_Click);
+    connect(m_text1, &TextBox::returnPressed, this, [this] { Text1_KeyPress(EnterKey); });
+    // Selecting an item, with the mouse or the keyboard, is the list's click; the refills block
+    // this signal, since they select nothing that the user chose.
+    connect(m_list1, &ListBox::itemSelectionChanged, this, [this] {
+        if (selectedEntry())
             List1_Click();
+        else
+            showCount();
     });
-    connect(m_list1, &QListWidget::itemDoubleClicked, this, &PrizeEditor::List1_DblClick);
+    connect(m_list1, &ListBox::itemDoubleClicked, this, &PrizeEditor::List1_DblClick);
+    connect(m_list1, &ListBox::keyDown, this, &PrizeEditor::List1_KeyDown);
     connect(m_upDown1, &UpDown::valueChanged, this, &PrizeEditor::UpDown1_Change);
 }
 
@@ -79,10 +71,9 @@ void PrizeEditor::createControls()
     m_picture2->setGeometry(twipsRect(120, 300, 975, 975));
     m_picture2->setFocusPolicy(Qt::StrongFocus);
 
-    m_list1 = new QListWidget(this);
+    m_list1 = new ListBox(this);
     m_list1->setGeometry(twipsRect(1200, 240, 1695, 1110));
     m_list1->setFont(interfaceFont());
-    m_list1->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list1->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_list1->setLineWidth(1);
     QPalette listColours = m_list1->palette();
@@ -101,46 +92,109 @@ void PrizeEditor::createControls()
 
     m_upDown1 = new UpDown(m_label3, 0, 99, this);
     m_upDown1->setGeometry(twipsRect(4260, 240, 195, 255));
+    m_upDown1->setReadOnly(true); // no entry is selected
 
-    m_command2 = new QPushButton(QStringLiteral("新しい景品"), this);
+    m_command2 = new CommandButton(QStringLiteral("新しい景品"), this);
     m_command2->setGeometry(twipsRect(3000, 600, 1095, 315));
     m_command2->setFont(interfaceFont());
     m_command2->setEnabled(false);
 
-    m_text1 = new QLineEdit(QStringLiteral("景品名を入力"), this);
+    m_text1 = new TextBox(QStringLiteral("景品名を入力"), this);
     m_text1->setGeometry(twipsRect(3000, 960, 1515, 315));
     m_text1->setFont(interfaceFont());
     m_text1->setEnabled(false);
 }
 
-void PrizeEditor::ShowPrizeList()
+void PrizeEditor::ShowPrizeList(int design)
 {
     emit helpTextWanted(PressNewPrize);
-    {
-        const QSignalBlocker noClick(m_list1);
-        m_list1->clear();
-    }
-    m_upDown1->setValue(0);
-
-    const int design = m_board.CurrentDesign();
     if (design < PrizeTable::FirstDesign) {
         m_shownDesign.reset();
+        fillList(false);
         emit helpTextWanted(NoPrizes);
         m_command2->setEnabled(false);
         m_upDown1->setEnabled(false);
         return;
     }
+    const bool sameList = m_shownDesign == design;
     m_shownDesign = design;
     m_command2->setEnabled(true);
     m_upDown1->setEnabled(true);
-    const QSignalBlocker noClick(m_list1);
-    m_list1->addItems(m_table.list(design));
+    fillList(sameList);
+}
+
+void PrizeEditor::fillList(bool keepScroll)
+{
+    QScrollBar *scrollBar = m_list1->verticalScrollBar();
+    const int scrolledTo = scrollBar->value();
+    {
+        const QSignalBlocker noClick(m_list1);
+        m_list1->clear();
+        if (m_shownDesign) {
+            const int entries = int(m_table.list(*m_shownDesign).size());
+            for (int slot = 0; slot < entries; ++slot)
+                appendItem(slot);
+        }
+    }
+    if (keepScroll)
+        scrollBar->setValue(scrolledTo);
+    showCount();
+}
+
+void PrizeEditor::appendItem(int slot)
+{
+    const QString name = m_table.name(*m_shownDesign, slot);
+    auto *item = new QListWidgetItem(m_list1);
+    if (name.isEmpty()) {
+        item->setText(QStringLiteral("（空き）"));
+        item->setForeground(QColor(Qt::lightGray));
+    } else {
+        // The box elides a long name; the tooltip shows it whole, and the item's accessible name
+        // is its text, whole too.
+        item->setText(name);
+        item->setToolTip(name);
+    }
+}
+
+void PrizeEditor::showAddedEntry(int slot)
+{
+    appendItem(slot);
+    m_list1->scrollToItem(m_list1->item(slot));
+}
+
+std::optional<int> PrizeEditor::selectedEntry() const
+{
+    const int row = m_list1->selectedRow();
+    if (!m_shownDesign || row < 0)
+        return std::nullopt;
+    return row;
+}
+
+void PrizeEditor::selectEntry(std::optional<int> entry)
+{
+    {
+        const QSignalBlocker noClick(m_list1);
+        m_list1->clearSelection();
+        if (entry) {
+            QListWidgetItem *item = m_list1->item(*entry);
+            m_list1->setCurrentItem(item);
+            m_list1->scrollToItem(item);
+        }
+    }
+    showCount();
+}
+
+void PrizeEditor::showCount()
+{
+    const auto entry = selectedEntry();
+    m_upDown1->setValue(entry ? m_table.count(*m_shownDesign, *entry) : 0);
+    m_upDown1->setReadOnly(!entry);
 }
 
 void PrizeEditor::Picture2_DragDrop(PictureControl *source)
 {
     m_picture2->setPicture(source->picture());
-    ShowPrizeList();
+    ShowPrizeList(m_board.designShownBy(source));
 }
 
 void PrizeEditor::Command2_Click()
@@ -155,61 +209,71 @@ bool PrizeEditor::Text1_KeyPress(int keyAscii)
 {
     if (keyAscii != EnterKey)
         return false;
-    if (!m_shownDesign)
+    if (!m_shownDesign) {
+        emit noticeWanted(noPrizeDesignShownNote());
         return true;
+    }
+    // The new entry goes after the last one, so it never takes a named slot.
+    const int slot = int(m_table.list(*m_shownDesign).size());
+    if (slot > PrizeTable::LastSlot) {
+        emit noticeWanted(listFullNote());
+        return true;
+    }
     const QString name = m_text1->text();
-    if (m_list1->count() >= PrizeTable::SlotCount) {
-        emit noticeWanted(QStringLiteral("この絵柄の景品リストはいっぱいです（%1 件まで）。"
-                                         "ダブルクリックで消去してから追加してください")
-                              .arg(PrizeTable::SlotCount));
-        return true;
-    }
     if (const auto refusal = checkPrizeName(name)) {
-        emit noticeWanted(noteOn(*refusal));
+        emit noticeWanted(nameRefusalNote(*refusal));
         return true;
     }
-    m_list1->addItem(name);
-    const int slot = m_list1->count() - 1;
-    m_table.storeEntry(*m_shownDesign, slot, name);
-    emit prizeTableChanged();
+    m_undoStack.push(new AddPrize(*this, *m_shownDesign, slot, name));
     return true;
 }
 
 void PrizeEditor::List1_Click()
 {
-    const int entry = m_list1->currentRow();
-    if (!m_shownDesign || entry < 0)
+    if (!selectedEntry())
         return;
-    m_upDown1->setValue(m_table.count(*m_shownDesign, entry));
+    showCount();
     emit helpTextWanted(DoubleClickRemoves);
 }
 
 void PrizeEditor::List1_DblClick()
 {
-    const int entry = m_list1->currentRow();
-    if (!m_shownDesign || entry < 0)
-        return;
-    m_table.removeEntry(*m_shownDesign, entry);
-    emit prizeTableChanged();
-    // As after removing an item from a list box, no item is selected, so the spinner cannot
-    // change the count of an item the user did not choose.
-    const QSignalBlocker noClick(m_list1);
-    delete m_list1->takeItem(entry);
-    m_list1->setCurrentRow(-1);
-    m_list1->clearSelection();
+    removeSelectedEntry();
+}
+
+void PrizeEditor::List1_KeyDown(int key)
+{
+    if (key == Qt::Key_Delete)
+        removeSelectedEntry();
+}
+
+void PrizeEditor::removeSelectedEntry()
+{
+    if (const auto entry = selectedEntry())
+        m_undoStack.push(new RemovePrize(*this, *m_shownDesign, *entry));
 }
 
 void PrizeEditor::UpDown1_Change(int value)
 {
-    const int entry = m_list1->currentRow();
-    if (!m_shownDesign || m_list1->count() == 0 || entry < 0 || !m_list1->item(entry)->isSelected())
-        return;
-    // A click on an item shows its count through the spinner; that changes nothing.
-    const auto count = static_cast<quint8>(value);
-    if (m_table.count(*m_shownDesign, entry) == count)
-        return;
-    m_table.setCount(*m_shownDesign, entry, count);
+    // The spinner steps only while an entry is selected.
+    if (const auto entry = selectedEntry())
+        m_undoStack.push(new CountPrize(*this, *m_shownDesign, *entry, quint8(value)));
+}
+
+void PrizeEditor::changeTable(const std::function<void(PrizeTable &)> &change)
+{
+    change(m_table);
     emit prizeTableChanged();
+}
+
+void PrizeEditor::showEntry(int design, std::optional<int> entry)
+{
+    if (m_shownDesign != design)
+        m_picture2->setPicture(m_board.Card(design)->picture());
+    ShowPrizeList(design);
+    selectEntry(entry);
+    if (entry)
+        emit helpTextWanted(DoubleClickRemoves);
 }
 
 } // namespace tessaron

@@ -2,29 +2,39 @@
 
 #include "engine/frame.h"
 
+#include <functional>
 #include <optional>
 
-class QLineEdit;
-class QListWidget;
-class QPushButton;
+class QUndoStack;
 
 namespace tessaron {
 
 class Board;
+class CommandButton;
 class Label;
+class ListBox;
 class ManualDrag;
 class PictureBox;
 class PictureControl;
 class PrizeTable;
+class TextBox;
 class UpDown;
 
 // The prize data frame Frame2: shows the prize list of the design dropped on the preview box and
 // lets the user add prizes, see and change how many were won, and remove entries. It owns its
 // controls; what it has to say goes to the window's help label by signal.
 //
-// The handlers address the design whose list is shown, the design of the last refill, and never the
-// design last pressed in the palette: the user may press another design without dropping it here,
-// and a name typed into one design's list must not land in another's records.
+// The list shown is that of the design the dropped picture shows: a palette image's design, or
+// the design on a dropped panel; a face-down panel has no prizes, as a symbol design. The handlers
+// address that design, never the design last pressed in the palette, which the user may have
+// pressed since without dropping it here.
+//
+// Item i of the list is slot i of the design, from slot 0 to the last named one; a free slot
+// among them (files of the earlier Windows program may hold such gaps) shows as a greyed
+// "（空き）" and is an entry like any other. Every change of the prize table is a step of the undo
+// stack it is given; undoing or redoing one shows that design's list with the entry selected.
+// The count display shows the selected entry's count, or 0 with no entry selected; the spinner
+// then changes nothing.
 class PrizeEditor : public Frame
 {
     Q_OBJECT
@@ -39,26 +49,30 @@ public:
         DoubleClickRemoves = 7,
     };
 
-    PrizeEditor(ManualDrag &drag, const Board &board, PrizeTable &table, QWidget *parent = nullptr);
+    PrizeEditor(ManualDrag &drag, const Board &board, PrizeTable &table, QUndoStack &undoStack,
+                QWidget *parent = nullptr);
 
     PictureBox *Picture2() const { return m_picture2; }
-    QListWidget *List1() const { return m_list1; }
+    ListBox *List1() const { return m_list1; }
     Label *Label4() const { return m_label4; }
     Label *Label3() const { return m_label3; }
     UpDown *UpDown1() const { return m_upDown1; }
-    QPushButton *Command2() const { return m_command2; }
-    QLineEdit *Text1() const { return m_text1; }
+    CommandButton *Command2() const { return m_command2; }
+    TextBox *Text1() const { return m_text1; }
 
-    // The prize design whose list is shown; none before the first refill or for a symbol design.
+    // The prize design whose list is shown; none before the first refill, for a symbol design
+    // or for a face-down panel.
     std::optional<int> shownDesign() const { return m_shownDesign; }
 
-    void ShowPrizeList();
+    // Refills the frame for a design, or for Board::FaceDown.
+    void ShowPrizeList(int design);
     void Picture2_DragDrop(PictureControl *source);
     void Command2_Click();
     // Returns whether the key was taken: Enter is, every other key is left to the text box.
     bool Text1_KeyPress(int keyAscii);
     void List1_Click();
     void List1_DblClick();
+    void List1_KeyDown(int key);
     void UpDown1_Change(int value);
 
 signals:
@@ -66,23 +80,43 @@ signals:
     void helpTextWanted(int text);
     // The help label is to show a note of the moment, such as why a name was refused.
     void noticeWanted(const QString &notice);
-    // A prize was added or removed, or its count changed.
+    // The prize table has changed: an entry was added, counted or removed, or such a change
+    // was undone or redone.
     void prizeTableChanged();
 
 private:
+    class AddPrize;
+    class CountPrize;
+    class RemovePrize;
+
     void createControls();
+    // Fills the list with the shown design's entries, none selected; keepScroll: at the place it
+    // was scrolled to, when the same list is filled again after a change.
+    void fillList(bool keepScroll);
+    void appendItem(int slot);
+    void showAddedEntry(int slot);
+    std::optional<int> selectedEntry() const;
+    void selectEntry(std::optional<int> entry);
+    void showCount();
+    void removeSelectedEntry();
+    // The one way the prize table changes, for the user's changes and their undo and redo alike.
+    void changeTable(const std::function<void(PrizeTable &)> &change);
+    // After an undo or a redo: the design's list as a drop of its palette image shows it, with
+    // the entry selected and its count shown (none: nothing selected, the count 0).
+    void showEntry(int design, std::optional<int> entry);
 
     const Board &m_board;
     PrizeTable &m_table;
+    QUndoStack &m_undoStack;
     std::optional<int> m_shownDesign;
 
     PictureBox *m_picture2 = nullptr; // Picture2: the preview, and the drop target for a design
-    QListWidget *m_list1 = nullptr; // List1: the prize list of the shown design
+    ListBox *m_list1 = nullptr; // List1: the prize list of the shown design
     Label *m_label4 = nullptr; // Label4: the caption 獲得数 of the count
     Label *m_label3 = nullptr; // Label3: the count display, UpDown1's buddy
     UpDown *m_upDown1 = nullptr; // UpDown1: the spinner that changes the selected prize's count
-    QPushButton *m_command2 = nullptr; // Command2: the new-prize button
-    QLineEdit *m_text1 = nullptr; // Text1: the name entry for a new prize
+    CommandButton *m_command2 = nullptr; // Command2: the new-prize button
+    TextBox *m_text1 = nullptr; // Text1: the name entry for a new prize
 };
 
 } // namespace tessaron

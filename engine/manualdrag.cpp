@@ -72,6 +72,12 @@ bool ManualDrag::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
 
     switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // Another button pressed on the way is no new press of the dragged control: a right
+        // click would turn a dragged panel face down, and a press on a design would start
+        // another drag.
+        return true;
     case QEvent::MouseMove:
         moveOutline(static_cast<QMouseEvent *>(event)->globalPosition());
         return true;

@@ -21,6 +21,8 @@ class PictureControl;
 //
 // The drag rides on Qt's implicit mouse grab: after a press, the pressed control receives every
 // move and the release, so the drag watches the source's own events and needs no grab of its own.
+// Until the button that started it is released, the drag takes every other button's presses and
+// releases, so the source sees none of them.
 class ManualDrag : public QObject
 {
     Q_OBJECT

@@ -2,6 +2,7 @@
 
 #include "engine/label.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,10 +25,7 @@ UpDown::UpDown(Label *buddy, int minimum, int maximum, QWidget *parent)
 {
     showValue();
     setFocusPolicy(Qt::StrongFocus);
-    connect(&m_repeat, &QTimer::timeout, this, [this] {
-        m_repeat.setInterval(RepeatIntervalMs);
-        step(m_pressed);
-    });
+    connect(&m_repeat, &QTimer::timeout, this, &UpDown::repeat);
 }
 
 QRect UpDown::upArrowRect() const
@@ -46,6 +44,13 @@ void UpDown::setValue(int value)
     showValue();
 }
 
+void UpDown::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    if (readOnly)
+        stopRepeating();
+}
+
 void UpDown::showValue()
 {
     m_buddy->setText(QString::number(m_value));
@@ -53,7 +58,7 @@ void UpDown::showValue()
 
 void UpDown::step(Arrow arrow)
 {
-    if (!isEnabled() || arrow == Arrow::None)
+    if (!isEnabled() || m_readOnly || arrow == Arrow::None)
         return;
     if (arrow == Arrow::Up ? m_value >= m_maximum : m_value <= m_minimum)
         return;
@@ -69,7 +74,27 @@ void UpDown::mousePressEvent(QMouseEvent *event)
     m_pressed = upArrowRect().contains(event->position().toPoint()) ? Arrow::Up : Arrow::Down;
     update();
     step(m_pressed);
-    m_repeat.start(RepeatDelayMs);
+    if (!m_readOnly)
+        m_repeat.start(RepeatDelayMs);
+}
+
+void UpDown::repeat()
+{
+    if (!arrowStillHeld()) {
+        stopRepeating();
+        return;
+    }
+    m_repeat.setInterval(RepeatIntervalMs);
+    step(m_pressed);
+}
+
+// What no event reports reliably: a release the spinner never saw (the window was minimised while
+// the button was down, say) and a grab taken by another control.
+bool UpDown::arrowStillHeld() const
+{
+    const QWidget *grabber = QWidget::mouseGrabber();
+    return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton) && !window()->isMinimized()
+        && !QApplication::activePopupWidget() && (!grabber || grabber == this);
 }
 
 void UpDown::mouseReleaseEvent(QMouseEvent *event)
@@ -86,6 +111,20 @@ void UpDown::keyPressEvent(QKeyEvent *event)
         step(Arrow::Down);
     else
         QWidget::keyPressEvent(event);
+}
+
+bool UpDown::event(QEvent *event)
+{
+    // The window has lost the focus: minimised, or the user went to another window.
+    if (event->type() == QEvent::WindowDeactivate)
+        stopRepeating();
+    return QWidget::event(event);
+}
+
+void UpDown::hideEvent(QHideEvent *event)
+{
+    stopRepeating();
+    QWidget::hideEvent(event);
 }
 
 void UpDown::changeEvent(QEvent *event)

@@ -13,7 +13,12 @@ class Label;
 // step. setValue() shows any value as it is, also one outside the arrows' range (a count of 120
 // read from a file), and reports nothing; an arrow that would leave the range does nothing, so
 // the up arrow never lowers such a value. Disabled, the spinner greys its arrows and reports
-// nothing.
+// nothing. Read-only, it looks and presses as an enabled spinner but its value stays.
+//
+// A held arrow repeats only while it is really held: the repeat stops when the button is
+// released anywhere, the spinner or its window is hidden or minimised, the window loses the
+// focus, another control or a popup takes the mouse, or the spinner is disabled or made
+// read-only.
 class UpDown : public QWidget
 {
     Q_OBJECT
@@ -23,6 +28,8 @@ public:
     int value() const { return m_value; }
     void setValue(int value);
 
+    void setReadOnly(bool readOnly);
+
     // The halves of the control that the arrows occupy, in its own coordinates.
     QRect upArrowRect() const;
     QRect downArrowRect() const;
@@ -31,17 +38,21 @@ signals:
     void valueChanged(int value);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     enum class Arrow { None, Up, Down };
 
     void step(Arrow arrow);
     void showValue();
+    void repeat();
+    bool arrowStillHeld() const;
     void stopRepeating();
     void paintArrowButton(QPainter &painter, QRect rect, Arrow arrow) const;
 
@@ -49,6 +60,7 @@ private:
     int m_minimum;
     int m_maximum;
     int m_value;
+    bool m_readOnly = false;
     Arrow m_pressed = Arrow::None;
     QTimer m_repeat;
 };

@@ -6,6 +6,8 @@ namespace tessaron {
 
 std::optional<NameRefusal> checkPrizeName(const QString &name)
 {
+    if (name.isEmpty())
+        return NameRefusal {NameRefusal::Reason::Empty, {}};
     if (name.contains(QLatin1Char('"')))
         return NameRefusal {NameRefusal::Reason::DoubleQuote, {}};
     if (name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))

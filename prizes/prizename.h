@@ -10,6 +10,8 @@ namespace tessaron {
 struct NameRefusal
 {
     enum class Reason {
+        // An empty name marks a free slot: the entry would be a gap in the list.
+        Empty,
         // The file's names stand between double quotes, with no way to write one inside.
         DoubleQuote,
         // A record is one line.
@@ -25,6 +27,7 @@ struct NameRefusal
 
 // Nothing when the prize file can keep name and read it back unchanged:
 //     "景品①, ｱｲｳ"  -> nothing
+//     ""             -> Empty
 //     "7\"sword"     -> DoubleQuote
 //     "cake🍰"       -> Unencodable, "🍰"
 std::optional<NameRefusal> checkPrizeName(const QString &name);

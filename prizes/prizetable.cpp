@@ -46,12 +46,10 @@ quint8 PrizeTable::count(int design, int slot) const
 QStringList PrizeTable::list(int design) const
 {
     QStringList names;
-    for (int slot = 0; slot < SlotCount; ++slot) {
-        const QString &name = slotAt(design, slot).name;
-        if (name.isEmpty())
-            break;
-        names.append(name);
-    }
+    for (int slot = 0; slot < SlotCount; ++slot)
+        names.append(slotAt(design, slot).name);
+    while (!names.isEmpty() && names.constLast().isEmpty())
+        names.removeLast();
     return names;
 }
 
@@ -70,6 +68,14 @@ void PrizeTable::removeEntry(int design, int entry)
         m_slots[index] = std::move(m_slots[index + 1]);
     // Without this the last slot would keep a copy of what just moved down from it.
     m_slots[last] = Slot();
+}
+
+void PrizeTable::insertEntry(int design, int entry, const QString &name, quint8 count)
+{
+    const int inserted = checkedIndex(design, entry);
+    for (int index = checkedIndex(design, LastSlot); index > inserted; --index)
+        m_slots[index] = std::move(m_slots[index - 1]);
+    m_slots[inserted] = Slot {name, count};
 }
 
 void PrizeTable::setCount(int design, int slot, quint8 count)

@@ -8,8 +8,9 @@
 namespace tessaron {
 
 // The prize names and counts of the 32 prize designs (8 to 39), 41 slots (0 to 40) each. An empty
-// name marks a free slot. A design's prize list is the run of named slots from slot 0 up to the
-// first free one; names behind that gap stay in the table (and in the file) but belong to no list.
+// name marks a free slot. A design's prize list runs from slot 0 to its last named slot, so entry i
+// is slot i; a free slot inside it (a gap, which files of the earlier Windows program may hold)
+// is an entry without a name.
 //
 // Every operation checks its design and slot: an index outside the table is a fault of the caller
 // and throws std::out_of_range rather than touching another slot.
@@ -26,8 +27,9 @@ public:
     QString name(int design, int slot) const;
     quint8 count(int design, int slot) const;
 
-    // The list walk: the names of slots 0, 1, 2 ... up to the first free slot. A design whose
-    // 41 slots are all named gives 41 names.
+    // The prize list: the names of slots 0, 1, 2 ... up to the last named slot, an empty name for a
+    // free slot before it: {"あ", "", "う"} when slots 0 and 2 are named. A design without names
+    // gives an empty list, one whose 41 slots are all named 41 names.
     QStringList list(int design) const;
 
     // Names the slot and sets its count to 1, also when the slot held a name before.
@@ -36,6 +38,11 @@ public:
     // Removes list entry n: slots n + 1 to 40 move down by one, name and count together, and
     // slot 40 becomes free with count 0. Removing entry 40 frees slot 40 and moves nothing.
     void removeEntry(int design, int entry);
+
+    // Puts an entry back where removeEntry took it from: slots n to 39 move up by one, name and
+    // count together, what slot 40 held is dropped, and slot n takes name and count. After
+    // removeEntry(d, n) this restores the design as it was.
+    void insertEntry(int design, int entry, const QString &name, quint8 count);
 
     void setCount(int design, int slot, quint8 count);
 

@@ -2,27 +2,29 @@
 
 #include "board/board.h"
 #include "editor/prizeeditor.h"
+#include "engine/commandbutton.h"
 #include "engine/fonts.h"
 #include "engine/formstyle.h"
 #include "engine/frame.h"
 #include "engine/label.h"
+#include "engine/listbox.h"
 #include "engine/manualdrag.h"
 #include "engine/picturecontrol.h"
+#include "engine/textbox.h"
 #include "engine/twips.h"
+#include "engine/undokeys.h"
 #include "engine/updown.h"
 #include "window/autosave.h"
 #include "window/helpmessages.h"
 #include "window/raiserequests.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QLocale>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 
@@ -44,10 +46,10 @@ Form1::Form1(const QString &prizeFilePath, QWidget *parent)
     setMinimumSize(size());
 
     m_drag = new ManualDrag(this);
-    m_board = new Board(this, *m_drag);
+    m_board = new Board(this, *m_drag, m_undoStack);
     createHelpFrame();
 
-    m_frame2 = new PrizeEditor(*m_drag, *m_board, m_prizeTable, this);
+    m_frame2 = new PrizeEditor(*m_drag, *m_board, m_prizeTable, m_undoStack, this);
     connect(m_frame2, &PrizeEditor::helpTextWanted, this, [this](int text) { m_help->show(text); });
     connect(m_frame2, &PrizeEditor::noticeWanted, this,
             [this](const QString &notice) { m_help->showNotice(notice); });
@@ -57,6 +59,7 @@ Form1::Form1(const QString &prizeFilePath, QWidget *parent)
     connect(m_autoSave, &AutoSave::saveDue, this, &Form1::saveAsYouGo);
 
     orderTabStops();
+    createUndoKeys();
 
     // A logout ends the program without closing its window, once the session manager has had the
     // programs save; a checkpoint asks the same and the session goes on.
@@ -74,6 +77,17 @@ void Form1::orderTabStops()
           << m_frame2->Command2() << m_frame2->Text1() << m_frame2->UpDown1();
     for (int at = 1; at < order.size(); ++at)
         QWidget::setTabOrder(order.at(at - 1), order.at(at));
+}
+
+void Form1::createUndoKeys()
+{
+    // Window shortcuts: the name entry keeps these keys for its own typing while it has the focus.
+    QAction *undo = m_undoStack.createUndoAction(this);
+    undo->setShortcuts(undoKeys());
+    addAction(undo);
+    QAction *redo = m_undoStack.createRedoAction(this);
+    redo->setShortcuts(redoKeys());
+    addAction(redo);
 }
 
 Form1::~Form1() = default;

@@ -3,6 +3,7 @@
 #include "prizes/prizefilesession.h"
 #include "prizes/prizetable.h"
 
+#include <QUndoStack>
 #include <QWidget>
 
 #include <memory>
@@ -66,6 +67,9 @@ public:
 
     QString prizeFilePath() const { return m_prizeFile.path(); }
     PrizeTable &prizeTable() { return m_prizeTable; }
+    // The changes of this run, of the panels and of the prize table: Ctrl+Z undoes the last one,
+    // Ctrl+Shift+Z and Ctrl+Y redo it.
+    QUndoStack &undoStack() { return m_undoStack; }
 
     Board &board() const { return *m_board; }
     HelpMessages &help() const { return *m_help; }
@@ -80,6 +84,7 @@ protected:
 
 private:
     void createHelpFrame();
+    void createUndoKeys();
     void orderTabStops();
     void showCentred();
     std::optional<QString> claimPrizeFile();
@@ -92,6 +97,7 @@ private:
     PrizeFileSession m_prizeFile;
     AutoSave *m_autoSave = nullptr;
     RaiseRequests *m_raiseRequests = nullptr;
+    QUndoStack m_undoStack;
     ManualDrag *m_drag = nullptr;
     Board *m_board = nullptr;
     Frame *m_frame3 = nullptr; // Frame3: the help frame 説明

@@ -1,5 +1,6 @@
 #include "window/helpmessages.h"
 
+#include "editor/editornotes.h"
 #include "editor/prizeeditor.h"
 #include "engine/label.h"
 
@@ -36,6 +37,11 @@ void HelpMessages::show(int index)
 void HelpMessages::showNotice(const QString &notice)
 {
     m_label1->setText(notice);
+}
+
+QStringList HelpMessages::notes()
+{
+    return editorNotes();
 }
 
 void HelpMessages::Label1_Click()

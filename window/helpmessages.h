@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -32,6 +33,9 @@ public:
     void Label1_Click();
 
     QString HelpText(int index) const { return m_helpText.at(index); }
+    // Every note of the moment the label may show, besides the help texts: each must fit the
+    // label's box, two lines, and a test measures every one. A note shown anywhere joins this list.
+    static QStringList notes();
     quint8 HelpIndex() const { return m_helpIndex; }
 
 private:

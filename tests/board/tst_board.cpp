@@ -1,6 +1,8 @@
 // The board driven by real mouse events through the platform layer, as a user's mouse would. The
-// board and its drag stand on a plain window of the program window's size, with nothing else on it.
+// board and its drag stand on a plain window of the program window's size, with nothing else on it
+// but the undo stack the board's changes go to.
 #include "board/board.h"
+#include "engine/commandbutton.h"
 #include "engine/fonts.h"
 #include "engine/frame.h"
 #include "engine/manualdrag.h"
@@ -8,7 +10,7 @@
 
 #include "realmouse.h"
 
-#include <QPushButton>
+#include <QUndoStack>
 #include <QtTest>
 
 using namespace tessaron;
@@ -20,6 +22,9 @@ using Faces = QList<int>; // a design per panel, or Back
 
 // Where a drag ends: a panel, or a named place that is no drop target.
 enum Place { OnPanel, OnPaletteGap, OnButton, OnWindow, OutsideWindow };
+
+// What the user does to the board, for the undo tests.
+enum Action { PlaceDesign, CopyPanel, TurnOver, TurnAll };
 
 } // namespace
 
@@ -35,7 +40,8 @@ private slots:
         m_window = std::make_unique<QWidget>();
         m_window->resize(631, 512);
         m_drag = new ManualDrag(m_window.get());
-        m_board = new Board(m_window.get(), *m_drag);
+        m_undo = new QUndoStack(m_window.get());
+        m_board = new Board(m_window.get(), *m_drag, *m_undo);
         // As the window does when it loads.
         m_board->TurnAllOver();
         m_window->show();
@@ -148,10 +154,171 @@ private slots:
         dragAndDrop(centreOf(sourceControl), target, button);
 
         QCOMPARE(faces(), after);
+        QCOMPARE(knownFaces(), after);
         QCOMPARE(int(board().CurrentDesign()), currentDesign);
         QCOMPARE(sourceControl->geometry(), sourceGeometry);
         QVERIFY(sourceControl->isVisible());
         QVERIFY(!m_drag->isDragging());
+    }
+
+    void otherButtonDuringDrag_isIgnored_data()
+    {
+        QTest::addColumn<bool>("fromPalette");
+        QTest::addColumn<int>("source");
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<Qt::MouseButton>("other");
+        QTest::addColumn<bool>("otherReleasedFirst");
+
+        QTest::newRow("right click on the way of a panel")
+            << false << 0 << Qt::LeftButton << Qt::RightButton << true;
+        QTest::newRow("middle click on the way of a panel")
+            << false << 0 << Qt::LeftButton << Qt::MiddleButton << true;
+        QTest::newRow("right held past the drop of a panel")
+            << false << 0 << Qt::LeftButton << Qt::RightButton << false;
+        QTest::newRow("right click on the way of a design")
+            << true << 12 << Qt::LeftButton << Qt::RightButton << true;
+        QTest::newRow("left click on the way of a design dragged with the right button")
+            << true << 12 << Qt::RightButton << Qt::LeftButton << true;
+    }
+
+    void otherButtonDuringDrag_isIgnored()
+    {
+        QFETCH(bool, fromPalette);
+        QFETCH(int, source);
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(Qt::MouseButton, other);
+        QFETCH(bool, otherReleasedFirst);
+
+        Faces before(Board::PanelCount, Back);
+        before[0] = 12;
+        setFaces(before);
+        m_undo->clear();
+        QWidget *sourceControl
+            = fromPalette ? static_cast<QWidget *>(board().Card(source)) : board().Pict(source);
+        // On the way the pointer passes over panel 6, where the other button is pressed.
+        const QPoint from = centreOf(sourceControl);
+        const QPoint via = centreOf(board().Pict(6));
+        const QPoint to = centreOf(board().Pict(18));
+        QWindow *window = m_window->windowHandle();
+        QTest::mousePress(window, button, {}, from);
+        QTest::mouseMove(window, via);
+        QTest::mousePress(window, other, {}, via);
+        if (otherReleasedFirst)
+            QTest::mouseRelease(window, other, {}, via);
+        QTest::mouseMove(window, to);
+        QTest::mouseRelease(window, button, {}, to);
+        if (!otherReleasedFirst)
+            QTest::mouseRelease(window, other, {}, to);
+
+        Faces after = before;
+        after[18] = 12;
+        QCOMPARE(faces(), after);
+        QVERIFY(!m_drag->isDragging());
+        QCOMPARE(int(board().CurrentDesign()), fromPalette ? source : 0);
+        QCOMPARE(m_undo->count(), 1);
+    }
+
+    void undoAndRedo_restoreTheFaces_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<Faces>("before");
+        QTest::addColumn<Faces>("after");
+
+        const Faces backs(Board::PanelCount, Back);
+        Faces two = backs;
+        two[3] = 9;
+        two[4] = 30;
+        auto with = [](Faces faces, int panel, int design) {
+            faces[panel] = design;
+            return faces;
+        };
+        QTest::newRow("placing a design") << int(PlaceDesign) << two << with(two, 7, 21);
+        QTest::newRow("placing over a design")
+            << int(PlaceDesign) << with(two, 7, 5) << with(two, 7, 21);
+        QTest::newRow("copying a panel") << int(CopyPanel) << two << with(two, 7, 9);
+        QTest::newRow("turning a panel over") << int(TurnOver) << two << with(two, 3, Back);
+        QTest::newRow("turning all over") << int(TurnAll) << two << backs;
+    }
+
+    void undoAndRedo_restoreTheFaces()
+    {
+        QFETCH(int, action);
+        QFETCH(Faces, before);
+        QFETCH(Faces, after);
+
+        setFaces(before);
+        m_undo->clear();
+        switch (action) {
+        case PlaceDesign:
+            dragAndDrop(centreOf(board().Card(21)), centreOf(board().Pict(7)), Qt::LeftButton);
+            break;
+        case CopyPanel:
+            dragAndDrop(centreOf(board().Pict(3)), centreOf(board().Pict(7)), Qt::LeftButton);
+            break;
+        case TurnOver:
+            realmouse::click(m_window.get(), centreOf(board().Pict(3)), Qt::RightButton);
+            break;
+        case TurnAll:
+            realmouse::click(m_window.get(), centreOf(board().Command1()));
+            break;
+        }
+        QCOMPARE(faces(), after);
+        QCOMPARE(m_undo->count(), 1);
+        m_undo->undo();
+        QCOMPARE(faces(), before);
+        QCOMPARE(knownFaces(), before);
+        m_undo->redo();
+        QCOMPARE(faces(), after);
+        QCOMPARE(knownFaces(), after);
+    }
+
+    void changeOfNothing_isNoStep_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::newRow("a face-down panel turned over") << int(TurnOver);
+        QTest::newRow("a panel dropped on itself") << int(CopyPanel);
+        QTest::newRow("all turned over when all are") << int(TurnAll);
+        QTest::newRow("a design dropped outside the board") << int(PlaceDesign);
+    }
+
+    void changeOfNothing_isNoStep()
+    {
+        QFETCH(int, action);
+        Faces before(Board::PanelCount, Back);
+        before[2] = 17;
+        if (action == TurnAll)
+            before[2] = Back;
+        setFaces(before);
+        m_undo->clear();
+        switch (action) {
+        case TurnOver:
+            realmouse::click(m_window.get(), centreOf(board().Pict(3)), Qt::RightButton);
+            break;
+        case CopyPanel:
+            dragAndDrop(centreOf(board().Pict(2)), centreOf(board().Pict(2)), Qt::LeftButton);
+            break;
+        case TurnAll:
+            realmouse::click(m_window.get(), centreOf(board().Command1()));
+            break;
+        case PlaceDesign:
+            dragAndDrop(centreOf(board().Card(21)), QPoint(-40, 700), Qt::LeftButton);
+            break;
+        }
+        QCOMPARE(faces(), before);
+        QCOMPARE(m_undo->count(), 0);
+    }
+
+    void copiedPanel_knowsItsDesign()
+    {
+        dragAndDrop(centreOf(board().Card(33)), centreOf(board().Pict(2)), Qt::LeftButton);
+        dragAndDrop(centreOf(board().Card(8)), centreOf(board().Pict(4)), Qt::LeftButton);
+        dragAndDrop(centreOf(board().Pict(2)), centreOf(board().Pict(11)), Qt::LeftButton);
+        QCOMPARE(board().designShownBy(board().Pict(11)), 33);
+        QCOMPARE(board().designShownBy(board().Pict(4)), 8);
+        QCOMPARE(board().designShownBy(board().Pict(0)), Board::FaceDown);
+        QCOMPARE(board().designShownBy(board().Card(5)), 5);
+        // The design last pressed in the palette is another.
+        QCOMPARE(int(board().CurrentDesign()), 8);
     }
 
     void drop_sharesThePictureItself()
@@ -243,16 +410,25 @@ private:
         return result;
     }
 
+    // What the board holds of each panel, beside what it shows.
+    Faces knownFaces() const
+    {
+        Faces result;
+        for (const int face : board().faces())
+            result << (face == Board::FaceDown ? Back : face);
+        return result;
+    }
+
     void setFaces(const Faces &wanted)
     {
-        for (int panel = 0; panel < Board::PanelCount; ++panel) {
-            board().Pict(panel)->setPicture(wanted[panel] == Back
-                                                ? board().backPicture()
-                                                : board().Card(wanted[panel])->picture());
-        }
+        Board::Faces faces;
+        for (int panel = 0; panel < Board::PanelCount; ++panel)
+            faces[panel] = wanted[panel] == Back ? Board::FaceDown : wanted[panel];
+        board().setFaces(faces);
     }
 
     std::unique_ptr<QWidget> m_window;
+    QUndoStack *m_undo = nullptr;
     ManualDrag *m_drag = nullptr;
     Board *m_board = nullptr;
 };

@@ -1,12 +1,18 @@
-// The prize list editor, driven as the user drives it: designs dragged onto the preview with the
-// mouse, clicks on the button, the list and the spinner, names typed into the entry. What counts
-// is what the frame shows and what lands in the prize table and in Data.ini.
+// The prize list editor, driven as the user drives it: pictures dragged onto the preview with the
+// mouse, clicks on the button, the list and the spinner, names typed into the entry, keys pressed
+// on the focused control. What counts is what the frame shows and what lands in the prize table
+// and in Data.ini.
 #include "board/board.h"
+#include "editor/editornotes.h"
 #include "editor/prizeeditor.h"
+#include "engine/commandbutton.h"
 #include "engine/fonts.h"
 #include "engine/label.h"
+#include "engine/listbox.h"
 #include "engine/picturecontrol.h"
+#include "engine/textbox.h"
 #include "engine/updown.h"
+#include "prizes/prizename.h"
 #include "prizes/prizetable.h"
 #include "window/form1.h"
 
@@ -15,15 +21,37 @@
 #include "prizerecords.h"
 #include "realmouse.h"
 
+#include <QAccessible>
 #include <QInputMethodEvent>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
+#include <QMenu>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace tessaron;
 
 using namespace helptexts;
+
+namespace {
+
+// What interrupts a held spinner arrow.
+enum class Interruption { Hide, Minimise, OtherWindowActive, OtherControlGrabs, Popup, Disabled };
+
+// Where a drop on the preview comes from.
+enum class Dropped { PanelWithDesign, PanelCopiedFromPanel, FaceDownPanel, SymbolOnPanel };
+
+// A change of the prize table, for the undo tests.
+enum class Change { Add, Count, Remove, RemoveGap };
+
+enum Arrow { Up, Down };
+
+const QString Gap = QStringLiteral("（空き）");
+
+} // namespace
+
+Q_DECLARE_METATYPE(Arrow)
+Q_DECLARE_METATYPE(Interruption)
+Q_DECLARE_METATYPE(Dropped)
+Q_DECLARE_METATYPE(Change)
 
 class EditorTest : public QObject
 {
@@ -106,6 +134,24 @@ private slots:
                  QByteArray("\"\x87\x40\xFB\xFC\x81\x60\xB1\xB2\xB3\",1"));
     }
 
+    void enter_keepsTheSelectionAndShowsTheNewEntry()
+    {
+        QStringList names;
+        for (int slot = 0; slot < 12; ++slot)
+            names << QStringLiteral("prize %1").arg(slot);
+        seedList(27, names);
+        m_form->prizeTable().setCount(27, 1, 6);
+        dropDesignOnPreview(27);
+        clickItem(1);
+        addName(QStringLiteral("newest"));
+        QListWidgetItem *added = editor().List1()->item(12);
+        QCOMPARE(added->text(), QStringLiteral("newest"));
+        const QRect shown = editor().List1()->viewport()->rect();
+        QVERIFY(shown.contains(editor().List1()->visualItemRect(added)));
+        QCOMPARE(editor().List1()->selectedRow(), 1);
+        QCOMPARE(editor().Label3()->text(), QStringLiteral("6"));
+    }
+
     void enter_addressesShownDesignNotLastPressed()
     {
         dropDesignOnPreview(12);
@@ -120,6 +166,60 @@ private slots:
         QCOMPARE(m_form->prizeTable().count(12, 0), 2);
         doubleClickItem(0);
         QCOMPARE(m_form->prizeTable().list(12), QStringList());
+    }
+
+    void droppedPanel_showsTheListOfItsDesign_data()
+    {
+        QTest::addColumn<Dropped>("dropped");
+        QTest::addColumn<int>("design"); // whose list shows, or -1 for none
+
+        QTest::newRow("a panel with a design") << Dropped::PanelWithDesign << 21;
+        QTest::newRow("a panel copied from a panel") << Dropped::PanelCopiedFromPanel << 21;
+        QTest::newRow("a face-down panel") << Dropped::FaceDownPanel << -1;
+        QTest::newRow("a panel with a symbol") << Dropped::SymbolOnPanel << -1;
+    }
+
+    void droppedPanel_showsTheListOfItsDesign()
+    {
+        QFETCH(Dropped, dropped);
+        QFETCH(int, design);
+
+        seedList(21, {"bag"});
+        seedList(9, {"medal", "cup"});
+        PictureBox *panel = m_form->board().Pict(4);
+        switch (dropped) {
+        case Dropped::PanelWithDesign:
+            dragDesign(21, centreOf(panel));
+            break;
+        case Dropped::PanelCopiedFromPanel:
+            dragDesign(21, centreOf(m_form->board().Pict(0)));
+            dragTo(centreOf(m_form->board().Pict(0)), centreOf(panel));
+            break;
+        case Dropped::FaceDownPanel:
+            break;
+        case Dropped::SymbolOnPanel:
+            dragDesign(3, centreOf(panel));
+            break;
+        }
+        // The design last pressed in the palette is another, with prizes of its own.
+        dragDesign(9, centreOf(m_form->board().Pict(10)));
+        QCOMPARE(int(m_form->board().CurrentDesign()), 9);
+        dropOnPreview(panel);
+
+        QCOMPARE(editor().Picture2()->picture().cacheKey(), panel->picture().cacheKey());
+        if (design < 0) {
+            QCOMPARE(listItems(), QStringList());
+            QCOMPARE(m_form->Label1()->text(), NoPrizes);
+            QVERIFY(!editor().Command2()->isEnabled());
+            QVERIFY(!editor().UpDown1()->isEnabled());
+            QCOMPARE(editor().shownDesign(), std::nullopt);
+            return;
+        }
+        QCOMPARE(listItems(), m_form->prizeTable().list(design));
+        QCOMPARE(editor().shownDesign(), design);
+        addName(QStringLiteral("sack"));
+        QCOMPARE(m_form->prizeTable().name(design, 1), QStringLiteral("sack"));
+        QCOMPARE(m_form->prizeTable().list(9), (QStringList {"medal", "cup"}));
     }
 
     void symbolDesign_showsNoPrizesAndStoresNothing()
@@ -137,74 +237,245 @@ private slots:
         QTest::keyClick(editor().Text1(), Qt::Key_Return);
         QCOMPARE(listItems(), QStringList());
         QCOMPARE(encodedTable(), before);
+        QCOMPARE(m_form->Label1()->text(), noPrizeDesignShownNote());
     }
 
-    void noDesignYet_enterStoresNothing()
+    void noDesignYet_enterSaysToDropOne()
     {
         editor().Text1()->setEnabled(true);
         const QByteArray before = encodedTable();
         QTest::keyClick(editor().Text1(), Qt::Key_Return);
         QCOMPARE(listItems(), QStringList());
         QCOMPARE(encodedTable(), before);
+        QCOMPARE(m_form->Label1()->text(), noPrizeDesignShownNote());
+        QCOMPARE(undoStack().count(), 0);
     }
 
-    void emptyName_appendsEmptyItemBehindWhichTheListEnds()
+    void unkeepableName_isRefusedAndStaysInEntry_data()
     {
-        dropDesignOnPreview(9);
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("empty") << QString() << nameRefusalNote({NameRefusal::Reason::Empty, {}});
+        QTest::newRow("double quote") << QStringLiteral("7\"sword") << QStringLiteral("「\"」");
+        QTest::newRow("line break") << QStringLiteral("a\nb") << QStringLiteral("改行");
+        QTest::newRow("emoji") << QStringLiteral("cake🍰") << QStringLiteral("「🍰」");
+        QTest::newRow("hangul") << QStringLiteral("상품") << QStringLiteral("「상」");
+    }
+
+    void unkeepableName_isRefusedAndStaysInEntry()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, notice);
+        seedList(11, {"first"});
+        dropDesignOnPreview(11);
         click(editor().Command2());
-        editor().Text1()->clear();
+        editor().Text1()->setText(name);
+        const QByteArray before = encodedTable();
         QTest::keyClick(editor().Text1(), Qt::Key_Return);
-        QCOMPARE(listItems(), QStringList {QString()});
-        QCOMPARE(m_form->prizeTable().count(9, 0), 1);
-        addName(QStringLiteral("Gem"));
-        QCOMPARE(m_form->prizeTable().name(9, 1), QStringLiteral("Gem"));
-        dropDesignOnPreview(9);
-        QCOMPARE(listItems(), QStringList());
+        QCOMPARE(listItems(), QStringList {"first"});
+        QCOMPARE(encodedTable(), before);
+        QVERIFY2(m_form->Label1()->text().contains(notice), qPrintable(m_form->Label1()->text()));
+        QCOMPARE(editor().Text1()->text(), name);
+        // Named at last, the entry takes the next slot: no gap was left behind.
+        addName(QStringLiteral("second"));
+        QCOMPARE(m_form->prizeTable().list(11), (QStringList {"first", "second"}));
     }
 
-    void doubleClick_removesEntryAndMovesTheRestUp()
+    void fullList_refusesFurtherName()
     {
+        QStringList names;
+        for (int slot = 0; slot < PrizeTable::SlotCount; ++slot)
+            names << QStringLiteral("prize %1").arg(slot);
+        seedList(38, names);
+        dropDesignOnPreview(38);
+        QCOMPARE(listItems().size(), 41);
+        const QByteArray before = encodedTable();
+        addName(QStringLiteral("one too many"));
+        QCOMPARE(listItems().size(), 41);
+        QCOMPARE(encodedTable(), before);
+        QCOMPARE(m_form->Label1()->text(), listFullNote());
+        // Removing one makes room again, and the last slot is free afterwards.
+        doubleClickItem(0);
+        QCOMPARE(m_form->prizeTable().name(38, 40), QString());
+        addName(QStringLiteral("room again"));
+        QCOMPARE(m_form->prizeTable().name(38, 40), QStringLiteral("room again"));
+    }
+
+    void listWithGap_showsEverySlotToTheLastName()
+    {
+        // Slot 1 free with a count, as an older file may hold it; slot 3 named behind it.
+        seedList(17, {"a", "", "c", "d"});
+        m_form->prizeTable().setCount(17, 1, 5);
+        dropDesignOnPreview(17);
+        QCOMPARE(listItems(), (QStringList {"a", Gap, "c", "d"}));
+        QCOMPARE(editor().List1()->item(1)->foreground().color(), QColor(Qt::lightGray));
+
+        clickItem(1);
+        QCOMPARE(editor().Label3()->text(), QStringLiteral("5"));
+        clickArrow(Up);
+        QCOMPARE(m_form->prizeTable().count(17, 1), 6);
+
+        addName(QStringLiteral("e"));
+        QCOMPARE(m_form->prizeTable().name(17, 4), QStringLiteral("e"));
+        QCOMPARE(listItems(), (QStringList {"a", Gap, "c", "d", "e"}));
+
+        clickItem(1);
+        doubleClickItem(1);
+        QCOMPARE(listItems(), (QStringList {"a", "c", "d", "e"}));
+        QCOMPARE(m_form->prizeTable().list(17), (QStringList {"a", "c", "d", "e"}));
+        m_form->close();
+        QCOMPARE(prizeRecord(m_folder->bytes(), 17, 1), QByteArray("\"c\",1"));
+    }
+
+    void addition_neverOverwritesANamedSlot()
+    {
+        m_form->prizeTable().storeEntry(22, 6, QStringLiteral("far"));
+        dropDesignOnPreview(22);
+        QCOMPARE(listItems().size(), 7);
+        addName(QStringLiteral("near"));
+        QCOMPARE(m_form->prizeTable().name(22, 6), QStringLiteral("far"));
+        QCOMPARE(m_form->prizeTable().name(22, 7), QStringLiteral("near"));
+        QCOMPARE(m_form->prizeTable().name(22, 0), QString());
+    }
+
+    void longName_endsWithEllipsisAndShowsWholeInTooltip()
+    {
+        const QString name = QStringLiteral("とても長い名前の景品、限定版の特大ぬいぐるみセット");
+        seedList(18, {name, "short"});
+        dropDesignOnPreview(18);
+        ListBox *list = editor().List1();
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        QVERIFY(list->visualItemRect(list->item(0)).width() <= list->viewport()->width());
+        QCOMPARE(list->item(0)->toolTip(), name);
+        QAccessibleInterface *box = QAccessible::queryAccessibleInterface(list);
+        QVERIFY(box);
+        bool named = false;
+        for (int child = 0; child < box->childCount(); ++child)
+            named = named || box->child(child)->text(QAccessible::Name) == name;
+        QVERIFY(named);
+    }
+
+    void removal_onlyByLeftDoubleClickOrDelete_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("removes");
+        QTest::newRow("left double click") << "left" << true;
+        QTest::newRow("right double click") << "right" << false;
+        QTest::newRow("middle double click") << "middle" << false;
+        QTest::newRow("Delete on the list") << "delete" << true;
+        QTest::newRow("Delete in the name entry") << "delete in entry" << false;
+        QTest::newRow("double click below the items") << "below" << false;
+    }
+
+    void removal_onlyByLeftDoubleClickOrDelete()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, removes);
         seedList(25, {"one", "two", "three"});
+        m_form->prizeTable().setCount(25, 1, 4);
         m_form->prizeTable().setCount(25, 2, 7);
         dropDesignOnPreview(25);
-        doubleClickItem(1);
+        clickItem(1);
+        QCOMPARE(editor().Label3()->text(), QStringLiteral("4"));
+        QWindow *window = m_form->windowHandle();
+        if (how == "left") {
+            QTest::mouseDClick(window, Qt::LeftButton, {}, itemPoint(1));
+        } else if (how == "right") {
+            QTest::mouseClick(window, Qt::RightButton, {}, itemPoint(1));
+            QTest::mouseDClick(window, Qt::RightButton, {}, itemPoint(1));
+        } else if (how == "middle") {
+            QTest::mouseClick(window, Qt::MiddleButton, {}, itemPoint(1));
+            QTest::mouseDClick(window, Qt::MiddleButton, {}, itemPoint(1));
+        } else if (how == "delete") {
+            QTest::keyClick(editor().List1(), Qt::Key_Delete);
+        } else if (how == "delete in entry") {
+            click(editor().Command2());
+            QTest::keyClick(editor().Text1(), Qt::Key_Delete);
+        } else if (how == "below") {
+            QTest::mouseClick(window, Qt::LeftButton, {}, belowItems());
+            QTest::mouseDClick(window, Qt::LeftButton, {}, belowItems());
+        }
+
+        if (!removes) {
+            QCOMPARE(listItems(), (QStringList {"one", "two", "three"}));
+            QCOMPARE(m_form->prizeTable().list(25), (QStringList {"one", "two", "three"}));
+            return;
+        }
         QCOMPARE(listItems(), (QStringList {"one", "three"}));
         QCOMPARE(m_form->prizeTable().list(25), (QStringList {"one", "three"}));
         QCOMPARE(m_form->prizeTable().count(25, 1), 7);
-        QCOMPARE(m_form->Label1()->text(), DoubleClickRemoves); // from the first click
-        // Nothing is selected after the removal: the spinner changes no count.
+        // Nothing is selected after the removal: the count shows 0 and the spinner changes no
+        // count, and the help label says the removal can be undone.
+        QCOMPARE(editor().List1()->selectedRow(), -1);
+        QCOMPARE(editor().Label3()->text(), QStringLiteral("0"));
+        QCOMPARE(m_form->Label1()->text(), removalUndoableNote());
         clickArrow(Up);
+        QCOMPARE(editor().Label3()->text(), QStringLiteral("0"));
         QCOMPARE(m_form->prizeTable().count(25, 0), 1);
         QCOMPARE(m_form->prizeTable().count(25, 1), 7);
+        // Another Delete finds nothing selected.
+        QTest::keyClick(editor().List1(), Qt::Key_Delete);
+        QCOMPARE(listItems(), (QStringList {"one", "three"}));
     }
 
-    void spinner_withEmptyList_changesOnlyTheDisplay()
+    void clickBelowItems_keepsTheSelection()
     {
+        seedList(26, {"one", "two"});
+        m_form->prizeTable().setCount(26, 1, 8);
+        dropDesignOnPreview(26);
+        clickItem(1);
+        realmouse::click(m_form.get(), belowItems());
+        QCOMPARE(editor().List1()->selectedRow(), 1);
+        QCOMPARE(editor().Label3()->text(), QStringLiteral("8"));
+        QVERIFY(editor().List1()->hasFocus());
+        clickArrow(Up);
+        QCOMPARE(m_form->prizeTable().count(26, 1), 9);
+        QCOMPARE(editor().Label3()->text(), QStringLiteral("9"));
+    }
+
+    void spinner_withNoEntrySelected_changesNothing_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<Arrow>("arrow");
+        QTest::newRow("empty list, up") << QStringList() << Up;
+        QTest::newRow("entries, none selected, up") << QStringList {"a", "b"} << Up;
+        QTest::newRow("entries, none selected, down") << QStringList {"a", "b"} << Down;
+    }
+
+    void spinner_withNoEntrySelected_changesNothing()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(Arrow, arrow);
+        seedList(10, names);
         dropDesignOnPreview(10);
         const QByteArray before = encodedTable();
-        clickArrow(Up);
-        QCOMPARE(editor().Label3()->text(), QStringLiteral("1"));
+        QVERIFY(editor().UpDown1()->isEnabled());
+        clickArrow(arrow);
+        QTest::keyClick(editor().UpDown1(), arrow == Up ? Qt::Key_Up : Qt::Key_Down);
+        QCOMPARE(editor().Label3()->text(), QStringLiteral("0"));
         QCOMPARE(encodedTable(), before);
+        QCOMPARE(undoStack().count(), 0);
     }
 
     void spinner_stepsFromShownCount_data()
     {
         QTest::addColumn<int>("stored");
-        QTest::addColumn<int>("arrow");
+        QTest::addColumn<Arrow>("arrow");
         QTest::addColumn<int>("expected");
-        QTest::newRow("5 up") << 5 << int(Up) << 6;
-        QTest::newRow("5 down") << 5 << int(Down) << 4;
-        QTest::newRow("0 down stays") << 0 << int(Down) << 0;
-        QTest::newRow("99 up stays") << 99 << int(Up) << 99;
-        QTest::newRow("120 from the file, up stays") << 120 << int(Up) << 120;
-        QTest::newRow("120 from the file, down by one") << 120 << int(Down) << 119;
-        QTest::newRow("255 down by one") << 255 << int(Down) << 254;
+        QTest::newRow("5 up") << 5 << Up << 6;
+        QTest::newRow("5 down") << 5 << Down << 4;
+        QTest::newRow("0 down stays") << 0 << Down << 0;
+        QTest::newRow("99 up stays") << 99 << Up << 99;
+        QTest::newRow("120 from the file, up stays") << 120 << Up << 120;
+        QTest::newRow("120 from the file, down by one") << 120 << Down << 119;
+        QTest::newRow("255 down by one") << 255 << Down << 254;
     }
 
     void spinner_stepsFromShownCount()
     {
         QFETCH(int, stored);
-        QFETCH(int, arrow);
+        QFETCH(Arrow, arrow);
         QFETCH(int, expected);
         seedList(33, {"first", "second"});
         m_form->prizeTable().setCount(33, 1, static_cast<quint8>(stored));
@@ -212,7 +483,7 @@ private slots:
         clickItem(0);
         clickItem(1);
         QCOMPARE(editor().Label3()->text(), QString::number(stored));
-        clickArrow(Arrow(arrow));
+        clickArrow(arrow);
         QCOMPARE(editor().Label3()->text(), QString::number(expected));
         QCOMPARE(int(m_form->prizeTable().count(33, 1)), expected);
         QCOMPARE(m_form->prizeTable().count(33, 0), 1);
@@ -234,6 +505,72 @@ private slots:
         QCOMPARE(editor().Label3()->text(), QString::number(released));
     }
 
+    void spinner_heldRepeatStopsWhenInterrupted_data()
+    {
+        QTest::addColumn<Interruption>("interruption");
+        QTest::newRow("window hidden") << Interruption::Hide;
+        QTest::newRow("window minimised") << Interruption::Minimise;
+        QTest::newRow("another window active") << Interruption::OtherWindowActive;
+        QTest::newRow("another control grabs the mouse") << Interruption::OtherControlGrabs;
+        QTest::newRow("a popup opens") << Interruption::Popup;
+        QTest::newRow("spinner disabled") << Interruption::Disabled;
+    }
+
+    void spinner_heldRepeatStopsWhenInterrupted()
+    {
+        QFETCH(Interruption, interruption);
+        seedList(14, {"cup", "bowl"});
+        dropDesignOnPreview(14);
+        clickItem(0);
+        QWindow *window = m_form->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, arrowPoint(Up));
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->prizeTable().count(14, 0) >= 3, 3000);
+
+        QWidget other;
+        QMenu popup;
+        popup.addAction(QStringLiteral("項目"));
+        switch (interruption) {
+        case Interruption::Hide:
+            m_form->hide();
+            break;
+        case Interruption::Minimise:
+            m_form->showMinimized();
+            break;
+        case Interruption::OtherWindowActive:
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            break;
+        case Interruption::OtherControlGrabs:
+            editor().Command2()->grabMouse();
+            break;
+        case Interruption::Popup:
+            popup.popup(m_form->mapToGlobal(QPoint(10, 10)));
+            QVERIFY(QTest::qWaitForWindowExposed(&popup));
+            break;
+        case Interruption::Disabled:
+            editor().UpDown1()->setEnabled(false);
+            break;
+        }
+        const int stopped = m_form->prizeTable().count(14, 0);
+        QTest::qWait(500);
+        QCOMPARE(int(m_form->prizeTable().count(14, 0)), stopped);
+
+        // Back at the window, the user's next click on an item starts nothing either.
+        editor().Command2()->releaseMouse();
+        popup.close();
+        editor().UpDown1()->setEnabled(true);
+        m_form->showNormal();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(5, 5));
+        clickItem(1);
+        QTest::qWait(500);
+        QCOMPARE(int(m_form->prizeTable().count(14, 0)), stopped);
+        QCOMPARE(m_form->prizeTable().count(14, 1), 1);
+        QCOMPARE(editor().Label3()->text(), QStringLiteral("1"));
+    }
+
     void spinner_disabledRaisesNothing()
     {
         seedList(14, {"cup"});
@@ -246,49 +583,223 @@ private slots:
         QCOMPARE(editor().Label3()->text(), QStringLiteral("0"));
     }
 
-    void fullList_refusesFurtherName()
+    void undoAndRedo_showTheDesignsListAndAgreeWithDataIni_data()
     {
-        QStringList names;
-        for (int slot = 0; slot < PrizeTable::SlotCount; ++slot)
-            names << QStringLiteral("prize %1").arg(slot);
-        seedList(38, names);
-        dropDesignOnPreview(38);
-        QCOMPARE(listItems().size(), 41);
-        const QByteArray before = encodedTable();
-        addName(QStringLiteral("one too many"));
-        QCOMPARE(listItems().size(), 41);
-        QCOMPARE(encodedTable(), before);
-        QVERIFY(m_form->Label1()->text().contains(QStringLiteral("いっぱい")));
-        // Removing one makes room again, and the last slot is free afterwards.
-        doubleClickItem(0);
-        QCOMPARE(m_form->prizeTable().name(38, 40), QString());
-        addName(QStringLiteral("room again"));
-        QCOMPARE(m_form->prizeTable().name(38, 40), QStringLiteral("room again"));
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QStringList>("listBefore");
+        QTest::addColumn<QStringList>("listAfter");
+        QTest::addColumn<int>("entry"); // selected after the undo, or -1
+        QTest::addColumn<QString>("countAfterUndo");
+
+        const QStringList seeded {"one", "", "three"};
+        QTest::newRow("adding") << Change::Add << QStringList {"one", Gap, "three"}
+                                << QStringList {"one", Gap, "three", "four"} << -1 << "0";
+        QTest::newRow("counting") << Change::Count << QStringList {"one", Gap, "three"}
+                                  << QStringList {"one", Gap, "three"} << 2 << "7";
+        QTest::newRow("removing") << Change::Remove << QStringList {"one", Gap, "three"}
+                                  << QStringList {Gap, "three"} << 0 << "3";
+        QTest::newRow("removing a gap") << Change::RemoveGap << QStringList {"one", Gap, "three"}
+                                        << QStringList {"one", "three"} << 1 << "2";
     }
 
-    void unkeepableName_isRefusedAndStaysInEntry_data()
+    void undoAndRedo_showTheDesignsListAndAgreeWithDataIni()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("notice");
-        QTest::newRow("double quote") << QStringLiteral("7\"sword") << QStringLiteral("「\"」");
-        QTest::newRow("line break") << QStringLiteral("a\nb") << QStringLiteral("改行");
-        QTest::newRow("emoji") << QStringLiteral("cake🍰") << QStringLiteral("「🍰」");
-        QTest::newRow("hangul") << QStringLiteral("상품") << QStringLiteral("「상」");
+        QFETCH(Change, change);
+        QFETCH(QStringList, listBefore);
+        QFETCH(QStringList, listAfter);
+        QFETCH(int, entry);
+        QFETCH(QString, countAfterUndo);
+
+        constexpr int Design = 31;
+        seedList(Design, {"one", "", "three"});
+        m_form->prizeTable().setCount(Design, 0, 3);
+        m_form->prizeTable().setCount(Design, 1, 2);
+        m_form->prizeTable().setCount(Design, 2, 7);
+        const QByteArray before = encodedTable();
+        dropDesignOnPreview(Design);
+        switch (change) {
+        case Change::Add:
+            addName(QStringLiteral("four"));
+            break;
+        case Change::Count:
+            clickItem(2);
+            clickArrow(Up);
+            clickArrow(Up);
+            clickArrow(Up);
+            break;
+        case Change::Remove:
+            clickItem(0);
+            doubleClickItem(0);
+            break;
+        case Change::RemoveGap:
+            clickItem(1);
+            QTest::keyClick(editor().List1(), Qt::Key_Delete);
+            break;
+        }
+        QCOMPARE(listItems(), listAfter);
+        const QByteArray after = encodedTable();
+        QCOMPARE(undoStack().count(), 1);
+
+        // Another design shown meanwhile, and the focus on the list: Ctrl+Z is the window's.
+        dropDesignOnPreview(4);
+        editor().List1()->setFocus();
+        QSignalSpy tableChanges(&editor(), &PrizeEditor::prizeTableChanged);
+        QTest::keyClick(editor().List1(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(encodedTable(), before);
+        QCOMPARE(tableChanges.count(), 1);
+        QCOMPARE(editor().Picture2()->picture().cacheKey(),
+                 m_form->board().Card(Design)->picture().cacheKey());
+        QCOMPARE(listItems(), listBefore);
+        QVERIFY(editor().Command2()->isEnabled());
+        QVERIFY(editor().UpDown1()->isEnabled());
+        QCOMPARE(editor().List1()->selectedRow(), entry);
+        QCOMPARE(editor().Label3()->text(), countAfterUndo);
+        QCOMPARE(m_form->Label1()->text(), entry < 0 ? PressNewPrize : DoubleClickRemoves);
+        if (entry >= 0) {
+            QCOMPARE(editor().Label3()->text(),
+                     QString::number(m_form->prizeTable().count(Design, entry)));
+        }
+
+        QTest::keyClick(editor().List1(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(encodedTable(), after);
+        QCOMPARE(listItems(), listAfter);
+        QCOMPARE(tableChanges.count(), 2);
+        QTest::keyClick(editor().List1(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(editor().List1(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(encodedTable(), after);
+        const int selected = editor().List1()->selectedRow();
+        QCOMPARE(editor().Label3()->text(),
+                 selected < 0 ? QStringLiteral("0")
+                              : QString::number(m_form->prizeTable().count(Design, selected)));
+
+        QTest::keyClick(editor().List1(), Qt::Key_Z, Qt::ControlModifier);
+        m_form->close();
+        const QByteArray file = m_folder->bytes();
+        QCOMPARE(prizeRecord(file, Design, 0), QByteArray("\"one\",3"));
+        QCOMPARE(prizeRecord(file, Design, 1), QByteArray("\"\",2"));
+        QCOMPARE(prizeRecord(file, Design, 2), QByteArray("\"three\",7"));
+        QCOMPARE(prizeRecord(file, Design, 3), QByteArray("\"\",0"));
     }
 
-    void unkeepableName_isRefusedAndStaysInEntry()
+    void spinnerSteps_onOneEntryAreOneUndoStep()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, notice);
-        dropDesignOnPreview(11);
-        click(editor().Command2());
-        editor().Text1()->setText(name);
-        const QByteArray before = encodedTable();
-        QTest::keyClick(editor().Text1(), Qt::Key_Return);
-        QCOMPARE(listItems(), QStringList());
-        QCOMPARE(encodedTable(), before);
-        QVERIFY2(m_form->Label1()->text().contains(notice), qPrintable(m_form->Label1()->text()));
-        QCOMPARE(editor().Text1()->text(), name);
+        seedList(15, {"a", "b"});
+        dropDesignOnPreview(15);
+        clickItem(0);
+        clickArrow(Up);
+        clickArrow(Up);
+        clickArrow(Up);
+        clickItem(1);
+        clickArrow(Up);
+        clickArrow(Up);
+        QCOMPARE(undoStack().count(), 2);
+        QCOMPARE(m_form->prizeTable().count(15, 0), 4);
+        QCOMPARE(m_form->prizeTable().count(15, 1), 3);
+        undoKey();
+        QCOMPARE(m_form->prizeTable().count(15, 1), 1);
+        QCOMPARE(m_form->prizeTable().count(15, 0), 4);
+        QCOMPARE(editor().List1()->selectedRow(), 1);
+        QCOMPARE(editor().Label3()->text(), QStringLiteral("1"));
+        undoKey();
+        QCOMPARE(m_form->prizeTable().count(15, 0), 1);
+        QCOMPARE(editor().List1()->selectedRow(), 0);
+        QCOMPARE(editor().Label3()->text(), QStringLiteral("1"));
+    }
+
+    void spinnerStepsBackToTheStart_leaveNoUndoStep()
+    {
+        seedList(15, {"a"});
+        dropDesignOnPreview(15);
+        clickItem(0);
+        clickArrow(Up);
+        clickArrow(Up);
+        clickArrow(Down);
+        clickArrow(Down);
+        QCOMPARE(m_form->prizeTable().count(15, 0), 1);
+        QCOMPARE(undoStack().count(), 0);
+    }
+
+    void nameEntry_keepsTheUndoKeysForItsTyping_data()
+    {
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Ctrl+Z undoes the typing")
+            << Qt::KeyboardModifiers(Qt::ControlModifier) << Qt::Key_Z << QStringLiteral("Shield");
+        QTest::newRow("Ctrl+Y redoes nothing of the window")
+            << Qt::KeyboardModifiers(Qt::ControlModifier) << Qt::Key_Y
+            << QStringLiteral("Shield extra");
+        QTest::newRow("Ctrl+Shift+Z redoes nothing of the window")
+            << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) << Qt::Key_Z
+            << QStringLiteral("Shield extra");
+    }
+
+    void nameEntry_keepsTheUndoKeysForItsTyping()
+    {
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(Qt::Key, key);
+        QFETCH(QString, text);
+        dropDesignOnPreview(19);
+        addName(QStringLiteral("Shield"));
+        // An undone step of the window that a redo of the window would bring back.
+        clickItem(0);
+        clickArrow(Up);
+        editor().List1()->setFocus();
+        undoKey();
+        QCOMPARE(m_form->prizeTable().count(19, 0), 1);
+
+        editor().Text1()->setFocus();
+        editor().Text1()->end(false);
+        QTest::keyClicks(editor().Text1(), QStringLiteral(" extra"));
+        QTest::keyClick(editor().Text1(), key, modifiers);
+        QCOMPARE(editor().Text1()->text(), text);
+        QCOMPARE(m_form->prizeTable().list(19), QStringList {"Shield"});
+        QCOMPARE(m_form->prizeTable().count(19, 0), 1);
+    }
+
+    void everyTableChange_isSignalled()
+    {
+        seedList(29, {"a", "b"});
+        dropDesignOnPreview(29);
+        QSignalSpy tableChanges(&editor(), &PrizeEditor::prizeTableChanged);
+        addName(QStringLiteral("c"));
+        QCOMPARE(tableChanges.count(), 1);
+        clickItem(0);
+        QCOMPARE(tableChanges.count(), 1);
+        clickArrow(Up);
+        QCOMPARE(tableChanges.count(), 2);
+        QTest::keyClick(editor().List1(), Qt::Key_Delete);
+        QCOMPARE(tableChanges.count(), 3);
+        undoStack().undo();
+        undoStack().redo();
+        QCOMPARE(tableChanges.count(), 5);
+        // Refused names and the board's changes leave the table alone.
+        addName(QString());
+        dragDesign(9, centreOf(m_form->board().Pict(0)));
+        QCOMPARE(tableChanges.count(), 5);
+    }
+
+    void enterOnFocusedButton_pressesIt_data()
+    {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::newRow("Return") << Qt::Key_Return;
+        QTest::newRow("Enter on the keypad") << Qt::Key_Enter;
+    }
+
+    void enterOnFocusedButton_pressesIt()
+    {
+        QFETCH(Qt::Key, key);
+        dropDesignOnPreview(12);
+        editor().Command2()->setFocus();
+        QTest::keyClick(editor().Command2(), key);
+        QVERIFY(editor().Text1()->isEnabled());
+        QVERIFY(editor().Text1()->hasFocus());
+        QCOMPARE(m_form->Label1()->text(), TypeNewPrize);
+
+        dragDesign(12, centreOf(m_form->board().Pict(7)));
+        m_form->board().Command1()->setFocus();
+        QTest::keyClick(m_form->board().Command1(), key);
+        QCOMPARE(m_form->board().designShownBy(m_form->board().Pict(7)), Board::FaceDown);
     }
 
     void inputMethod_commitsJapanese()
@@ -305,20 +816,6 @@ private slots:
         QCOMPARE(m_form->prizeTable().name(16, 0), QStringLiteral("景品"));
     }
 
-    void droppedPanel_showsItsFaceAndLastPressedDesignsList()
-    {
-        seedList(21, {"bag"});
-        dragDesign(21, centreOf(m_form->board().Pict(4)));
-        dropOnPreview(m_form->board().Pict(4));
-        QCOMPARE(editor().Picture2()->picture().cacheKey(),
-                 m_form->board().Card(21)->picture().cacheKey());
-        QCOMPARE(listItems(), QStringList {"bag"});
-        dropOnPreview(m_form->board().Pict(0)); // face down
-        QCOMPARE(editor().Picture2()->picture().cacheKey(),
-                 m_form->board().backPicture().cacheKey());
-        QCOMPARE(listItems(), QStringList {"bag"});
-    }
-
     void restart_showsStoredNames()
     {
         dropDesignOnPreview(12);
@@ -330,9 +827,8 @@ private slots:
     }
 
 private:
-    enum Arrow { Up, Down };
-
     PrizeEditor &editor() const { return m_form->editor(); }
+    QUndoStack &undoStack() const { return m_form->undoStack(); }
 
     void startForm()
     {
@@ -354,9 +850,18 @@ private:
 
     QPoint itemPoint(int row) const
     {
-        QListWidget *list = editor().List1();
+        ListBox *list = editor().List1();
         const QRect rect = list->visualItemRect(list->item(row));
         return list->viewport()->mapTo(m_form.get(), rect.center());
+    }
+
+    // A point in the list's empty area, below its last item.
+    QPoint belowItems() const
+    {
+        ListBox *list = editor().List1();
+        const QPoint inside(list->viewport()->width() / 2, list->viewport()->height() - 4);
+        Q_ASSERT(!list->itemAt(inside));
+        return list->viewport()->mapTo(m_form.get(), inside);
     }
 
     void clickItem(int row) { realmouse::click(m_form.get(), itemPoint(row)); }
@@ -376,6 +881,8 @@ private:
     }
 
     void clickArrow(Arrow arrow) { realmouse::click(m_form.get(), arrowPoint(arrow)); }
+
+    void undoKey() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier); }
 
     void addName(const QString &name)
     {

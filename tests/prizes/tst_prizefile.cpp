@@ -106,8 +106,13 @@ private slots:
         const auto error = PrizeFile::load(path, table);
         QVERIFY2(!error, error ? qPrintable(error->message()) : "");
         QCOMPARE(table, goldenTable());
-        QCOMPARE(table.list(9), QStringList {QStringLiteral("ぬいぐるみ")});
-        QCOMPARE(table.name(9, 2), QStringLiteral("隠れた景品"));
+        // Design 9 names slots 0, 2 and 40: its list keeps the gaps between them.
+        const QStringList design9 = table.list(9);
+        QCOMPARE(design9.size(), PrizeTable::SlotCount);
+        QCOMPARE(
+            design9.mid(0, 3),
+            (QStringList {QStringLiteral("ぬいぐるみ"), QString(), QStringLiteral("隠れた景品")}));
+        QCOMPARE(design9.at(PrizeTable::LastSlot), QStringLiteral("最後の枠"));
         QCOMPARE(table.list(20).size(), PrizeTable::SlotCount);
     }
 
@@ -454,6 +459,8 @@ private slots:
         QTest::addColumn<QString>("character");
 
         QTest::newRow("plain") << QStringLiteral("景品①, ｱｲｳ") << -1 << QString();
+        QTest::newRow("empty") << QString() << int(NameRefusal::Reason::Empty) << QString();
+        QTest::newRow("a space") << QStringLiteral(" ") << -1 << QString();
         QTest::newRow("double quote")
             << QStringLiteral("\"特大\"くま") << int(NameRefusal::Reason::DoubleQuote) << QString();
         QTest::newRow("line feed")

@@ -72,7 +72,7 @@ QList<int> countsFrom(int first, int howMany)
     return counts;
 }
 
-enum class Operation { Name, Count, List, StoreEntry, RemoveEntry, SetCount };
+enum class Operation { Name, Count, List, StoreEntry, RemoveEntry, InsertEntry, SetCount };
 
 } // namespace
 
@@ -95,7 +95,7 @@ private slots:
         }
     }
 
-    void listWalk_endsAtFirstFreeSlot_data()
+    void list_runsToLastNamedSlot_data()
     {
         QTest::addColumn<int>("design");
         QTest::addColumn<QStringList>("names");
@@ -104,15 +104,22 @@ private slots:
         QTest::newRow("no entries") << Design << QStringList() << QStringList();
         const QStringList five {"あ", "い", "う", "え", "お"};
         QTest::newRow("five entries") << Design << five << five;
-        QTest::newRow("names behind a gap belong to no list")
-            << Design << QStringList {"あ", "い", "", "え", "お"} << QStringList {"あ", "い"};
-        QTest::newRow("free first slot") << Design << QStringList {"", "い"} << QStringList();
+        QTest::newRow("a gap stays an entry without a name")
+            << Design << QStringList {"あ", "い", "", "え", "お"}
+            << QStringList {"あ", "い", "", "え", "お"};
+        QTest::newRow("free first slot")
+            << Design << QStringList {"", "い"} << QStringList {"", "い"};
+        QTest::newRow("free slots after the last name belong to no entry")
+            << Design << QStringList {"あ", "", ""} << QStringList {"あ"};
+        QStringList onlyLast = padded(QStringList());
+        onlyLast[PrizeTable::LastSlot] = QStringLiteral("奥");
+        QTest::newRow("only slot 40 named") << Design << onlyLast << onlyLast;
         QTest::newRow("full design ends after slot 40") << Design << fullList() << fullList();
         QTest::newRow("full last design ends at the table's end")
             << PrizeTable::LastDesign << fullList() << fullList();
     }
 
-    void listWalk_endsAtFirstFreeSlot()
+    void list_runsToLastNamedSlot()
     {
         QFETCH(int, design);
         QFETCH(QStringList, names);
@@ -139,8 +146,10 @@ private slots:
                                         << QStringList {"あ", "い", "う"};
         QTest::newRow("over a named slot")
             << QStringList {"あ", "い"} << 1 << QStringLiteral("新") << QStringList {"あ", "新"};
-        QTest::newRow("empty name ends the list there")
+        QTest::newRow("empty name after the list adds no entry")
             << QStringList {"あ", "い"} << 2 << QString() << QStringList {"あ", "い"};
+        QTest::newRow("empty name inside the list leaves a gap")
+            << QStringList {"あ", "い"} << 0 << QString() << QStringList {"", "い"};
         QTest::newRow("slot 40 of a list of 40")
             << fullList().mid(0, 40) << 40 << QStringLiteral("最後")
             << fullList().mid(0, 40) + QStringList {"最後"};
@@ -185,7 +194,7 @@ private slots:
             << fullList().mid(0, 40);
         QTest::newRow("name behind a gap moves down, still behind it")
             << QStringList {"あ", "い", "", "え", "お"} << 3 << padded({"あ", "い", "", "お"})
-            << padded(QList<int> {10, 11, 12, 14}) << QStringList {"あ", "い"};
+            << padded(QList<int> {10, 11, 12, 14}) << QStringList {"あ", "い", "", "お"};
         QTest::newRow("removing the gap joins the names behind it")
             << QStringList {"あ", "い", "", "え"} << 2 << padded({"あ", "い", "え"})
             << padded(QList<int> {10, 11, 13}) << QStringList {"あ", "い", "え"};
@@ -195,7 +204,7 @@ private slots:
         movedFromLastSlot[PrizeTable::LastSlot - 1] = QStringLiteral("奥");
         QTest::newRow("name kept in slot 40 behind a gap leaves no copy")
             << keptInLastSlot << 0 << movedFromLastSlot << padded(countsFrom(11, 40))
-            << QStringList();
+            << movedFromLastSlot.mid(0, PrizeTable::LastSlot);
     }
 
     void removeEntry_movesLaterSlotsDown()
@@ -212,6 +221,49 @@ private slots:
         QCOMPARE(slotNames(table), names);
         QCOMPARE(slotCounts(table), counts);
         QCOMPARE(table.list(Design), list);
+        QCOMPARE(table.name(Neighbour, 0), QStringLiteral("隣の景品"));
+        QCOMPARE(table.count(Neighbour, 0), quint8(77));
+    }
+
+    void insertEntry_undoesRemoveEntry_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<int>("entry");
+
+        QTest::newRow("entry 2 of five") << QStringList {"あ", "い", "う", "え", "お"} << 2;
+        QTest::newRow("the only entry") << QStringList {"あ"} << 0;
+        QTest::newRow("first of a full list") << fullList() << 0;
+        QTest::newRow("middle of a full list") << fullList() << 17;
+        QTest::newRow("entry 40 of a full list") << fullList() << 40;
+        QTest::newRow("a gap") << QStringList {"あ", "", "う"} << 1;
+        QTest::newRow("the name behind a gap") << QStringList {"あ", "", "う"} << 2;
+        QTest::newRow("a free slot after the list") << QStringList {"あ"} << 5;
+    }
+
+    void insertEntry_undoesRemoveEntry()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(int, entry);
+
+        const PrizeTable original = tableWith(before);
+        PrizeTable table = original;
+        table.removeEntry(Design, entry);
+        QVERIFY(entry >= before.size() || table != original);
+        table.insertEntry(Design, entry, original.name(Design, entry),
+                          original.count(Design, entry));
+        QCOMPARE(slotNames(table), slotNames(original));
+        QCOMPARE(slotCounts(table), slotCounts(original));
+        QCOMPARE(table, original);
+    }
+
+    void insertEntry_dropsWhatSlot40Held()
+    {
+        PrizeTable table = tableWith(fullList());
+        table.insertEntry(Design, 1, QStringLiteral("新"), 5);
+        const QStringList names = QStringList {"景品0", "新"} + fullList().mid(1, 39);
+        const QList<int> counts = QList<int> {10, 5} + countsFrom(11, 39);
+        QCOMPARE(slotNames(table), names);
+        QCOMPARE(slotCounts(table), counts);
         QCOMPARE(table.name(Neighbour, 0), QStringLiteral("隣の景品"));
         QCOMPARE(table.count(Neighbour, 0), quint8(77));
     }
@@ -257,6 +309,8 @@ private slots:
         QTest::newRow("remove entry 41") << Operation::RemoveEntry << 12 << 41;
         QTest::newRow("remove entry -1") << Operation::RemoveEntry << 12 << -1;
         QTest::newRow("remove from design 40") << Operation::RemoveEntry << 40 << 0;
+        QTest::newRow("insert entry 41") << Operation::InsertEntry << 12 << 41;
+        QTest::newRow("insert into design 7") << Operation::InsertEntry << 7 << 0;
         QTest::newRow("set count of slot 41") << Operation::SetCount << 12 << 41;
         QTest::newRow("set count of design 255") << Operation::SetCount << 255 << 0;
     }
@@ -285,6 +339,10 @@ private slots:
             break;
         case Operation::RemoveEntry:
             QVERIFY_THROWS_EXCEPTION(std::out_of_range, table.removeEntry(design, slot));
+            break;
+        case Operation::InsertEntry:
+            QVERIFY_THROWS_EXCEPTION(std::out_of_range,
+                                     table.insertEntry(design, slot, QStringLiteral("外"), 1));
             break;
         case Operation::SetCount:
             QVERIFY_THROWS_EXCEPTION(std::out_of_range, table.setCount(design, slot, 9));

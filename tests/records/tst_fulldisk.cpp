@@ -97,7 +97,7 @@ private slots:
         QVERIFY2(boxText.contains(QStringLiteral("ディスクに空きがありません")),
                  qPrintable(boxText));
         QVERIFY(!form.saveFailed());
-        QCOMPARE(lineOf(readBytes(file), Line), QByteArray("\"Ruby\",1"));
+        QCOMPARE(prizeRecord(readBytes(file), Design, 0), QByteArray("\"Ruby\",1"));
         QCOMPARE(namesIn(disk.path()), (QStringList {"Data.ini", "Data.ini.bak"}));
     }
 };

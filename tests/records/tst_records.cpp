@@ -84,7 +84,8 @@ private slots:
     {
         startForm();
         addPrize(*m_form, QStringLiteral("Ruby"));
-        QTRY_COMPARE_WITH_TIMEOUT(lineOf(m_folder->bytes(), Line), QByteArray("\"Ruby\",1"), 1500);
+        QTRY_COMPARE_WITH_TIMEOUT(prizeRecord(m_folder->bytes(), Design, 0),
+                                  QByteArray("\"Ruby\",1"), 1500);
         QVERIFY(m_form->isVisible());
     }
 
@@ -140,7 +141,7 @@ private slots:
         }
         const int saves = versions.size() - 1;
         QVERIFY2(saves >= 2 && saves <= 4, qPrintable(versions.join(QLatin1Char(' '))));
-        QCOMPARE(lineOf(m_folder->bytes(), Line),
+        QCOMPARE(prizeRecord(m_folder->bytes(), Design, 0),
                  QByteArray("\"Ruby\",") + QByteArray::number(steps + 1));
     }
 
@@ -159,13 +160,13 @@ private slots:
         const QString shown = m_form->Label1()->text();
         QTest::qWait(1500);
         QCOMPARE(m_form->Label1()->text(), shown);
-        QCOMPARE(lineOf(m_folder->bytes(), Line), QByteArray("\"\",0"));
+        QCOMPARE(prizeRecord(m_folder->bytes(), Design, 0), QByteArray("\"\",0"));
 
         full.lift();
         addPrize(*m_form, QStringLiteral("Opal"));
-        QTRY_COMPARE_WITH_TIMEOUT(lineOf(m_folder->bytes(), Line + 2), QByteArray("\"Opal\",1"),
-                                  1500);
-        QCOMPARE(lineOf(m_folder->bytes(), Line), QByteArray("\"Ruby\",1"));
+        QTRY_COMPARE_WITH_TIMEOUT(prizeRecord(m_folder->bytes(), Design, 2),
+                                  QByteArray("\"Opal\",1"), 1500);
+        QCOMPARE(prizeRecord(m_folder->bytes(), Design, 0), QByteArray("\"Ruby\",1"));
         QCOMPARE(m_form->Label1()->text(), QStringLiteral("景品データを保存しました"));
     }
 
@@ -197,7 +198,7 @@ private slots:
         QVERIFY2(boxText.contains(QStringLiteral("保存されていません")), qPrintable(boxText));
         QTRY_VERIFY(!m_form->isVisible());
         QCOMPARE(m_form->saveFailed(), !roomByThen);
-        QCOMPARE(lineOf(m_folder->bytes(), Line), roomByThen ? "\"Ruby\",1" : "\"\",0");
+        QCOMPARE(prizeRecord(m_folder->bytes(), Design, 0), roomByThen ? "\"Ruby\",1" : "\"\",0");
     }
 
     void secondWindowOnTheSameFile_isRefused()
@@ -225,7 +226,8 @@ private slots:
         const QByteArray outside = bytesOf(tableWith(QStringLiteral("restored")));
         QVERIFY(!DurableFile::replace(m_folder->filePath(), outside, std::nullopt).error);
         addPrize(*m_form, QStringLiteral("Ruby"));
-        QTRY_COMPARE_WITH_TIMEOUT(lineOf(m_folder->bytes(), Line), QByteArray("\"Ruby\",1"), 1500);
+        QTRY_COMPARE_WITH_TIMEOUT(prizeRecord(m_folder->bytes(), Design, 0),
+                                  QByteArray("\"Ruby\",1"), 1500);
         const QStringList kept
             = QDir(m_folder->path()).entryList({QStringLiteral("Data.ini.changed-*")});
         QCOMPARE(kept.size(), 1);

@@ -2,14 +2,15 @@
 
 #include "board/board.h"
 #include "editor/prizeeditor.h"
+#include "engine/listbox.h"
 #include "engine/picturecontrol.h"
+#include "engine/textbox.h"
 #include "window/form1.h"
 
+#include "prizerecords.h"
 #include "realmouse.h"
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -20,13 +21,6 @@
 namespace windowdriver {
 
 constexpr int Design = 12;
-// Line 165 of Data.ini: design 12, slot 0.
-constexpr int Line = (Design - 8) * 41 + 1;
-
-inline QByteArray lineOf(const QByteArray &file, int line)
-{
-    return file.split('\n').value(line - 1).chopped(1);
-}
 
 inline void dropDesignOnPreview(tessaron::Form1 &form)
 {

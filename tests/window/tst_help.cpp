@@ -1,5 +1,6 @@
 // The help label: activation shows text 1; clicks cycle through texts 2, 3, 1 …; texts shown by
-// other controls do not move the cycle; the window activated again changes nothing.
+// other controls do not move the cycle; the window activated again changes nothing; every note the
+// label may show fits its box.
 #include "editor/prizeeditor.h"
 #include "engine/fonts.h"
 #include "engine/label.h"
@@ -10,6 +11,7 @@
 #include "helptexts.h"
 #include "realmouse.h"
 
+#include <QFontMetrics>
 #include <QtTest>
 
 using namespace tessaron;
@@ -102,6 +104,38 @@ private slots:
         QCOMPARE(m_form->help().HelpIndex(), 2);
         clickLabel1();
         QCOMPARE(m_form->Label1()->text(), RightClickTurnsOver);
+    }
+
+    void text_fitsTheLabelsBox_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QStringList notes = HelpMessages::notes();
+        QVERIFY(!notes.isEmpty());
+        for (const QString &note : notes)
+            QTest::newRow(qPrintable(QStringLiteral("note ") + note)) << note;
+        const QStringList designed {DragFromPalette,   DragBetweenPanels, RightClickTurnsOver,
+                                    TypeNewPrize,      PressNewPrize,     NoPrizes,
+                                    DoubleClickRemoves};
+        for (int index = 0; index < designed.size(); ++index)
+            QTest::newRow(qPrintable(QStringLiteral("help text %1").arg(index + 1)))
+                << designed.at(index);
+    }
+
+    // The label wraps its text at its width and draws from the top: the lines must end within its
+    // height, two lines of the designed font.
+    void text_fitsTheLabelsBox()
+    {
+        QFETCH(QString, text);
+        const Label *label = m_form->Label1();
+        const QRect box = label->contentsRect();
+        QCOMPARE(box.size(), QSize(281, 49));
+        const QRect needed = QFontMetrics(label->font())
+                                 .boundingRect(box, Qt::TextWordWrap | label->alignment(), text);
+        QEXPECT_FAIL("help text 4", "a designed text: its third line is cut off", Abort);
+        QVERIFY2(needed.height() <= box.height(),
+                 qPrintable(QStringLiteral("%1 px high").arg(needed.height())));
+        QVERIFY2(needed.width() <= box.width(),
+                 qPrintable(QStringLiteral("%1 px wide").arg(needed.width())));
     }
 
 private:

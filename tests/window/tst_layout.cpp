@@ -3,18 +3,18 @@
 // the window as it starts: centred, every panel face down.
 #include "board/board.h"
 #include "editor/prizeeditor.h"
+#include "engine/commandbutton.h"
 #include "engine/fonts.h"
 #include "engine/frame.h"
 #include "engine/label.h"
+#include "engine/listbox.h"
 #include "engine/picturecontrol.h"
+#include "engine/textbox.h"
 #include "engine/updown.h"
 #include "window/form1.h"
 
 #include "datafolder.h"
 
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 #include <QScreen>
 #include <QtTest>
 

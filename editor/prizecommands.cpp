@@ -1,0 +1,92 @@
+#include "editor/prizecommands.h"
+
+#include "editor/editornotes.h"
+#include "prizes/prizetable.h"
+
+#include <utility>
+
+namespace tessaron {
+
+PrizeEditor::AddPrize::AddPrize(PrizeEditor &editor, int design, int slot, const QString &name)
+    : m_editor(editor)
+    , m_design(design)
+    , m_slot(slot)
+    , m_name(name)
+    , m_freeCount(editor.m_table.count(design, slot))
+{ }
+
+void PrizeEditor::AddPrize::redo()
+{
+    m_editor.changeTable([this](PrizeTable &table) { table.storeEntry(m_design, m_slot, m_name); });
+    // Added by the user, the entry is scrolled into view and the selection stays.
+    if (!std::exchange(m_added, true))
+        m_editor.showAddedEntry(m_slot);
+    else
+        m_editor.showEntry(m_design, m_slot);
+}
+
+void PrizeEditor::AddPrize::undo()
+{
+    m_editor.changeTable([this](PrizeTable &table) {
+        table.storeEntry(m_design, m_slot, QString());
+        table.setCount(m_design, m_slot, m_freeCount);
+    });
+    m_editor.showEntry(m_design, std::nullopt);
+}
+
+PrizeEditor::CountPrize::CountPrize(PrizeEditor &editor, int design, int slot, quint8 count)
+    : m_editor(editor)
+    , m_design(design)
+    , m_slot(slot)
+    , m_before(editor.m_table.count(design, slot))
+    , m_after(count)
+{ }
+
+bool PrizeEditor::CountPrize::mergeWith(const QUndoCommand *other)
+{
+    const auto *next = static_cast<const CountPrize *>(other);
+    if (next->m_design != m_design || next->m_slot != m_slot)
+        return false;
+    m_after = next->m_after;
+    // Stepped back to where it started, the entry has no change left to undo.
+    setObsolete(m_after == m_before);
+    return true;
+}
+
+void PrizeEditor::CountPrize::redo()
+{
+    m_editor.changeTable([this](PrizeTable &table) { table.setCount(m_design, m_slot, m_after); });
+    // A step of the spinner has already shown its count.
+    if (std::exchange(m_counted, true))
+        m_editor.showEntry(m_design, m_slot);
+}
+
+void PrizeEditor::CountPrize::undo()
+{
+    m_editor.changeTable([this](PrizeTable &table) { table.setCount(m_design, m_slot, m_before); });
+    m_editor.showEntry(m_design, m_slot);
+}
+
+PrizeEditor::RemovePrize::RemovePrize(PrizeEditor &editor, int design, int slot)
+    : m_editor(editor)
+    , m_design(design)
+    , m_slot(slot)
+    , m_name(editor.m_table.name(design, slot))
+    , m_count(editor.m_table.count(design, slot))
+{ }
+
+void PrizeEditor::RemovePrize::redo()
+{
+    m_editor.changeTable([this](PrizeTable &table) { table.removeEntry(m_design, m_slot); });
+    m_editor.showEntry(m_design, std::nullopt);
+    emit m_editor.noticeWanted(removalUndoableNote());
+}
+
+void PrizeEditor::RemovePrize::undo()
+{
+    m_editor.changeTable(
+        [this](PrizeTable &table) { table.insertEntry(m_design, m_slot, m_name, m_count); });
+    m_editor.showEntry(m_design, m_slot);
+}
+
+} // namespace tessaron

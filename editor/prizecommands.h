@@ -1,0 +1,71 @@
+#pragma once
+
+#include "editor/prizeeditor.h"
+
+#include <QString>
+#include <QUndoCommand>
+
+namespace tessaron {
+
+// The steps of the undo stack that change the prize table. Each changes the table through the
+// editor and then shows the change; done again by a redo, or undone, it shows the design's list
+// with the entry selected, whatever the frame showed.
+
+// A prize added after the last entry of a design's list, into a free slot.
+class PrizeEditor::AddPrize : public QUndoCommand
+{
+public:
+    AddPrize(PrizeEditor &editor, int design, int slot, const QString &name);
+
+    void undo() override;
+    void redo() override;
+
+private:
+    PrizeEditor &m_editor;
+    const int m_design;
+    const int m_slot;
+    const QString m_name;
+    // A free slot may hold a count, from the earlier Windows program.
+    const quint8 m_freeCount;
+    bool m_added = false;
+};
+
+// The spinner's steps on one entry; the steps that follow one another on the same entry are one
+// step of the undo stack.
+class PrizeEditor::CountPrize : public QUndoCommand
+{
+public:
+    CountPrize(PrizeEditor &editor, int design, int slot, quint8 count);
+
+    int id() const override { return 1; }
+    bool mergeWith(const QUndoCommand *other) override;
+    void undo() override;
+    void redo() override;
+
+private:
+    PrizeEditor &m_editor;
+    const int m_design;
+    const int m_slot;
+    const quint8 m_before;
+    quint8 m_after;
+    bool m_counted = false;
+};
+
+// An entry removed from a design's list; the entries after it move up.
+class PrizeEditor::RemovePrize : public QUndoCommand
+{
+public:
+    RemovePrize(PrizeEditor &editor, int design, int slot);
+
+    void undo() override;
+    void redo() override;
+
+private:
+    PrizeEditor &m_editor;
+    const int m_design;
+    const int m_slot;
+    const QString m_name;
+    const quint8 m_count;
+};
+
+} // namespace tessaron

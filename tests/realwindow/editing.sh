@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Editing without slips, under real X input with a window manager: a panel dropped on the preview
+# shows the list of the design on that panel, not of the design last pressed in the palette; a
+# removed prize comes back with Ctrl+Z; Ctrl+Y typed in the name entry redoes nothing of the
+# window's (X's key scheme redoes with Ctrl+Shift+Z); and Data.ini after closing holds the records
+# as they were.
+set -euo pipefail
+program=$1
+assets=$2
+source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
+
+start_display
+start_window_manager
+mkdir "$work/data"
+cp "$assets/Data.ini" "$work/data/"
+data=$work/data/Data.ini
+# Design 12 holds two prizes, slots 0 and 1; design 30 none.
+sed -i "$(((12 - 8) * 41 + 1))s/.*/\"Ruby sword\",3\r/; $(((12 - 8) * 41 + 2))s/.*/\"Shield\",1\r/" \
+    "$data"
+cp "$data" "$work/seeded.ini"
+
+# Places in window coordinates: the prize data frame stands at 360, 6120 twips, the help label at
+# 600, 5160, the palette at 5280, 240.
+frame_x=$((360 / 15))
+frame_y=$((6120 / 15))
+design_x() { echo $(((5280 + $1) / 15 + 16)); }
+design_y() { echo $(((240 + $1) / 15 + 16)); }
+design12=($(design_x 1440) $(design_y 2400))
+design30=($(design_x 1440) $(design_y 3000))
+preview=($((frame_x + 120 / 15 + 32)) $((frame_y + 300 / 15 + 32)))
+new_prize=($((frame_x + (3000 + 1095 / 2) / 15)) $((frame_y + (600 + 315 / 2) / 15)))
+first_item=($((frame_x + (1200 + 1695 / 2) / 15)) $((frame_y + 240 / 15 + 7)))
+list_below_items=(${first_item[0]} $((frame_y + 240 / 15 + 60)))
+# The list's second row (rows are 13 pixels high), where a white name shows on the green.
+second_row=($((frame_x + 1200 / 15 + 2)) $((frame_y + 240 / 15 + 15)) 100 11)
+entry=($((frame_x + 3000 / 15)) $((frame_y + 960 / 15)) $((1515 / 15)) $((315 / 15)))
+help_label=($((600 / 15)) $((5160 / 15)) 281 49)
+
+at() { echo $((origin_x + $1)) $((origin_y + $2)); }
+panel_at() { echo "$(panel_x "$1") $(panel_y "$1")"; }
+two_entries() { [ "$(white_pixels "${second_row[@]}")" -gt 20 ]; }
+one_entry() { [ "$(white_pixels "${second_row[@]}")" = 0 ]; }
+
+start_program "$work/data"
+drag $(at "${design12[@]}") $(panel_at 0)
+expect_face 0 "$assets/12.png"
+# Design 30 is the design last pressed in the palette; its list is empty.
+drag $(at "${design30[@]}") $(panel_at 1)
+expect_face 1 "$assets/30.png"
+drag $(panel_at 0) $(at "${preview[@]}")
+expect_face_at $((origin_x + frame_x + 120 / 15 + 1)) $((origin_y + frame_y + 300 / 15 + 1)) \
+    "$assets/12.png" "the preview"
+wait_until 5 two_entries || fail "the dropped panel's design 12 does not show its two prizes"
+echo "ok - a panel dropped on the preview shows the list of its design"
+
+before=$(area_digest "${help_label[@]}")
+click $(at "${first_item[@]}")
+wait_until 5 area_changed "$before" "${help_label[@]}" || fail "selecting a prize changed no help"
+# The help text on a selected prize; a click below the items keeps the selection, and keeps the
+# double click that follows from pairing with the click above.
+selected_help=$(area_digest "${help_label[@]}")
+click $(at "${list_below_items[@]}")
+xdotool mousemove $(at "${first_item[@]}")
+xdotool click --repeat 2 --delay 80 1
+wait_until 5 one_entry || fail "the double-clicked prize still shows"
+wait_until 5 area_changed "$selected_help" "${help_label[@]}" \
+    || fail "the help label does not say that the removal can be undone"
+xdotool key ctrl+z
+wait_until 5 two_entries || fail "Ctrl+Z did not bring the removed prize back"
+echo "ok - a removed prize came back with Ctrl+Z"
+
+before=$(area_digest "${entry[@]}")
+click $(at "${new_prize[@]}")
+wait_until 5 area_changed "$before" "${entry[@]}" || fail "the new-prize button did not open the entry"
+xdotool type "Gem"
+before=$(area_digest "${entry[@]}")
+xdotool key ctrl+y
+xdotool type "s"
+# Once the s shows, the Ctrl+Y before it has been handled.
+wait_until 5 area_changed "$before" "${entry[@]}" || fail "the entry did not take the typing"
+two_entries || fail "Ctrl+Y in the name entry redid the removal"
+echo "ok - Ctrl+Y in the name entry left the window's changes alone"
+
+close_window
+[ "$status" = 0 ] || fail "closing ended with status $status: $(cat "$work/program.log")"
+cmp -s "$work/seeded.ini" "$data" || fail "Data.ini differs from what it held: design 12 holds" \
+    "$(prize_record 12 0 "$data") and $(prize_record 12 1 "$data")"
+echo "ok - Data.ini holds the prizes as they were"
