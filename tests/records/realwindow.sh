@@ -13,8 +13,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/../realwindow/xsession.sh"
 design12=($(((5280 + 1440) / 15 + 16)) $(((240 + 2400) / 15 + 16)))
 preview=($((360 / 15 + 120 / 15 + 32)) $((6120 / 15 + 300 / 15 + 32)))
 new_prize=($((360 / 15 + (3000 + 1095 / 2) / 15)) $((6120 / 15 + (600 + 315 / 2) / 15)))
-# Design 12's records start at line (12 - 8) * 41 + 1.
-record=$(((12 - 8) * 41 + 1))
 
 at() { echo $((origin_x + $1)) $((origin_y + $2)); }
 
@@ -53,8 +51,8 @@ add_prize "Kill proof"
 sleep 2
 kill -KILL "$program_pid"
 wait "$program_pid" 2>/dev/null || true
-[ "$(record_line "$record" "$data")" = '"Kill proof",1' ] \
-    || fail "killed 2 s after an edit, record $record holds $(record_line "$record" "$data")"
+[ "$(prize_record 12 0 "$data")" = '"Kill proof",1' ] \
+    || fail "killed 2 s after an edit, design 12 slot 0 holds $(prize_record 12 0 "$data")"
 echo "ok - killed with SIGKILL 2 s after an edit: the edit is in Data.ini"
 
 # The killed copy's lock is taken over.
@@ -65,9 +63,8 @@ kill -TERM "$xvfb"
 wait "$xvfb" 2>/dev/null || true
 timeout 10 tail --pid="$program_pid" -f /dev/null || fail "the program outlived its X server"
 wait "$program_pid" 2>/dev/null || true
-[ "$(record_line $((record + 1)) "$data")" = '"X gone",1' ] \
-    || fail "X server gone 2 s after an edit, record $((record + 1)) holds" \
-        "$(record_line $((record + 1)) "$data")"
+[ "$(prize_record 12 1 "$data")" = '"X gone",1' ] \
+    || fail "X server gone 2 s after an edit, design 12 slot 1 holds $(prize_record 12 1 "$data")"
 echo "ok - X server killed 2 s after an edit: the edit is in Data.ini"
 
 start_display
@@ -115,7 +112,7 @@ for program_pid in "$first" "$cover"; do
 done
 
 # A save that did not finish: a whole table, newer than Data.ini.
-sed "${record}s/.*/\"Unfinished\",3\r/" "$data" >"$data.tessaron-Ab12Cd"
+sed "$(((12 - 8) * 41 + 1))s/.*/\"Unfinished\",3\r/" "$data" >"$data.tessaron-Ab12Cd"
 touch -d '+10 seconds' "$data.tessaron-Ab12Cd"
 (cd "$work/data" && exec env -u QT_QPA_PLATFORM "$program") >"$work/program.log" 2>&1 &
 program_pid=$!
@@ -133,8 +130,8 @@ done
 [ -n "$window" ] && [ "$window" != "$question" ] || fail "the window did not open after the answer"
 close_window
 [ "$status" = 0 ] || fail "closing ended with status $status: $(cat "$work/program.log")"
-[ "$(record_line "$record" "$data")" = '"Unfinished",3' ] \
-    || fail "the unfinished save was not taken back: $(record_line "$record" "$data")"
+[ "$(prize_record 12 0 "$data")" = '"Unfinished",3' ] \
+    || fail "the unfinished save was not taken back: $(prize_record 12 0 "$data")"
 [ "$(ls -A "$work/data")" = "$(printf 'Data.ini\nData.ini.bak')" ] \
     || fail "left beside Data.ini: $(ls -A "$work/data")"
 echo "ok - an unfinished save is offered before the window opens and taken back"
