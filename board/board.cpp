@@ -1,5 +1,6 @@
 #include "board/board.h"
 
+#include "board/pictures.h"
 #include "engine/fonts.h"
 #include "engine/frame.h"
 #include "engine/manualdrag.h"
@@ -44,15 +45,11 @@ constexpr int PaletteGrid[PaletteTops.size()][PaletteLefts.size()] = {
 };
 // clang-format on
 
-QPixmap designPicture(int design)
-{
-    return QPixmap(QStringLiteral(":/assets/%1.png").arg(design, 2, 10, QLatin1Char('0')));
-}
-
 } // namespace
 
 Board::Board(QWidget *form, ManualDrag &drag)
     : QObject(form)
+    , m_form(form)
     , m_drag(drag)
 {
     createPanels(form);
@@ -65,10 +62,11 @@ Board::Board(QWidget *form, ManualDrag &drag)
     // The back picture lives in a picture box that is never shown.
     m_picture1 = new PictureBox(form);
     m_picture1->setGeometry(twipsRect(240, 4320, 1020, 1020));
-    m_picture1->setPicture(QPixmap(QStringLiteral(":/assets/back.png")));
     m_picture1->hide();
 
     createPalette(form);
+    // Before the window is shown, this is the ratio of the screen it will open on.
+    loadPictures(form->devicePixelRatioF());
 }
 
 void Board::createPanels(QWidget *form)
@@ -102,7 +100,6 @@ void Board::createPalette(QWidget *form)
             auto *card = new StretchedImage(m_frame1);
             card->setGeometry(
                 twipsRect(PaletteLefts[column], PaletteTops[row], CardSize, CardSize));
-            card->setPicture(designPicture(design));
             connect(card, &PictureControl::mouseDown, this,
                     [this, design](Qt::MouseButton button, QPoint position) {
                         Card_MouseDown(design, button, position);
@@ -112,9 +109,49 @@ void Board::createPalette(QWidget *form)
     }
 }
 
+void Board::loadPictures(qreal devicePixelRatio)
+{
+    m_doubleSize = usesDoubleSize(devicePixelRatio);
+    for (int design = 0; design < DesignCount; ++design)
+        m_card[design]->setPicture(loadDesignPicture(design, devicePixelRatio));
+    m_picture1->setPicture(loadBackPicture(devicePixelRatio));
+}
+
+void Board::showPicturesFor(qreal devicePixelRatio)
+{
+    if (usesDoubleSize(devicePixelRatio) == m_doubleSize)
+        return;
+    // The palette and the back picture own the board's pictures; every other control was handed
+    // one of them and is handed the same one anew, after the palette, so that its face is still
+    // known by identity.
+    QList<std::pair<PictureControl *, int>> shown;
+    for (PictureControl *control : m_form->findChildren<PictureControl *>()) {
+        if (control == m_picture1 || control->parentWidget() == m_frame1)
+            continue;
+        if (const auto face = faceOf(control->picture()))
+            shown.append({control, *face});
+    }
+    loadPictures(devicePixelRatio);
+    for (const auto &[control, face] : shown)
+        control->setPicture(face == BackFace ? backPicture() : m_card.at(face)->picture());
+}
+
 QPixmap Board::backPicture() const
 {
     return m_picture1->picture();
+}
+
+std::optional<int> Board::faceOf(const QPixmap &picture) const
+{
+    if (picture.isNull())
+        return std::nullopt;
+    if (picture.cacheKey() == backPicture().cacheKey())
+        return BackFace;
+    for (int design = 0; design < DesignCount; ++design) {
+        if (picture.cacheKey() == m_card[design]->picture().cacheKey())
+            return design;
+    }
+    return std::nullopt;
 }
 
 void Board::TurnAllOver()

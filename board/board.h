@@ -5,6 +5,7 @@
 #include <QPoint>
 
 #include <array>
+#include <optional>
 
 class QPushButton;
 class QWidget;
@@ -20,6 +21,8 @@ class StretchedImage;
 // The board of 20 panels, the palette of 40 designs and the back picture, placed on the window it
 // is given. A panel's face is the picture it shows and nothing else; CurrentDesign is the design
 // last pressed in the palette, which the prize list editor reads.
+//
+// The pictures come at the size for the window's screen when the board is made.
 class Board : public QObject
 {
     Q_OBJECT
@@ -39,6 +42,11 @@ public:
     quint8 CurrentDesign() const { return m_currentDesign; }
     QPixmap backPicture() const;
 
+    // Shows the pictures at the size for a screen of this device pixel ratio, when the window has
+    // moved to a screen of another scale. Every control that shows one of the board's pictures, on
+    // the board or elsewhere in the window, then shows the same picture at the new size.
+    void showPicturesFor(qreal devicePixelRatio);
+
     void TurnAllOver();
     void Command1_Click();
     void Card_MouseDown(int index, Qt::MouseButton button, QPoint position);
@@ -46,9 +54,15 @@ public:
     void Pict_DragDrop(int index, PictureControl *source);
 
 private:
+    static constexpr int BackFace = -1;
+
     void createPanels(QWidget *form);
     void createPalette(QWidget *form);
+    void loadPictures(qreal devicePixelRatio);
+    // The design a picture shows, or BackFace, by identity; none for any other picture.
+    std::optional<int> faceOf(const QPixmap &picture) const;
 
+    QWidget *m_form;
     ManualDrag &m_drag;
     std::array<PictureBox *, PanelCount> m_pict {};
     std::array<StretchedImage *, DesignCount> m_card {};
@@ -56,6 +70,7 @@ private:
     QPushButton *m_command1 = nullptr;
     Frame *m_frame1 = nullptr;
     quint8 m_currentDesign = 0;
+    bool m_doubleSize = false;
 };
 
 } // namespace tessaron

@@ -6,7 +6,9 @@
 namespace tessaron {
 
 // A control that shows a picture shared by reference with other controls: setting it to another
-// control's picture shows the same image (the same QPixmap, same cacheKey()), never a copy.
+// control's picture shows the same image (the same QPixmap, same cacheKey()), never a copy. A
+// picture with a device pixel ratio of 2 (a 128-pixel picture for a 64-pixel place) is drawn in
+// the room of its device-independent size, sharp on a screen scaled by two.
 class PictureControl : public QWidget
 {
     Q_OBJECT

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 namespace tessaron {
 
@@ -30,7 +31,10 @@ Form1::Form1(const QString &prizeFilePath, QWidget *parent)
     , m_prizeFilePath(prizeFilePath)
 {
     setWindowTitle(QStringLiteral("Tessaron"));
-    setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
+    // The designed 32 x 32 icon, and beside it one of 64 pixels for a screen scaled by two.
+    QIcon icon(QStringLiteral(":/assets/icon.png"));
+    icon.addFile(QStringLiteral(":/assets/icon-64.png"));
+    setWindowIcon(icon);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, FormGreen);
     setPalette(colours);
@@ -108,6 +112,9 @@ void Form1::showCentred()
     setGeometry(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size(),
                                     screen()->availableGeometry()));
     show();
+    // Moved to a screen of another scale, the window shows the pictures at the size for it.
+    connect(windowHandle(), &QWindow::screenChanged, m_board,
+            [this] { m_board->showPicturesFor(devicePixelRatioF()); });
 }
 
 std::optional<QString> Form1::Form_Activate()
