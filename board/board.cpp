@@ -1,5 +1,6 @@
 #include "board/board.h"
 
+#include "board/designnames.h"
 #include "board/pictures.h"
 #include "engine/fonts.h"
 #include "engine/frame.h"
@@ -62,11 +63,14 @@ Board::Board(QWidget *form, ManualDrag &drag)
     // The back picture lives in a picture box that is never shown.
     m_picture1 = new PictureBox(form);
     m_picture1->setGeometry(twipsRect(240, 4320, 1020, 1020));
+    m_picture1->setAccessibleName(backName());
     m_picture1->hide();
 
     createPalette(form);
     // Before the window is shown, this is the ratio of the screen it will open on.
     loadPictures(form->devicePixelRatioF());
+    for (int index = 0; index < PanelCount; ++index)
+        namePanel(index);
 }
 
 void Board::createPanels(QWidget *form)
@@ -78,6 +82,7 @@ void Board::createPanels(QWidget *form)
         panel->setGeometry(twipsRect(PanelLeft + PanelPitch * column, PanelTop + PanelPitch * row,
                                      PanelSize, PanelSize));
         panel->setFocusPolicy(Qt::StrongFocus);
+        connect(panel, &PictureControl::pictureChanged, this, [this, index] { namePanel(index); });
         connect(panel, &PictureControl::mouseDown, this,
                 [this, index](Qt::MouseButton button, QPoint position) {
                     Pict_MouseDown(index, button, position);
@@ -100,6 +105,8 @@ void Board::createPalette(QWidget *form)
             auto *card = new StretchedImage(m_frame1);
             card->setGeometry(
                 twipsRect(PaletteLefts[column], PaletteTops[row], CardSize, CardSize));
+            card->setAccessibleName(designName(design));
+            card->setAccessibleDescription(QStringLiteral("絵柄 %1").arg(design));
             connect(card, &PictureControl::mouseDown, this,
                     [this, design](Qt::MouseButton button, QPoint position) {
                         Card_MouseDown(design, button, position);
@@ -152,6 +159,21 @@ std::optional<int> Board::faceOf(const QPixmap &picture) const
             return design;
     }
     return std::nullopt;
+}
+
+QString Board::pictureName(const QPixmap &picture) const
+{
+    const auto face = faceOf(picture);
+    if (!face)
+        return QStringLiteral("空");
+    return *face == BackFace ? backName() : designName(*face);
+}
+
+void Board::namePanel(int index)
+{
+    m_pict.at(index)->setAccessibleName(QStringLiteral("パネル %1: %2")
+                                            .arg(index + 1)
+                                            .arg(pictureName(m_pict.at(index)->picture())));
 }
 
 void Board::TurnAllOver()

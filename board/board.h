@@ -22,7 +22,9 @@ class StretchedImage;
 // is given. A panel's face is the picture it shows and nothing else; CurrentDesign is the design
 // last pressed in the palette, which the prize list editor reads.
 //
-// The pictures come at the size for the window's screen when the board is made.
+// The pictures come at the size for the window's screen when the board is made. Screen readers hear
+// a palette picture by its design's name, with "絵柄 12" as its description, and a panel by its
+// number, counted from 1 row by row, and what it shows: "パネル 7: 剣", "パネル 8: 裏".
 class Board : public QObject
 {
     Q_OBJECT
@@ -42,6 +44,10 @@ public:
     quint8 CurrentDesign() const { return m_currentDesign; }
     QPixmap backPicture() const;
 
+    // What a screen reader calls a picture of the board: its design's name, 裏 for the back, and 空
+    // for no picture.
+    QString pictureName(const QPixmap &picture) const;
+
     // Shows the pictures at the size for a screen of this device pixel ratio, when the window has
     // moved to a screen of another scale. Every control that shows one of the board's pictures, on
     // the board or elsewhere in the window, then shows the same picture at the new size.
@@ -59,6 +65,7 @@ private:
     void createPanels(QWidget *form);
     void createPalette(QWidget *form);
     void loadPictures(qreal devicePixelRatio);
+    void namePanel(int index);
     // The design a picture shows, or BackFace, by identity; none for any other picture.
     std::optional<int> faceOf(const QPixmap &picture) const;
 

@@ -25,6 +25,10 @@ class UpDown;
 // The handlers address the design whose list is shown, the design of the last refill, and never the
 // design last pressed in the palette: the user may press another design without dropping it here,
 // and a name typed into one design's list must not land in another's records.
+//
+// Screen readers hear the preview by what it shows ("プレビュー: 剣", "プレビュー: 空"), the list
+// by the design whose list it is ("剣の景品リスト"), the count labelled by 獲得数 and the spinner
+// and the name entry by what they hold.
 class PrizeEditor : public Frame
 {
     Q_OBJECT
@@ -69,6 +73,8 @@ signals:
 
 private:
     void createControls();
+    void namePreview();
+    void nameList();
 
     const Board &m_board;
     PrizeTable &m_table;

@@ -1,5 +1,7 @@
 #include "engine/picturecontrol.h"
 
+#include "engine/accessibility.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -7,12 +9,15 @@ namespace tessaron {
 
 PictureControl::PictureControl(QWidget *parent)
     : QWidget(parent)
-{ }
+{
+    installAccessibleControls();
+}
 
 void PictureControl::setPicture(const QPixmap &picture)
 {
     m_picture = picture;
     update();
+    emit pictureChanged();
 }
 
 void PictureControl::mousePressEvent(QMouseEvent *event)

@@ -13,7 +13,7 @@ class Label;
 // step. setValue() shows any value as it is, also one outside the arrows' range (a count of 120
 // read from a file), and reports nothing; an arrow that would leave the range does nothing, so
 // the up arrow never lowers such a value. Disabled, the spinner greys its arrows and reports
-// nothing.
+// nothing. Screen readers find it as a spin button that carries the value.
 class UpDown : public QWidget
 {
     Q_OBJECT
@@ -22,6 +22,8 @@ public:
 
     int value() const { return m_value; }
     void setValue(int value);
+    int minimum() const { return m_minimum; }
+    int maximum() const { return m_maximum; }
 
     // The halves of the control that the arrows occupy, in its own coordinates.
     QRect upArrowRect() const;

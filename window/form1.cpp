@@ -80,7 +80,7 @@ void Form1::createHelpFrame()
     m_frame3 = new Frame(QStringLiteral("説明"), Frame::Look::ThreeD, this);
     m_frame3->setGeometry(twipsRect(360, 4920, 4695, 1095));
 
-    m_label1 = new Label(QStringLiteral("説明ウインドウ"), m_frame3);
+    m_label1 = new NoticeLabel(QStringLiteral("説明ウインドウ"), m_frame3);
     m_label1->setGeometry(twipsRect(240, 240, 4215, 735));
     m_label1->setFont(gothicBoldFont(12));
     QPalette colours = m_label1->palette();

@@ -228,6 +228,9 @@ private slots:
         QCOMPARE(differingPixels(clientPixels(board().Pict(6)),
                                  over(Qt::white, assetImage(designFile(12, true)), {126, 126})),
                  0);
+        QCOMPARE(board().Pict(6)->accessibleName(), QStringLiteral("パネル 7: 剣"));
+        QCOMPARE(board().Pict(0)->accessibleName(), QStringLiteral("パネル 1: 裏"));
+        QCOMPARE(m_form->editor().Picture2()->accessibleName(), QStringLiteral("プレビュー: 剣"));
 
         m_form->windowHandle()->setScreen(screens.at(0));
         QTRY_COMPARE(m_form->devicePixelRatioF(), 1.0);
