@@ -1,5 +1,7 @@
 #include "board/board.h"
 
+#include "board/designnames.h"
+#include "board/pictures.h"
 #include "engine/commandbutton.h"
 #include "engine/fonts.h"
 #include "engine/frame.h"
@@ -48,11 +50,6 @@ constexpr int PaletteGrid[PaletteTops.size()][PaletteLefts.size()] = {
 };
 // clang-format on
 
-QPixmap designPicture(int design)
-{
-    return QPixmap(QStringLiteral(":/assets/%1.png").arg(design, 2, 10, QLatin1Char('0')));
-}
-
 Board::Faces allFaceDown()
 {
     Board::Faces faces;
@@ -84,6 +81,7 @@ private:
 
 Board::Board(QWidget *form, ManualDrag &drag, QUndoStack &undoStack)
     : QObject(form)
+    , m_form(form)
     , m_drag(drag)
     , m_undoStack(undoStack)
     , m_faces(allFaceDown())
@@ -98,10 +96,14 @@ Board::Board(QWidget *form, ManualDrag &drag, QUndoStack &undoStack)
     // The back picture lives in a picture box that is never shown.
     m_picture1 = new PictureBox(form);
     m_picture1->setGeometry(twipsRect(240, 4320, 1020, 1020));
-    m_picture1->setPicture(QPixmap(QStringLiteral(":/assets/back.png")));
+    m_picture1->setAccessibleName(backName());
     m_picture1->hide();
 
     createPalette(form);
+    // Before the window is shown, this is the ratio of the screen it will open on.
+    loadPictures(form->devicePixelRatioF());
+    for (int index = 0; index < PanelCount; ++index)
+        namePanel(index);
 }
 
 void Board::createPanels(QWidget *form)
@@ -113,6 +115,7 @@ void Board::createPanels(QWidget *form)
         panel->setGeometry(twipsRect(PanelLeft + PanelPitch * column, PanelTop + PanelPitch * row,
                                      PanelSize, PanelSize));
         panel->setFocusPolicy(Qt::StrongFocus);
+        connect(panel, &PictureControl::pictureChanged, this, [this, index] { namePanel(index); });
         connect(panel, &PictureControl::mouseDown, this,
                 [this, index](Qt::MouseButton button, QPoint position) {
                     Pict_MouseDown(index, button, position);
@@ -135,7 +138,8 @@ void Board::createPalette(QWidget *form)
             auto *card = new StretchedImage(m_frame1);
             card->setGeometry(
                 twipsRect(PaletteLefts[column], PaletteTops[row], CardSize, CardSize));
-            card->setPicture(designPicture(design));
+            card->setAccessibleName(designName(design));
+            card->setAccessibleDescription(QStringLiteral("絵柄 %1").arg(design));
             connect(card, &PictureControl::mouseDown, this,
                     [this, design](Qt::MouseButton button, QPoint position) {
                         Card_MouseDown(design, button, position);
@@ -143,6 +147,33 @@ void Board::createPalette(QWidget *form)
             m_card[design] = card;
         }
     }
+}
+
+void Board::loadPictures(qreal devicePixelRatio)
+{
+    m_doubleSize = usesDoubleSize(devicePixelRatio);
+    for (int design = 0; design < DesignCount; ++design)
+        m_card[design]->setPicture(loadDesignPicture(design, devicePixelRatio));
+    m_picture1->setPicture(loadBackPicture(devicePixelRatio));
+}
+
+void Board::showPicturesFor(qreal devicePixelRatio)
+{
+    if (usesDoubleSize(devicePixelRatio) == m_doubleSize)
+        return;
+    // The palette and the back picture own the board's pictures; every other control was handed
+    // one of them and is handed the same one anew, after the palette, so that its face is still
+    // known by identity.
+    QList<std::pair<PictureControl *, int>> shown;
+    for (PictureControl *control : m_form->findChildren<PictureControl *>()) {
+        if (control == m_picture1 || control->parentWidget() == m_frame1)
+            continue;
+        if (const auto face = faceOf(control->picture()))
+            shown.append({control, *face});
+    }
+    loadPictures(devicePixelRatio);
+    for (const auto &[control, face] : shown)
+        control->setPicture(face == BackFace ? backPicture() : m_card.at(face)->picture());
 }
 
 QPixmap Board::backPicture() const
@@ -173,6 +204,34 @@ void Board::changeFaces(const Faces &faces)
 {
     if (faces != m_faces)
         m_undoStack.push(new FacesChange(*this, m_faces, faces));
+}
+
+std::optional<int> Board::faceOf(const QPixmap &picture) const
+{
+    if (picture.isNull())
+        return std::nullopt;
+    if (picture.cacheKey() == backPicture().cacheKey())
+        return BackFace;
+    for (int design = 0; design < DesignCount; ++design) {
+        if (picture.cacheKey() == m_card[design]->picture().cacheKey())
+            return design;
+    }
+    return std::nullopt;
+}
+
+QString Board::pictureName(const QPixmap &picture) const
+{
+    const auto face = faceOf(picture);
+    if (!face)
+        return QStringLiteral("空");
+    return *face == BackFace ? backName() : designName(*face);
+}
+
+void Board::namePanel(int index)
+{
+    m_pict.at(index)->setAccessibleName(QStringLiteral("パネル %1: %2")
+                                            .arg(index + 1)
+                                            .arg(pictureName(m_pict.at(index)->picture())));
 }
 
 void Board::TurnAllOver()

@@ -5,6 +5,7 @@
 #include <QPoint>
 
 #include <array>
+#include <optional>
 
 class QUndoStack;
 class QWidget;
@@ -22,6 +23,10 @@ class StretchedImage;
 // is given. Each panel shows a design or lies face down; its picture follows from that. Every
 // change of the panels that the user makes is a step of the undo stack it is given. CurrentDesign
 // is the design last pressed in the palette.
+//
+// The pictures come at the size for the window's screen when the board is made. Screen readers hear
+// a palette picture by its design's name, with "絵柄 12" as its description, and a panel by its
+// number, counted from 1 row by row, and what it shows: "パネル 7: 剣", "パネル 8: 裏".
 class Board : public QObject
 {
     Q_OBJECT
@@ -52,6 +57,15 @@ public:
     // The design a palette image or a panel shows; FaceDown for a face-down panel.
     int designShownBy(const PictureControl *control) const;
 
+    // What a screen reader calls a picture of the board: its design's name, 裏 for the back, and 空
+    // for no picture.
+    QString pictureName(const QPixmap &picture) const;
+
+    // Shows the pictures at the size for a screen of this device pixel ratio, when the window has
+    // moved to a screen of another scale. Every control that shows one of the board's pictures, on
+    // the board or elsewhere in the window, then shows the same picture at the new size.
+    void showPicturesFor(qreal devicePixelRatio);
+
     // Turns every panel face down, as the board starts; no step of the undo stack.
     void TurnAllOver();
     void Command1_Click();
@@ -60,11 +74,18 @@ public:
     void Pict_DragDrop(int index, PictureControl *source);
 
 private:
+    static constexpr int BackFace = -1;
+
     void createPanels(QWidget *form);
     void createPalette(QWidget *form);
     // The user's change of the panels: one step of the undo stack, unless nothing changes.
     void changeFaces(const Faces &faces);
+    void loadPictures(qreal devicePixelRatio);
+    void namePanel(int index);
+    // The design a picture shows, or BackFace, by identity; none for any other picture.
+    std::optional<int> faceOf(const QPixmap &picture) const;
 
+    QWidget *m_form;
     ManualDrag &m_drag;
     QUndoStack &m_undoStack;
     std::array<PictureBox *, PanelCount> m_pict {};
@@ -74,6 +95,7 @@ private:
     CommandButton *m_command1 = nullptr;
     Frame *m_frame1 = nullptr;
     quint8 m_currentDesign = 0;
+    bool m_doubleSize = false;
 };
 
 } // namespace tessaron

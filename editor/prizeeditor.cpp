@@ -1,6 +1,7 @@
 #include "editor/prizeeditor.h"
 
 #include "board/board.h"
+#include "board/designnames.h"
 #include "editor/editornotes.h"
 #include "editor/prizecommands.h"
 #include "engine/commandbutton.h"
@@ -70,6 +71,8 @@ void PrizeEditor::createControls()
     m_picture2 = new PictureBox(this);
     m_picture2->setGeometry(twipsRect(120, 300, 975, 975));
     m_picture2->setFocusPolicy(Qt::StrongFocus);
+    namePreview();
+    connect(m_picture2, &PictureControl::pictureChanged, this, &PrizeEditor::namePreview);
 
     m_list1 = new ListBox(this);
     m_list1->setGeometry(twipsRect(1200, 240, 1695, 1110));
@@ -81,6 +84,7 @@ void PrizeEditor::createControls()
     listColours.setColor(QPalette::Text, Qt::white);
     listColours.setColor(QPalette::WindowText, Qt::black); // the flat border
     m_list1->setPalette(listColours);
+    nameList();
 
     m_label4 = greenLabel(QStringLiteral("獲得数"), this);
     m_label4->setGeometry(twipsRect(3000, 240, 735, 255));
@@ -89,10 +93,13 @@ void PrizeEditor::createControls()
     m_label3->setGeometry(twipsRect(3840, 240, 420, 255));
     m_label3->setFlatBorder(true);
     m_label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Screen readers hear the count labelled by its caption.
+    m_label4->setBuddy(m_label3);
 
     m_upDown1 = new UpDown(m_label3, 0, 99, this);
     m_upDown1->setGeometry(twipsRect(4260, 240, 195, 255));
     m_upDown1->setReadOnly(true); // no entry is selected
+    m_upDown1->setAccessibleName(QStringLiteral("獲得数"));
 
     m_command2 = new CommandButton(QStringLiteral("新しい景品"), this);
     m_command2->setGeometry(twipsRect(3000, 600, 1095, 315));
@@ -103,6 +110,20 @@ void PrizeEditor::createControls()
     m_text1->setGeometry(twipsRect(3000, 960, 1515, 315));
     m_text1->setFont(interfaceFont());
     m_text1->setEnabled(false);
+    m_text1->setAccessibleName(QStringLiteral("景品名"));
+}
+
+void PrizeEditor::namePreview()
+{
+    m_picture2->setAccessibleName(
+        QStringLiteral("プレビュー: %1").arg(m_board.pictureName(m_picture2->picture())));
+}
+
+void PrizeEditor::nameList()
+{
+    m_list1->setAccessibleName(
+        m_shownDesign ? QStringLiteral("%1の景品リスト").arg(designName(*m_shownDesign))
+                      : QStringLiteral("景品リスト"));
 }
 
 void PrizeEditor::ShowPrizeList(int design)
@@ -111,6 +132,7 @@ void PrizeEditor::ShowPrizeList(int design)
     if (design < PrizeTable::FirstDesign) {
         m_shownDesign.reset();
         fillList(false);
+        nameList();
         emit helpTextWanted(NoPrizes);
         m_command2->setEnabled(false);
         m_upDown1->setEnabled(false);
@@ -118,6 +140,7 @@ void PrizeEditor::ShowPrizeList(int design)
     }
     const bool sameList = m_shownDesign == design;
     m_shownDesign = design;
+    nameList();
     m_command2->setEnabled(true);
     m_upDown1->setEnabled(true);
     fillList(sameList);

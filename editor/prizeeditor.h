@@ -35,6 +35,10 @@ class UpDown;
 // stack it is given; undoing or redoing one shows that design's list with the entry selected.
 // The count display shows the selected entry's count, or 0 with no entry selected; the spinner
 // then changes nothing.
+//
+// Screen readers hear the preview by what it shows ("プレビュー: 剣", "プレビュー: 空"), the list
+// by the design whose list it is ("剣の景品リスト"), the count labelled by 獲得数 and the spinner
+// and the name entry by what they hold.
 class PrizeEditor : public Frame
 {
     Q_OBJECT
@@ -104,6 +108,8 @@ private:
     // After an undo or a redo: the design's list as a drop of its palette image shows it, with
     // the entry selected and its count shown (none: nothing selected, the count 0).
     void showEntry(int design, std::optional<int> entry);
+    void namePreview();
+    void nameList();
 
     const Board &m_board;
     PrizeTable &m_table;

@@ -1,5 +1,6 @@
 #include "engine/frame.h"
 
+#include "engine/accessibility.h"
 #include "engine/fonts.h"
 #include "engine/formstyle.h"
 
@@ -18,6 +19,7 @@ Frame::Frame(const QString &caption, Look look, QWidget *parent)
     , m_caption(caption)
     , m_look(look)
 {
+    installAccessibleControls();
     // Every frame of the window has the window's green, a white caption and the same font.
     QPalette colours = palette();
     colours.setColor(QPalette::Window, FormGreen);

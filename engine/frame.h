@@ -7,7 +7,8 @@ namespace tessaron {
 
 // A captioned frame that groups controls. Controls inside it are placed relative to its outer
 // top-left corner, so the caption lies inside that space. All frames of the window share one style:
-// the window's green, a white caption in "ＭＳ ゴシック" 11.25 point bold.
+// the window's green, a white caption in "ＭＳ ゴシック" 11.25 point bold. Screen readers find it
+// as a group named by its caption.
 class Frame : public QWidget
 {
     Q_OBJECT

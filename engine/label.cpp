@@ -1,5 +1,8 @@
 #include "engine/label.h"
 
+#include "engine/accessibility.h"
+
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -33,6 +36,21 @@ void Label::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setPen(Qt::black);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+NoticeLabel::NoticeLabel(const QString &caption, QWidget *parent)
+    : Label(caption, parent)
+{
+    installAccessibleControls();
+}
+
+void NoticeLabel::announce(const QString &text)
+{
+    setText(text);
+    // The new name alone is read out only where the focus is, and Qt has no announcement event
+    // yet; a notification that shows is read out wherever the focus is.
+    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 } // namespace tessaron

@@ -24,4 +24,16 @@ private:
     bool m_flatBorder = false;
 };
 
+// The label where the program's notes appear, one at a time. Screen readers find it as a
+// notification whose name is its text, and read out each new text wherever the focus is.
+class NoticeLabel : public Label
+{
+    Q_OBJECT
+public:
+    explicit NoticeLabel(const QString &caption, QWidget *parent = nullptr);
+
+    // Shows the text and has screen readers announce it.
+    void announce(const QString &text);
+};
+
 } // namespace tessaron

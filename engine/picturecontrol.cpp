@@ -1,5 +1,7 @@
 #include "engine/picturecontrol.h"
 
+#include "engine/accessibility.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -7,12 +9,15 @@ namespace tessaron {
 
 PictureControl::PictureControl(QWidget *parent)
     : QWidget(parent)
-{ }
+{
+    installAccessibleControls();
+}
 
 void PictureControl::setPicture(const QPixmap &picture)
 {
     m_picture = picture;
     update();
+    emit pictureChanged();
 }
 
 void PictureControl::mousePressEvent(QMouseEvent *event)
@@ -33,14 +38,17 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QRect client = rect().adjusted(1, 1, -1, -1);
-    painter.fillRect(rect(), palette().color(QPalette::Base));
+    // The border is the box filled, with the client area filled inside it: a stroked line would
+    // straddle the pixels' edges, and at a scale of 2 half of it would fall on the picture.
+    painter.fillRect(rect(), palette().color(QPalette::Text));
+    painter.fillRect(client, palette().color(QPalette::Base));
     if (!picture().isNull()) {
+        // Only a picture whose pixels do not fall on the screen's one to one is scaled: a
+        // 128-pixel picture at a scale of 1.5, say.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setClipRect(client);
         painter.drawPixmap(client.topLeft(), picture());
-        painter.setClipping(false);
     }
-    painter.setPen(palette().color(QPalette::Text));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 StretchedImage::StretchedImage(QWidget *parent)

@@ -6,7 +6,11 @@
 namespace tessaron {
 
 // A control that shows a picture shared by reference with other controls: setting it to another
-// control's picture shows the same image (the same QPixmap, same cacheKey()), never a copy.
+// control's picture shows the same image (the same QPixmap, same cacheKey()), never a copy. A
+// picture with a device pixel ratio of 2 (a 128-pixel picture for a 64-pixel place) is drawn in
+// the room of its device-independent size, sharp on a screen scaled by two.
+//
+// Screen readers find it as an image; what it shows is named by whoever places it.
 class PictureControl : public QWidget
 {
     Q_OBJECT
@@ -19,6 +23,8 @@ public:
 signals:
     // Any mouse button pressed on the control, with the press position in the control.
     void mouseDown(Qt::MouseButton button, QPoint position);
+    // setPicture() was called, with this or another picture.
+    void pictureChanged();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -1,7 +1,9 @@
 #include "engine/updown.h"
 
+#include "engine/accessibility.h"
 #include "engine/label.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -23,6 +25,7 @@ UpDown::UpDown(Label *buddy, int minimum, int maximum, QWidget *parent)
     , m_maximum(maximum)
     , m_value(minimum)
 {
+    installAccessibleControls();
     showValue();
     setFocusPolicy(Qt::StrongFocus);
     connect(&m_repeat, &QTimer::timeout, this, &UpDown::repeat);
@@ -54,6 +57,8 @@ void UpDown::setReadOnly(bool readOnly)
 void UpDown::showValue()
 {
     m_buddy->setText(QString::number(m_value));
+    QAccessibleValueChangeEvent changed(this, m_value);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void UpDown::step(Arrow arrow)

@@ -13,7 +13,8 @@ class Label;
 // step. setValue() shows any value as it is, also one outside the arrows' range (a count of 120
 // read from a file), and reports nothing; an arrow that would leave the range does nothing, so
 // the up arrow never lowers such a value. Disabled, the spinner greys its arrows and reports
-// nothing. Read-only, it looks and presses as an enabled spinner but its value stays.
+// nothing. Read-only, it looks and presses as an enabled spinner but its value stays. Screen
+// readers find it as a spin button that carries the value.
 //
 // A held arrow repeats only while it is really held: the repeat stops when the button is
 // released anywhere, the spinner or its window is hidden or minimised, the window loses the
@@ -27,6 +28,8 @@ public:
 
     int value() const { return m_value; }
     void setValue(int value);
+    int minimum() const { return m_minimum; }
+    int maximum() const { return m_maximum; }
 
     void setReadOnly(bool readOnly);
 

@@ -11,6 +11,7 @@ test_packages=(
     "${run_packages[@]}"
     clang libclang-rt-14-dev libbenchmark-dev clang-format
     xvfb xdotool x11-utils imagemagick openbox wmctrl weston
+    dbus at-spi2-core python3-pyatspi
     desktop-file-utils appstream dpkg-dev file lintian
 )
 

@@ -27,6 +27,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 namespace tessaron {
 
@@ -35,7 +36,10 @@ Form1::Form1(const QString &prizeFilePath, QWidget *parent)
     , m_prizeFile(prizeFilePath)
 {
     setWindowTitle(QStringLiteral("Tessaron"));
-    setWindowIcon(QIcon(QStringLiteral(":/assets/icon.png")));
+    // The designed 32 x 32 icon, and beside it one of 64 pixels for a screen scaled by two.
+    QIcon icon(QStringLiteral(":/assets/icon.png"));
+    icon.addFile(QStringLiteral(":/assets/icon-64.png"));
+    setWindowIcon(icon);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, FormGreen);
     setPalette(colours);
@@ -97,7 +101,7 @@ void Form1::createHelpFrame()
     m_frame3 = new Frame(QStringLiteral("説明"), Frame::Look::ThreeD, this);
     m_frame3->setGeometry(twipsRect(360, 4920, 4695, 1095));
 
-    m_label1 = new Label(QStringLiteral("説明ウインドウ"), m_frame3);
+    m_label1 = new NoticeLabel(QStringLiteral("説明ウインドウ"), m_frame3);
     m_label1->setGeometry(twipsRect(240, 240, 4215, 735));
     m_label1->setFont(gothicBoldFont(12));
     QPalette colours = m_label1->palette();
@@ -180,6 +184,9 @@ void Form1::showCentred()
     setGeometry(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size(),
                                     screen()->availableGeometry()));
     show();
+    // Moved to a screen of another scale, the window shows the pictures at the size for it.
+    connect(windowHandle(), &QWindow::screenChanged, m_board,
+            [this] { m_board->showPicturesFor(devicePixelRatioF()); });
 }
 
 std::optional<QString> Form1::Form_Activate()

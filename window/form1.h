@@ -15,8 +15,8 @@ class AutoSave;
 class Board;
 class Frame;
 class HelpMessages;
-class Label;
 class ManualDrag;
+class NoticeLabel;
 class PrizeEditor;
 class RaiseRequests;
 
@@ -75,7 +75,7 @@ public:
     HelpMessages &help() const { return *m_help; }
     ManualDrag &drag() const { return *m_drag; }
     PrizeEditor &editor() const { return *m_frame2; }
-    Label *Label1() const { return m_label1; }
+    NoticeLabel *Label1() const { return m_label1; }
     PrizeEditor *Frame2() const { return m_frame2; }
     Frame *Frame3() const { return m_frame3; }
 
@@ -101,7 +101,7 @@ private:
     ManualDrag *m_drag = nullptr;
     Board *m_board = nullptr;
     Frame *m_frame3 = nullptr; // Frame3: the help frame 説明
-    Label *m_label1 = nullptr; // Label1: the help label
+    NoticeLabel *m_label1 = nullptr; // Label1: the help label
     PrizeEditor *m_frame2 = nullptr; // Frame2: the prize data frame 景品データ
     std::unique_ptr<HelpMessages> m_help;
     PrizeTable m_prizeTable;

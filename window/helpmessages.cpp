@@ -6,7 +6,7 @@
 
 namespace tessaron {
 
-HelpMessages::HelpMessages(Label *label1)
+HelpMessages::HelpMessages(NoticeLabel *label1)
     : m_label1(label1)
 { }
 
@@ -36,7 +36,7 @@ void HelpMessages::show(int index)
 
 void HelpMessages::showNotice(const QString &notice)
 {
-    m_label1->setText(notice);
+    m_label1->announce(notice);
 }
 
 QStringList HelpMessages::notes()
@@ -54,7 +54,7 @@ void HelpMessages::Label1_Click()
 
 void HelpMessages::showIndex(quint8 index)
 {
-    m_label1->setText(m_helpText.at(index));
+    m_label1->announce(m_helpText.at(index));
 }
 
 } // namespace tessaron

@@ -7,7 +7,7 @@
 
 namespace tessaron {
 
-class Label;
+class NoticeLabel;
 
 // The help texts and the help label Label1 that shows them. A click on the label walks a cycle
 // through the first three texts; the prize data frame shows texts 4 to 7 (their numbers are its
@@ -22,7 +22,7 @@ public:
         RightClickTurnsOver = 3,
     };
 
-    explicit HelpMessages(Label *label1);
+    explicit HelpMessages(NoticeLabel *label1);
 
     // Activation: the texts are filled, the cycle starts at text 1 and the label shows it.
     void start();
@@ -41,7 +41,7 @@ public:
 private:
     void showIndex(quint8 index);
 
-    Label *m_label1;
+    NoticeLabel *m_label1;
     std::array<QString, 11> m_helpText;
     quint8 m_helpIndex = 0;
 };

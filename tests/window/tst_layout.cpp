@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(form.palette().color(QPalette::Window), QColor(0, 128, 0));
         QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(form.windowFlags() & Qt::WindowMaximizeButtonHint);
-        QCOMPARE(form.windowIcon().availableSizes(), QList<QSize> {QSize(32, 32)});
+        QCOMPARE(form.windowIcon().availableSizes(), (QList<QSize> {QSize(32, 32), QSize(64, 64)}));
     }
 
     void control_standsAtItsTwips_data()

@@ -1,0 +1,113 @@
+#include "engine/accessibility.h"
+
+#include "engine/frame.h"
+#include "engine/label.h"
+#include "engine/picturecontrol.h"
+#include "engine/updown.h"
+
+#include <QAccessibleWidget>
+
+namespace tessaron {
+
+namespace {
+
+class AccessibleFrame : public QAccessibleWidget
+{
+public:
+    explicit AccessibleFrame(Frame *frame)
+        : QAccessibleWidget(frame, QAccessible::Grouping)
+    { }
+
+    QString text(QAccessible::Text type) const override
+    {
+        const QString text = QAccessibleWidget::text(type);
+        if (type == QAccessible::Name && text.isEmpty())
+            return static_cast<Frame *>(widget())->caption();
+        return text;
+    }
+};
+
+// The notice label's name is its text, as a label's is.
+class AccessibleNotice : public QAccessibleWidget
+{
+public:
+    explicit AccessibleNotice(NoticeLabel *label)
+        : QAccessibleWidget(label, QAccessible::Notification)
+    { }
+
+    QString text(QAccessible::Text type) const override
+    {
+        const QString text = QAccessibleWidget::text(type);
+        if (type == QAccessible::Name && text.isEmpty())
+            return static_cast<NoticeLabel *>(widget())->text();
+        return text;
+    }
+};
+
+// The spinner's value, read only: it changes by the arrows and the arrow keys, which also store
+// it, while a value set from outside would only be shown.
+class AccessibleUpDown : public QAccessibleWidget, public QAccessibleValueInterface
+{
+public:
+    explicit AccessibleUpDown(UpDown *upDown)
+        : QAccessibleWidget(upDown, QAccessible::SpinBox)
+    { }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text type) const override
+    {
+        if (type == QAccessible::Value)
+            return QString::number(upDown()->value());
+        return QAccessibleWidget::text(type);
+    }
+
+    QVariant currentValue() const override { return upDown()->value(); }
+    void setCurrentValue(const QVariant &) override { }
+    QVariant maximumValue() const override { return upDown()->maximum(); }
+    QVariant minimumValue() const override { return upDown()->minimum(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+private:
+    UpDown *upDown() const { return static_cast<UpDown *>(widget()); }
+};
+
+// Qt asks for each class of an object from the most derived up, so a picture box is found as a
+// picture control.
+QAccessibleInterface *accessibleControl(const QString &className, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget)
+        return nullptr;
+    const QByteArray name = className.toLatin1();
+    if (name == PictureControl::staticMetaObject.className())
+        return new QAccessibleWidget(widget, QAccessible::Graphic);
+    if (name == Frame::staticMetaObject.className())
+        return new AccessibleFrame(static_cast<Frame *>(widget));
+    if (name == NoticeLabel::staticMetaObject.className())
+        return new AccessibleNotice(static_cast<NoticeLabel *>(widget));
+    if (name == UpDown::staticMetaObject.className())
+        return new AccessibleUpDown(static_cast<UpDown *>(widget));
+    // Qt leaves a plain widget a filler even when it is a window of its own.
+    if (name == QWidget::staticMetaObject.className() && widget->isWindow())
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibleControls()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(accessibleControl);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace tessaron

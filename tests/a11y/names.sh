@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# What a screen reader finds in the window and hears as it changes, read from the accessibility bus:
+# the built program on Xvfb with an accessibility bus of its own, driven by real X input.
+set -euo pipefail
+program=$1
+assets=$2
+source "$(dirname "${BASH_SOURCE[0]}")/atspisession.sh"
+
+start_display
+start_accessibility_bus
+mkdir "$work/data"
+cp "$assets/Data.ini" "$work/data/"
+# Design 12's first prize, ABC, won three times: the file's record for design 12, slot 0.
+sed -i "$(((12 - 8) * 41 + 1))s/.*/\"ABC\",3\r/" "$work/data/Data.ini"
+start_program "$work/data"
+run_checks names.py "$assets" "$origin_x" "$origin_y"
