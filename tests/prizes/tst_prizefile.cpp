@@ -5,12 +5,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using tessaron::PrizeFile;
@@ -89,7 +93,10 @@ bool runsAsRoot()
 
 } // namespace
 
+enum class Thing { Fifo, DeviceLink, Folder, FolderLink, Socket, LinkLoop, SparseFile };
+
 Q_DECLARE_METATYPE(PrizeFileError::Kind)
+Q_DECLARE_METATYPE(Thing)
 
 class PrizeFileTest : public QObject
 {
@@ -558,18 +565,162 @@ private slots:
 
     void unreadableFile_isAnError()
     {
-        // A folder in the file's place cannot be read as a file, even by root.
+        // Nothing can be opened below a regular file, even by root.
         QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("Data.ini"));
-        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Data.ini")));
+        const QString notAFolder = folder.filePath(QStringLiteral("folder"));
+        writeBytes(notAFolder, "not a folder");
+        const QString path = notAFolder + QStringLiteral("/Data.ini");
         PrizeTable table = goldenTable();
 
         const auto error = PrizeFile::load(path, table);
         QVERIFY(error);
         QCOMPARE(error->kind(), PrizeFileError::Kind::Unreadable);
-        QVERIFY2(error->message().contains(QStringLiteral("読み込めません")),
+        QVERIFY2(error->message().startsWith(path + QStringLiteral(": ファイルを読み込めません")),
                  qPrintable(error->message()));
         QCOMPARE(table, goldenTable());
+    }
+
+    // Data.ini is something other than a file of prize records: it is refused at once, without
+    // waiting for a writer or reading without end, and left as it is.
+    void notAPrizeFile_isRefusedAtOnce_data()
+    {
+        QTest::addColumn<Thing>("thing");
+        QTest::addColumn<PrizeFileError::Kind>("kind");
+        QTest::addColumn<QString>("gist");
+
+        using Kind = PrizeFileError::Kind;
+        QTest::newRow("FIFO") << Thing::Fifo << Kind::NotAFile
+                              << QStringLiteral("通常のファイルではなく名前付きパイプ（FIFO）です");
+        QTest::newRow("link to /dev/zero")
+            << Thing::DeviceLink << Kind::NotAFile
+            << QStringLiteral(
+                   "/dev/zero を指すシンボリックリンクで、通常のファイルではなくデバイスです");
+        QTest::newRow("folder") << Thing::Folder << Kind::NotAFile
+                                << QStringLiteral("通常のファイルではなくフォルダーです");
+        QTest::newRow("link to a folder")
+            << Thing::FolderLink << Kind::NotAFile << QStringLiteral("ではなくフォルダーです");
+        QTest::newRow("socket") << Thing::Socket << Kind::NotAFile
+                                << QStringLiteral("通常のファイルではなくソケットです");
+        QTest::newRow("symbolic link loop")
+            << Thing::LinkLoop << Kind::NotAFile << QStringLiteral("シンボリックリンクが循環して");
+        QTest::newRow("sparse file of 1 GiB")
+            << Thing::SparseFile << Kind::TooLarge
+            << QStringLiteral(
+                   "ファイルが大きすぎます（1,073,741,824 バイト。690,112 バイトまでです）");
+    }
+
+    void notAPrizeFile_isRefusedAtOnce()
+    {
+        QFETCH(Thing, thing);
+        QFETCH(PrizeFileError::Kind, kind);
+        QFETCH(QString, gist);
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Data.ini"));
+        const QByteArray name = QFile::encodeName(path);
+        int socketDescriptor = -1;
+        switch (thing) {
+        case Thing::Fifo:
+            QCOMPARE(mkfifo(name.constData(), 0600), 0);
+            break;
+        case Thing::DeviceLink:
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+            break;
+        case Thing::Folder:
+            QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Data.ini")));
+            break;
+        case Thing::FolderLink:
+            QVERIFY(QFile::link(folder.path(), path));
+            break;
+        case Thing::Socket: {
+            socketDescriptor = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            QVERIFY(size_t(name.size()) < sizeof address.sun_path);
+            qstrcpy(address.sun_path, name.constData());
+            QCOMPARE(bind(socketDescriptor, reinterpret_cast<sockaddr *>(&address), sizeof address),
+                     0);
+            break;
+        }
+        case Thing::LinkLoop:
+            QVERIFY(QFile::link(folder.filePath(QStringLiteral("other.ini")), path));
+            QVERIFY(QFile::link(path, folder.filePath(QStringLiteral("other.ini"))));
+            break;
+        case Thing::SparseFile: {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(qint64(1) << 30));
+            break;
+        }
+        }
+        PrizeTable table = goldenTable();
+
+        const auto error = PrizeFile::load(path, table);
+        if (socketDescriptor >= 0)
+            close(socketDescriptor);
+        QVERIFY(error);
+        QVERIFY2(error->kind() == kind, qPrintable(error->message()));
+        QVERIFY2(error->message().startsWith(path + QStringLiteral(": ")),
+                 qPrintable(error->message()));
+        QVERIFY2(error->message().contains(gist), qPrintable(error->message()));
+        QCOMPARE(table, goldenTable());
+        if (thing == Thing::SparseFile)
+            QCOMPARE(QFileInfo(path).size(), qint64(1) << 30);
+    }
+
+    void linkToAPrizeFile_loads()
+    {
+        QTemporaryDir folder;
+        const QString target = folder.filePath(QStringLiteral("prizes.ini"));
+        writeBytes(target, fixture(QStringLiteral("golden.ini")));
+        const QString path = folder.filePath(QStringLiteral("Data.ini"));
+        QVERIFY(QFile::link(target, path));
+
+        PrizeTable table;
+        QVERIFY(!PrizeFile::load(path, table));
+        QCOMPARE(table, goldenTable());
+    }
+
+    // The limit leaves room around the fields of the largest file the writer writes.
+    void fileSizeLimit_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("loads");
+
+        PrizeTable longest;
+        for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design) {
+            for (int slot = 0; slot < PrizeTable::SlotCount; ++slot) {
+                longest.storeEntry(design, slot, QStringLiteral("景").repeated(127) + "x");
+                longest.setCount(design, slot, 255);
+            }
+        }
+        const QByteArray largest = PrizeFileFormat::encode(longest);
+        QCOMPARE(largest.size(), PrizeTable::RecordCount * PrizeFileFormat::LongestRecordBytes);
+        QTest::newRow("the largest file the writer writes") << largest << true;
+        const auto padded = [](QByteArray text, qsizetype size) {
+            return text.append(QByteArray(size - text.size(), ' '));
+        };
+        QTest::newRow("at the limit") << padded(largest, PrizeFileFormat::MaxFileBytes) << true;
+        QTest::newRow("a byte over the limit")
+            << padded(largest, PrizeFileFormat::MaxFileBytes + 1) << false;
+        QTest::newRow("at the limit, blanks around every field") << padded(
+            QByteArray(blankFile()).replace(",", "   ,   "), PrizeFileFormat::MaxFileBytes)
+                                                                 << true;
+    }
+
+    void fileSizeLimit()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, loads);
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Data.ini"));
+        writeBytes(path, text);
+        PrizeTable table;
+        const auto error = PrizeFile::load(path, table);
+        QCOMPARE(!error, loads);
+        if (error)
+            QCOMPARE(error->kind(), PrizeFileError::Kind::TooLarge);
     }
 
     void save_replacesTheFileAndLeavesNothingElse()
