@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -52,6 +53,17 @@ PrizeFileError unreadable(const QString &path, int error)
     return PrizeFileError(PrizeFileError::Kind::Unreadable, path,
                           QStringLiteral("ファイルを読み込めません: %1（%2）")
                               .arg(qt_error_string(error), whereIs(path)));
+}
+
+std::optional<PrizeFileError> checkSize(const QString &path, qint64 size)
+{
+    if (size <= PrizeFileFormat::MaxFileBytes)
+        return std::nullopt;
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    return PrizeFileError(
+        PrizeFileError::Kind::TooLarge, path,
+        QStringLiteral("ファイルが大きすぎます（%1 バイト。%2 バイトまでです）")
+            .arg(japanese.toString(size), japanese.toString(PrizeFileFormat::MaxFileBytes)));
 }
 
 // Why path did not open. Only stat() is asked: it never waits, whatever path names.
@@ -127,7 +139,7 @@ std::optional<PrizeFileError> readFile(const QString &path, QByteArray &text)
         return unreadable(path, errno);
     if (!S_ISREG(status.st_mode))
         return notAFile(path, status.st_mode);
-    if (auto tooLarge = PrizeFileFormat::checkSize(status.st_size, path))
+    if (auto tooLarge = checkSize(path, status.st_size))
         return tooLarge;
 
     // One byte more than the file holds shows whether it grew since fstat(); then it may grow
@@ -141,7 +153,7 @@ std::optional<PrizeFileError> readFile(const QString &path, QByteArray &text)
     }
     if (size < 0)
         return unreadable(path, error);
-    if (auto tooLarge = PrizeFileFormat::checkSize(size, path))
+    if (auto tooLarge = checkSize(path, size))
         return tooLarge;
     text.truncate(size);
     return std::nullopt;

@@ -3,22 +3,17 @@
 #include "cp932codec.h"
 #include "prizerecordreader.h"
 
-#include <QLocale>
-
 namespace tessaron {
 
 namespace {
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 // True when the name's bytes, written without quotes, read back as the same bytes.
 bool readsBackUnquoted(QByteArrayView name)
 {
-    return !name.isEmpty() && name.front() != '"' && !isBlank(name.front()) && !isBlank(name.back())
-        && !name.contains(',') && !name.contains('\r') && !name.contains('\n');
+    const QByteArray record = name.toByteArray() + ",0";
+    PrizeRecordReader reader(record, QString());
+    PrizeRecordReader::Record read;
+    return !reader.read(read) && read.name == name;
 }
 
 } // namespace
@@ -69,8 +64,6 @@ void PrizeFileFormat::appendRecord(QByteArray &text, QByteArrayView name, quint8
 std::optional<PrizeFileError> PrizeFileFormat::decode(const QByteArray &text, PrizeTable &table,
                                                       const QString &fileName)
 {
-    if (auto tooLarge = checkSize(text.size(), fileName))
-        return tooLarge;
     Cp932Codec codec;
     PrizeRecordReader reader(text, fileName);
     PrizeRecordReader::Record record;
@@ -85,16 +78,6 @@ std::optional<PrizeFileError> PrizeFileFormat::decode(const QByteArray &text, Pr
     }
     table = std::move(loaded);
     return std::nullopt;
-}
-
-std::optional<PrizeFileError> PrizeFileFormat::checkSize(qint64 size, const QString &fileName)
-{
-    if (size <= MaxFileBytes)
-        return std::nullopt;
-    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
-    return PrizeFileError(PrizeFileError::Kind::TooLarge, fileName,
-                          QStringLiteral("ファイルが大きすぎます（%1 バイト。%2 バイトまでです）")
-                              .arg(japanese.toString(size), japanese.toString(MaxFileBytes)));
 }
 
 bool PrizeFileFormat::canHold(const QString &name)

@@ -29,8 +29,8 @@ namespace tessaron {
 //     separator = blanks, a comma or one line end (CR LF, LF or a lone CR), blanks
 //     blanks    = any number of spaces and tabs
 //     name      = '"' any bytes but '"' '"'
-//               | one or more bytes but comma, CR and LF, the first not '"'; blanks around it
-//                 are not part of the name
+//               | one or more bytes but comma, CR and LF, beginning with neither '"' nor a byte
+//                 order mark; blanks around it are not part of the name
 //     count     = any bytes but '"', comma, CR and LF
 // - A quoted name may hold commas and line ends; an unquoted one may hold double quotes.
 // - A name is at most MaxNameBytes bytes, and a file at most MaxFileBytes.
@@ -40,8 +40,9 @@ namespace tessaron {
 // - The file is refused, naming the line, where its fields no longer line up: an empty unquoted
 //   name (a blank line, a doubled line end), text after a closing quote (the doubled quote of a
 //   spreadsheet), a double quote in a count, a quote that nothing closes, the end of the text
-//   before the 2624th field. So is a UTF-16 file: a byte order mark FF FE or FE FF, or a NUL byte
-//   anywhere before the end of the 2624th field (which ASCII in UTF-16 always has).
+//   before the 2624th field. So is a UTF-16 file: a byte order mark FF FE or FE FF where a name
+//   begins, or a NUL byte anywhere before the end of the 2624th field (which ASCII in UTF-16
+//   always has); and a UTF-8 byte order mark where a name begins, other than the file's first.
 // Names decode as Cp932Codec describes, so bytes that are not code page 932 are kept, not refused.
 //     the text (alone)              reads as
 //     "ab",7                        ab 7
@@ -74,18 +75,15 @@ public:
     static QByteArray encode(const PrizeTable &table);
 
     // Appends one record as the writer writes it; name is the name's code page 932 bytes. A name
-    // holding a double quote that an unquoted field could not give back (it begins with a quote
-    // or a blank, ends with a blank, or holds a comma or a line end) is written between quotes,
-    // its quotes as "?", like any character the file cannot keep.
+    // holding a double quote that an unquoted field could not give back (it begins with a quote,
+    // a blank or a byte order mark, ends with a blank, holds a comma or a line end) is written
+    // between quotes, its quotes as "?", like any character the file cannot keep.
     static void appendRecord(QByteArray &text, QByteArrayView name, quint8 count);
 
     // Reads text into table. On error the table is left as it was; fileName only names the file
-    // in the message.
+    // in the message. The size limit is the file's to check, before it reads.
     static std::optional<PrizeFileError> decode(const QByteArray &text, PrizeTable &table,
                                                 const QString &fileName);
-
-    // Refuses a file of size bytes, before it is read, when it is larger than MaxFileBytes.
-    static std::optional<PrizeFileError> checkSize(qint64 size, const QString &fileName);
 
     // True when name can be written and read back unchanged: it encodes in code page 932 and
     // holds no double quote.

@@ -4,7 +4,6 @@
 #include "prizetable.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace tessaron {
 
@@ -24,8 +23,7 @@ bool isSeparator(char c)
 
 bool holdsLineEnd(QByteArrayView text)
 {
-    return std::memchr(text.data(), '\n', text.size())
-        || std::memchr(text.data(), '\r', text.size());
+    return text.contains('\n') || text.contains('\r');
 }
 
 int lineEndsIn(QByteArrayView text)
@@ -46,12 +44,10 @@ struct Count
     QByteArrayView number;
 };
 
+// field begins after the blanks before it.
 Count parseCount(QByteArrayView field)
 {
     qsizetype position = 0;
-    while (position < field.size() && isBlank(field[position]))
-        ++position;
-    const qsizetype start = position;
     bool negative = false;
     if (position < field.size() && (field[position] == '+' || field[position] == '-')) {
         negative = field[position] == '-';
@@ -69,7 +65,7 @@ Count parseCount(QByteArrayView field)
         return count;
     count.value = value;
     count.inRange = value <= MaxCount && !(negative && value > 0);
-    count.number = field.sliced(start, position - start);
+    count.number = field.first(position);
     return count;
 }
 
@@ -92,19 +88,15 @@ PrizeRecordReader::PrizeRecordReader(QByteArrayView text, const QString &fileNam
     : m_text(text)
     , m_fileName(fileName)
 {
+    // Some editors put a UTF-8 byte order mark first.
     if (m_text.startsWith("\xEF\xBB\xBF"))
         m_position = 3;
-    if (const void *nul = std::memchr(m_text.data(), '\0', m_text.size()))
-        m_firstNul = static_cast<const char *>(nul) - m_text.data();
+    m_firstNul = m_text.indexOf('\0');
 }
 
 std::optional<PrizeFileError> PrizeRecordReader::read(Record &record)
 {
     ++m_record;
-    if (m_record == 1 && (m_text.startsWith("\xFF\xFE") || m_text.startsWith("\xFE\xFF"))) {
-        return fault(PrizeFileError::Kind::NotShiftJis, 1,
-                     QStringLiteral("UTF-16 で保存されています。Shift_JIS で保存し直してください"));
-    }
     if (auto error = readName(record.name))
         return error;
     return readCount(record.count);
@@ -120,15 +112,28 @@ std::optional<PrizeFileError> PrizeRecordReader::readName(QByteArrayView &name)
                                        : QStringLiteral("景品名の前でファイルが終わっています"))
                          + recordsNeeded());
     }
-    if (m_text[m_position] == '"') {
+    // Byte order marks are no Shift_JIS; one that stands where a name begins also sets that name
+    // apart from the one the writer would write there.
+    const QByteArrayView rest = m_text.sliced(m_position);
+    if (rest.startsWith("\xFF\xFE") || rest.startsWith("\xFE\xFF")) {
+        return fault(
+            Kind::NotShiftJis, m_line,
+            QStringLiteral("UTF-16 のバイト順マーク（FF FE か FE FF）があります。UTF-16 で"
+                           "保存されたファイルは読めません。Shift_JIS で保存し直してください"));
+    }
+    if (rest.startsWith("\xEF\xBB\xBF")) {
+        return fault(
+            Kind::NotShiftJis, m_line,
+            QStringLiteral("UTF-8 のバイト順マーク（EF BB BF）がファイルの先頭以外にあります"));
+    }
+    if (rest.startsWith('"')) {
         const qsizetype start = m_position + 1;
-        const void *closing = std::memchr(m_text.data() + start, '"', m_text.size() - start);
-        if (!closing) {
+        const qsizetype end = m_text.indexOf('"', start);
+        if (end < 0) {
             m_position = m_text.size();
             return fault(Kind::UnclosedQuote, m_fieldLine,
                          QStringLiteral("景品名を始める引用符 \" を閉じる引用符がありません"));
         }
-        const qsizetype end = static_cast<const char *>(closing) - m_text.data();
         name = m_text.sliced(start, end - start);
         // Line ends between quotes are rare; counted only where there are any.
         if (holdsLineEnd(name))

@@ -328,6 +328,12 @@ private slots:
                                << QStringLiteral("a?,b");
         QTest::newRow("line end") << QStringLiteral("a\"\r\nb") << QByteArray("\"a?\r\nb\",1")
                                   << QStringLiteral("a?\r\nb");
+        QTest::newRow("UTF-8 byte order mark first")
+            << escapes({0xEF}) + QStringLiteral("ｻｿ\"a") << QByteArray("\"\xEF\xBB\xBF?a\",1")
+            << escapes({0xEF}) + QStringLiteral("ｻｿ?a");
+        QTest::newRow("UTF-16 byte order mark first")
+            << escapes({0xFF, 0xFE}) + QStringLiteral("\"a") << QByteArray("\"\xFF\xFE?a\",1")
+            << escapes({0xFF, 0xFE}) + QStringLiteral("?a");
     }
 
     void nameWithQuotesNoFileGives_writesALoadableFile()
@@ -458,16 +464,28 @@ private slots:
         // Other encodings than Shift_JIS.
         QTest::newRow("UTF-16LE with its byte order mark")
             << "\xFF\xFE" + utf16(blankFile(), false) << Kind::NotShiftJis << 1 << 1
-            << QStringLiteral("UTF-16 で保存されています");
+            << QStringLiteral("UTF-16 のバイト順マーク（FF FE か FE FF）があります");
         QTest::newRow("UTF-16BE with its byte order mark")
             << "\xFE\xFF" + utf16(blankFile(), true) << Kind::NotShiftJis << 1 << 1
-            << QStringLiteral("UTF-16 で保存されています");
+            << QStringLiteral("UTF-16 のバイト順マーク（FF FE か FE FF）があります");
         QTest::newRow("UTF-16LE without a byte order mark")
             << utf16(blankFile(), false) << Kind::NotShiftJis << 1 << 1
             << QStringLiteral("NUL バイト（00）があります");
         QTest::newRow("UTF-16BE without a byte order mark")
             << utf16(blankFile(), true) << Kind::NotShiftJis << 1 << 1
             << QStringLiteral("UTF-16 などで保存された");
+        QTest::newRow("UTF-16 byte order mark after a blank")
+            << " \xFF\xFE" + utf16(blankFile(), false) << Kind::NotShiftJis << 1 << 1
+            << QStringLiteral("UTF-16 のバイト順マーク");
+        QTest::newRow("UTF-16 byte order mark before a name")
+            << blankFileWithLine(20, "\xFE\xFF\"a\",1") << Kind::NotShiftJis << 20 << 20
+            << QStringLiteral("UTF-16 のバイト順マーク");
+        QTest::newRow("UTF-8 byte order mark before a name, as in two files joined")
+            << blankFileWithLine(20, "\xEF\xBB\xBF\"a\",1") << Kind::NotShiftJis << 20 << 20
+            << QStringLiteral("UTF-8 のバイト順マーク（EF BB BF）がファイルの先頭以外にあります");
+        QTest::newRow("two UTF-8 byte order marks")
+            << "\xEF\xBB\xBF\xEF\xBB\xBF" + blankFile() << Kind::NotShiftJis << 1 << 1
+            << QStringLiteral("UTF-8 のバイト順マーク");
         QTest::newRow("NUL byte in a name")
             << blankFileWithLine(700, QByteArray("\"a\0b\",1", 7)) << Kind::NotShiftJis << 700
             << 700 << QStringLiteral("NUL バイト");
