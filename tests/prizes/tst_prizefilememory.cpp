@@ -38,12 +38,23 @@ qint64 addressSpaceInUse()
     return qint64(pages) * sysconf(_SC_PAGESIZE);
 }
 
+// Touches a mebibyte of stack, far more than loading uses, so that the stack has its pages
+// before the address space is limited: a stack that cannot grow is a crash, not a failed
+// allocation.
+Q_NEVER_INLINE void growStack()
+{
+    volatile char reserve[1 << 20];
+    for (size_t i = 0; i < sizeof reserve; i += 1024)
+        reserve[i] = 0;
+}
+
 // Lets the process map only headroom bytes more than it has mapped now, for as long as it lives.
 class AddressSpaceLimit
 {
 public:
     explicit AddressSpaceLimit(qint64 headroom)
     {
+        growStack();
         getrlimit(RLIMIT_AS, &m_previous);
         rlimit limit = m_previous;
         limit.rlim_cur = rlim_t(addressSpaceInUse() + headroom);
