@@ -19,6 +19,8 @@ namespace tessaron {
 
 namespace {
 
+using Status = struct stat;
+
 QString whereIs(const QString &path)
 {
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
@@ -80,9 +82,7 @@ PrizeFileError openFailure(const QString &path, int error)
                 .arg(whereIs(path)));
     }
     // A socket refuses to be opened (ENXIO).
-    struct stat status
-    {
-    };
+    Status status {};
     if (::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode))
         return notAFile(path, status.st_mode);
     return unreadable(path, error);
@@ -132,9 +132,7 @@ std::optional<PrizeFileError> readFile(const QString &path, QByteArray &text)
     if (opened < 0)
         return openFailure(path, errno);
     const Descriptor file(opened);
-    struct stat status
-    {
-    };
+    Status status {};
     if (::fstat(file.get(), &status) != 0)
         return unreadable(path, errno);
     if (!S_ISREG(status.st_mode))

@@ -63,8 +63,8 @@ class PrizeFileFormat
 {
 public:
     // The longest name the file keeps, in its bytes: 127 full-width or 255 half-width characters.
-    // A prize name is a few words that the name entry shows about ten characters of; no real one
-    // comes near this, and a list shows a name of this length at once.
+    // A prize name is a few words, of which the name entry shows about eight full-width
+    // characters; no real one comes near this, and a list lays out a name of this length at once.
     static constexpr qsizetype MaxNameBytes = 255;
     // The longest record the writer writes: a quoted name of MaxNameBytes, ",255" and CR LF.
     static constexpr qsizetype LongestRecordBytes = 1 + MaxNameBytes + 1 + 4 + 2;
