@@ -37,8 +37,11 @@ mkdir -p "$work/corpus" "$work/artifacts"
 cp "$source_dir/corpus/$target"/* "$work/corpus/"
 cd "$work"
 
-# A smaller quarantine than the 256 MiB default keeps a long run's memory and speed steady.
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=32
+# A long run's memory and speed stay steady with a smaller quarantine than the default 256 MiB
+# and allocation stacks two frames deep: whole ones, through Qt's frames, make the stack store
+# grow without end and halve the speed. To see them whole, run the target on the artifact with
+# ASAN_OPTIONS=malloc_context_size=30.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=32:malloc_context_size=2
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 "$build_dir/${target}_fuzzer" -max_len=$max_len -timeout=10 \
     -dict="$source_dir/prizefile.dict" -artifact_prefix="$work/artifacts/" "$@" "$work/corpus"
