@@ -224,6 +224,7 @@ private slots:
         row("count followed by text", "\"a\",7 pieces", "a", 7);
         row("minus zero", "\"a\",-0", "a", 0);
         row("count without a number", "\"a\",abc", "a", 0);
+        row("comma in a quoted name, count without a number", "\"a,b\",x", "a,b", 0);
         row("empty count", "\"a\",", "a", 0);
         row("count of blanks", "\"a\", \t ", "a", 0);
         row("name of 255 bytes", "\"" + QByteArray(255, 'x') + "\",1", QString(255, 'x'), 1);
