@@ -13,8 +13,13 @@ using tessaron::PrizeTable;
 
 namespace {
 
-// The largest file a player can have: every slot holds a name of 20 full-width characters.
-PrizeTable fullTable()
+constexpr int RealCharacters = 20;
+constexpr int LongestCharacters = (PrizeFileFormat::MaxNameBytes - 1) / 2;
+
+// A player's full file: every slot holds a name of `characters` full-width characters, 20 for
+// the longest real names, 127 for the longest the file keeps (with one half-width character
+// more, 255 bytes).
+PrizeTable fullTable(int characters)
 {
     const QString pool
         = QStringLiteral("景品賞品特大ぬいぐるみ①髙橋～クッキー缶入りお菓子詰め合わせ券");
@@ -23,8 +28,10 @@ PrizeTable fullTable()
     for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design) {
         for (int slot = 0; slot < PrizeTable::SlotCount; ++slot, ++record) {
             QString name;
-            for (int i = 0; i < 20; ++i)
+            for (int i = 0; i < characters; ++i)
                 name += pool[(record + i * 7) % pool.size()];
+            if (characters == LongestCharacters)
+                name += QLatin1Char('x');
             table.storeEntry(design, slot, name);
             table.setCount(design, slot, quint8(record % 256));
         }
@@ -34,7 +41,7 @@ PrizeTable fullTable()
 
 void decodeFullFile(benchmark::State &state)
 {
-    const QByteArray text = PrizeFileFormat::encode(fullTable());
+    const QByteArray text = PrizeFileFormat::encode(fullTable(int(state.range(0))));
     for (auto _ : state) {
         PrizeTable table;
         const auto error = PrizeFileFormat::decode(text, table, QStringLiteral("Data.ini"));
@@ -44,11 +51,14 @@ void decodeFullFile(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * text.size());
 }
-BENCHMARK(decodeFullFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(decodeFullFile)
+    ->Arg(RealCharacters)
+    ->Arg(LongestCharacters)
+    ->Unit(benchmark::kMicrosecond);
 
 void encodeFullTable(benchmark::State &state)
 {
-    const PrizeTable table = fullTable();
+    const PrizeTable table = fullTable(int(state.range(0)));
     qsizetype size = 0;
     for (auto _ : state) {
         const QByteArray text = PrizeFileFormat::encode(table);
@@ -57,7 +67,10 @@ void encodeFullTable(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * size);
 }
-BENCHMARK(encodeFullTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(encodeFullTable)
+    ->Arg(RealCharacters)
+    ->Arg(LongestCharacters)
+    ->Unit(benchmark::kMicrosecond);
 
 // One save as the user goes, on the disk of the temporary folder: the check for other programs'
 // changes, the new file written and flushed, swapped in, the folder flushed. The window waits for
@@ -66,7 +79,7 @@ void saveFullTableAsYouGo(benchmark::State &state)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Data.ini"));
-    const PrizeTable tables[2] = {fullTable(), PrizeTable()};
+    const PrizeTable tables[2] = {fullTable(RealCharacters), PrizeTable()};
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(PrizeFileFormat::encode(tables[1])) < 0)
         state.SkipWithError("cannot write the benchmark's file");

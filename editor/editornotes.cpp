@@ -1,24 +1,34 @@
 #include "editor/editornotes.h"
 
+#include "prizes/prizefileformat.h"
 #include "prizes/prizename.h"
 #include "prizes/prizetable.h"
 
 namespace tessaron {
 
-QString nameRefusalNote(const NameRefusal &refusal)
+QString nameRefusalNote(const NameCheck &check)
 {
     const QString fix = QStringLiteral("。直してから Enter キーを押してください");
-    switch (refusal.reason) {
-    case NameRefusal::Reason::Empty:
-        return QStringLiteral("景品名が空です。入力してから Enter キーを押してください");
-    case NameRefusal::Reason::DoubleQuote:
-        return QStringLiteral("景品名に「\"」は使えません") + fix;
-    case NameRefusal::Reason::LineBreak:
-        return QStringLiteral("景品名に改行は使えません") + fix;
-    case NameRefusal::Reason::Unencodable:
+    switch (check.verdict) {
+    case NameCheck::Verdict::Keepable:
         break;
+    case NameCheck::Verdict::Empty:
+        return QStringLiteral("景品名が空です。入力してから Enter キーを押してください");
+    case NameCheck::Verdict::DoubleQuote:
+        return QStringLiteral("景品名に「\"」は使えません") + fix;
+    case NameCheck::Verdict::LineBreak:
+        return QStringLiteral("景品名に改行は使えません") + fix;
+    case NameCheck::Verdict::Unwritable:
+        // A character that shows nothing (NUL, say) cannot be named by itself.
+        if (!QChar::isPrint(check.character.toUcs4().value(0)))
+            return QStringLiteral("景品名に制御文字は使えません") + fix;
+        return QStringLiteral("「%1」は保存できない文字です").arg(check.character) + fix;
+    case NameCheck::Verdict::TooLong:
+        return QStringLiteral("景品名は %1 バイトまでです（%2 バイトあります）。短くしてください")
+            .arg(PrizeFileFormat::MaxNameBytes)
+            .arg(check.bytes);
     }
-    return QStringLiteral("「%1」は保存できない文字です").arg(refusal.character) + fix;
+    return QString();
 }
 
 QString listFullNote()
@@ -39,16 +49,18 @@ QString removalUndoableNote()
 
 QStringList editorNotes()
 {
-    using Reason = NameRefusal::Reason;
+    using Verdict = NameCheck::Verdict;
     QStringList notes;
-    for (const Reason reason : {Reason::Empty, Reason::DoubleQuote, Reason::LineBreak})
-        notes << nameRefusalNote({reason, {}});
-    // Half width, full width, a character from beyond the first plane and an emoji, which the
-    // Japanese fonts lack and another font draws.
+    for (const Verdict verdict : {Verdict::Empty, Verdict::DoubleQuote, Verdict::LineBreak})
+        notes << nameRefusalNote({verdict, {}, 0});
+    // Half width, full width, a character from beyond the first plane, an emoji, which the
+    // Japanese fonts lack and another font draws, and one that shows nothing.
     const QStringList characters {QStringLiteral("é"), QStringLiteral("상"), QStringLiteral("𠮷"),
-                                  QStringLiteral("😀")};
+                                  QStringLiteral("😀"), QString(QChar(0))};
     for (const QString &character : characters)
-        notes << nameRefusalNote({Reason::Unencodable, character});
+        notes << nameRefusalNote({Verdict::Unwritable, character, 0});
+    // The longest a typed name can be: the entry holds no more than 32767 characters.
+    notes << nameRefusalNote({Verdict::TooLong, {}, 2 * 32767});
     notes << listFullNote() << noPrizeDesignShownNote() << removalUndoableNote();
     return notes;
 }

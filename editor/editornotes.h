@@ -5,17 +5,18 @@
 
 namespace tessaron {
 
-struct NameRefusal;
+struct NameCheck;
 
 // The notes the prize data frame shows in the help label besides the designed help texts. Each must
 // fit the label's box, two lines at its designed font.
-QString nameRefusalNote(const NameRefusal &refusal);
+// Why a name was refused; check is not Keepable.
+QString nameRefusalNote(const NameCheck &check);
 QString listFullNote();
 QString noPrizeDesignShownNote();
 QString removalUndoableNote();
 
 // Every note above: a refusal for each reason, one for a character the file cannot keep in each
-// width it may take.
+// width it may take, and the longest length a name can have.
 QStringList editorNotes();
 
 } // namespace tessaron

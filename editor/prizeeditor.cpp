@@ -243,8 +243,8 @@ bool PrizeEditor::Text1_KeyPress(int keyAscii)
         return true;
     }
     const QString name = m_text1->text();
-    if (const auto refusal = checkPrizeName(name)) {
-        emit noticeWanted(nameRefusalNote(*refusal));
+    if (const NameCheck check = checkName(name); !check.keepable()) {
+        emit noticeWanted(nameRefusalNote(check));
         return true;
     }
     m_undoStack.push(new AddPrize(*this, *m_shownDesign, slot, name));

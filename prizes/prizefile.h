@@ -15,7 +15,10 @@ class PrizeTable;
 class PrizeFile
 {
 public:
-    // Reads the whole table from path. On error the table is left as it was.
+    // Reads the whole table from path. On error the table is left as it was. Only a regular file
+    // (or a link to one) of at most PrizeFileFormat::MaxFileBytes is read, and nothing waits: a
+    // FIFO, a device, a folder or a socket is refused as soon as it is opened. Memory running out
+    // while reading is an error too.
     static std::optional<PrizeFileError> load(const QString &path, PrizeTable &table);
 
     // Writes the table durably (DurableFile::replace): path holds either the old table or the new

@@ -4,17 +4,28 @@
 
 namespace tessaron {
 
-// Why the prize file could not be read or written, worded for the user. Reading errors name the
-// line and the record (both counted from 1) where the file went wrong.
+// Why the prize file could not be read or written, worded for the user. Errors in the file's text
+// name the line and the record (both counted from 1) where the file went wrong.
 class PrizeFileError
 {
 public:
     enum class Kind {
+        // The file as a whole.
         Missing,
+        NotAFile, // a folder, a FIFO, a device, a socket, a symbolic link loop
+        TooLarge,
         Unreadable,
+        OutOfMemory,
+        // The file's text.
+        NotShiftJis, // UTF-16, or a NUL byte among the records
         Truncated,
         UnclosedQuote,
+        TextAfterQuote,
+        EmptyName,
+        NameTooLong,
+        QuoteInCount,
         CountOutOfRange,
+        // Writing.
         NotSaved,
     };
 

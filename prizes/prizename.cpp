@@ -1,25 +1,50 @@
 #include "prizes/prizename.h"
 
 #include "prizes/cp932codec.h"
+#include "prizes/prizefileformat.h"
 
 namespace tessaron {
 
-std::optional<NameRefusal> checkPrizeName(const QString &name)
+namespace {
+
+NameCheck::Verdict verdictOn(QStringView character)
 {
-    if (name.isEmpty())
-        return NameRefusal {NameRefusal::Reason::Empty, {}};
-    if (name.contains(QLatin1Char('"')))
-        return NameRefusal {NameRefusal::Reason::DoubleQuote, {}};
-    if (name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char('\r')))
-        return NameRefusal {NameRefusal::Reason::LineBreak, {}};
+    if (character == u"\"")
+        return NameCheck::Verdict::DoubleQuote;
+    if (character == u"\r" || character == u"\n")
+        return NameCheck::Verdict::LineBreak;
+    // The reader takes a NUL byte for the mark of a UTF-16 file.
+    if (character == QChar(u'\0') || !Cp932Codec::canEncode(character))
+        return NameCheck::Verdict::Unwritable;
+    return NameCheck::Verdict::Keepable;
+}
+
+} // namespace
+
+NameCheck checkName(QStringView name)
+{
+    NameCheck check;
+    if (name.isEmpty()) {
+        check.verdict = NameCheck::Verdict::Empty;
+        return check;
+    }
     for (qsizetype at = 0; at < name.size();) {
-        const qsizetype length = name.at(at).isHighSurrogate() && at + 1 < name.size() ? 2 : 1;
-        const QString character = name.mid(at, length);
-        if (!Cp932Codec::canEncode(character))
-            return NameRefusal {NameRefusal::Reason::Unencodable, character};
+        const qsizetype length
+            = name[at].isHighSurrogate() && at + 1 < name.size() && name[at + 1].isLowSurrogate()
+            ? 2
+            : 1;
+        const QStringView character = name.sliced(at, length);
+        check.verdict = verdictOn(character);
+        if (!check.keepable()) {
+            check.character = character.toString();
+            return check;
+        }
         at += length;
     }
-    return std::nullopt;
+    check.bytes = Cp932Codec().encode(name).size();
+    if (check.bytes > PrizeFileFormat::MaxNameBytes)
+        check.verdict = NameCheck::Verdict::TooLong;
+    return check;
 }
 
 } // namespace tessaron

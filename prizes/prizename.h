@@ -1,35 +1,37 @@
 #pragma once
 
 #include <QString>
-
-#include <optional>
+#include <QStringView>
 
 namespace tessaron {
 
-// Why the prize file cannot keep a name that the user typed.
-struct NameRefusal
+// Whether the prize file keeps a new name as it is, and if not, why. The name entry asks this
+// before it stores a name, so that every name it accepts loads back the same: a name the file
+// keeps is not empty, holds no double quote (the file's own quotes), no line break and no NUL,
+// and nothing else that code page 932 cannot write and read back as itself, and its bytes in
+// the file (the same bytes the writer writes) are at most PrizeFileFormat::MaxNameBytes.
+struct NameCheck
 {
-    enum class Reason {
-        // An empty name marks a free slot: the entry would be a gap in the list.
+    enum class Verdict {
+        Keepable,
         Empty,
-        // The file's names stand between double quotes, with no way to write one inside.
         DoubleQuote,
-        // A record is one line.
         LineBreak,
-        // A character with no code page 932 spelling that reads back as itself.
-        Unencodable,
+        // A character that code page 932 has no spelling for (😀, ¥, a lone surrogate) or NUL.
+        Unwritable,
+        TooLong,
     };
 
-    Reason reason;
-    // The first character that the file cannot keep (a surrogate pair whole), for Unencodable.
+    Verdict verdict = Verdict::Keepable;
+    // The first character that the file cannot keep, a surrogate pair whole (DoubleQuote,
+    // LineBreak, Unwritable).
     QString character;
+    // The name's length in the file's bytes (Keepable, TooLong).
+    qsizetype bytes = 0;
+
+    bool keepable() const { return verdict == Verdict::Keepable; }
 };
 
-// Nothing when the prize file can keep name and read it back unchanged:
-//     "景品①, ｱｲｳ"  -> nothing
-//     ""             -> Empty
-//     "7\"sword"     -> DoubleQuote
-//     "cake🍰"       -> Unencodable, "🍰"
-std::optional<NameRefusal> checkPrizeName(const QString &name);
+NameCheck checkName(QStringView name);
 
 } // namespace tessaron

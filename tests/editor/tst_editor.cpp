@@ -255,11 +255,13 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("empty") << QString() << nameRefusalNote({NameRefusal::Reason::Empty, {}});
+        QTest::newRow("empty") << QString() << nameRefusalNote({NameCheck::Verdict::Empty, {}, 0});
         QTest::newRow("double quote") << QStringLiteral("7\"sword") << QStringLiteral("「\"」");
         QTest::newRow("line break") << QStringLiteral("a\nb") << QStringLiteral("改行");
         QTest::newRow("emoji") << QStringLiteral("cake🍰") << QStringLiteral("「🍰」");
         QTest::newRow("hangul") << QStringLiteral("상품") << QStringLiteral("「상」");
+        QTest::newRow("256 bytes")
+            << QString(128, QChar(0x3042)) << QStringLiteral("256 バイトあります");
     }
 
     void unkeepableName_isRefusedAndStaysInEntry()
@@ -279,6 +281,19 @@ private slots:
         // Named at last, the entry takes the next slot: no gap was left behind.
         addName(QStringLiteral("second"));
         QCOMPARE(m_form->prizeTable().list(11), (QStringList {"first", "second"}));
+    }
+
+    void longestName_isKeptShownAndLoadsBack()
+    {
+        // 127 full-width characters and one half-width: the 255 bytes a name may have.
+        const QString longest = QString(127, QChar(0x3042)) + QLatin1Char('a');
+        dropDesignOnPreview(13);
+        addName(longest);
+        QCOMPARE(listItems(), QStringList {longest});
+        QVERIFY(editor().List1()->visualItemRect(editor().List1()->item(0)).isValid());
+        m_form->close();
+        startForm();
+        QCOMPARE(m_form->prizeTable().name(13, 0), longest);
     }
 
     void fullList_refusesFurtherName()

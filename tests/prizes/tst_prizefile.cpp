@@ -1,23 +1,23 @@
 #include "prizes/prizefile.h"
 #include "prizes/prizefileformat.h"
-#include "prizes/prizename.h"
 #include "prizes/prizetable.h"
 
 #include "prizefixtures.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
-#ifdef Q_OS_UNIX
 #include <csignal>
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
 
-using tessaron::checkPrizeName;
-using tessaron::NameRefusal;
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 using tessaron::PrizeFile;
 using tessaron::PrizeFileError;
 using tessaron::PrizeFileFormat;
@@ -53,6 +53,15 @@ QByteArray blankFileWithLine(int line, const QByteArray &text)
     return lines.join("\r\n") + "\r\n";
 }
 
+// Each byte of ASCII text as a UTF-16 code unit, as an editor that re-saves the file writes it.
+QByteArray utf16(const QByteArray &text, bool bigEndian)
+{
+    QByteArray wide(2 * text.size(), '\0');
+    for (qsizetype i = 0; i < text.size(); ++i)
+        wide[2 * i + (bigEndian ? 1 : 0)] = text[i];
+    return wide;
+}
+
 // What golden.ini holds, spelt out here rather than read through the program's converter.
 PrizeTable goldenTable()
 {
@@ -80,16 +89,15 @@ PrizeTable goldenTable()
 
 bool runsAsRoot()
 {
-#ifdef Q_OS_UNIX
     return geteuid() == 0;
-#else
-    return false;
-#endif
 }
 
 } // namespace
 
+enum class Thing { Fifo, DeviceLink, Folder, FolderLink, Socket, LinkLoop, SparseFile };
+
 Q_DECLARE_METATYPE(PrizeFileError::Kind)
+Q_DECLARE_METATYPE(Thing)
 
 class PrizeFileTest : public QObject
 {
@@ -185,6 +193,8 @@ private slots:
         QTest::newRow("UTF-8 byte order mark") << "\xEF\xBB\xBF" + golden;
         QTest::newRow("no line end after the last record") << golden.chopped(2);
         QTest::newRow("text after the last record") << golden + "\"extra\",999\r\n\"";
+        QTest::newRow("NUL and UTF-16 after the last record")
+            << golden + QByteArray("\0\xFF\xFE\"\0", 5);
     }
 
     void otherLineEnds_readTheSameTable()
@@ -210,18 +220,24 @@ private slots:
               };
         row("spaces and tabs before fields", " \t\"a\", \t7", "a", 7);
         row("spaces inside quotes stay", "\" a \",7", " a ", 7);
+        row("spaces around the separator", "\"a b\"  ,  7 pieces", "a b", 7);
         row("unquoted name", "ab c  ,7", "ab c", 7);
         row("unquoted kanji name", "\x8C\x69\x95\x69,7", "景品", 7);
-        row("characters after the closing quote", "\"ab\"cd,7", "ab", 7);
+        row("unquoted name holding double quotes", "ab\"c\"\",7", "ab\"c\"\"", 7);
         row("count with spaces around", "\"a\", 7 ", "a", 7);
         row("count with a plus sign", "\"a\",+7", "a", 7);
         row("count with leading zeros", "\"a\",007", "a", 7);
         row("count followed by text", "\"a\",7 pieces", "a", 7);
-        row("quoted count", "\"a\",\"7\"", "a", 7);
         row("minus zero", "\"a\",-0", "a", 0);
         row("count without a number", "\"a\",abc", "a", 0);
+        row("comma in a quoted name, count without a number", "\"a,b\",x", "a,b", 0);
         row("empty count", "\"a\",", "a", 0);
-        row("empty name field", ",7", "", 7);
+        row("count of blanks", "\"a\", \t ", "a", 0);
+        row("name of 255 bytes", "\"" + QByteArray(255, 'x') + "\",1", QString(255, 'x'), 1);
+        row("unquoted name of 255 bytes", QByteArray(255, 'x') + ",1", QString(255, 'x'), 1);
+        row("name of 127 full-width characters and one more byte",
+            "\"" + QByteArray("\x8C\x69").repeated(127) + "x\",1",
+            QStringLiteral("景").repeated(127) + "x", 1);
         // The fields, not the lines, make the records: here record 1 spans two lines.
         QTest::newRow("record split over two lines")
             << QByteArray("\"a\"\r\n7\r\n") + blankFile().mid(6) << 0 << QStringLiteral("a") << 7;
@@ -248,53 +264,263 @@ private slots:
         QCOMPARE(table, expected);
     }
 
+    // A double quote in a name comes only from an unquoted field, and the name goes back
+    // unquoted, byte for byte, so that it reads back as itself. Other unquoted names go back
+    // between quotes, which reads back the same name.
+    void unquotedName_readsBackTheSame_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("written");
+
+        QTest::newRow("quote inside")
+            << QByteArray("ab\"c,3") << QStringLiteral("ab\"c") << QByteArray("ab\"c,3");
+        QTest::newRow("quotes at the end")
+            << QByteArray("ab\"\",3") << QStringLiteral("ab\"\"") << QByteArray("ab\"\",3");
+        QTest::newRow("a quoted word inside")
+            << QByteArray("a \"b\" c,3") << QStringLiteral("a \"b\" c")
+            << QByteArray("a \"b\" c,3");
+        QTest::newRow("doubled quote inside")
+            << QByteArray("x\"\"y,3") << QStringLiteral("x\"\"y") << QByteArray("x\"\"y,3");
+        QTest::newRow("blanks around")
+            << QByteArray("  ab\"c \t,+03") << QStringLiteral("ab\"c") << QByteArray("ab\"c,3");
+        QTest::newRow("kanji around a quote")
+            << QByteArray("\x8C\x69\"\x95\x69,3") << QStringLiteral("景\"品")
+            << QByteArray("\x8C\x69\"\x95\x69,3");
+        QTest::newRow("lead byte before a quote")
+            << QByteArray("\x81\"x,3") << escapes({0x81}) + QStringLiteral("\"x")
+            << QByteArray("\x81\"x,3");
+        QTest::newRow("no quote") << QByteArray("ab c,3") << QStringLiteral("ab c")
+                                  << QByteArray("\"ab c\",3");
+        QTest::newRow("no quote, blanks around")
+            << QByteArray(" ab ,3") << QStringLiteral("ab") << QByteArray("\"ab\",3");
+    }
+
+    void unquotedName_readsBackTheSame()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, written);
+
+        PrizeTable table;
+        QVERIFY(!PrizeFileFormat::decode(blankFileWithLine(1, line), table,
+                                         QStringLiteral("Data.ini")));
+        QCOMPARE(table.name(8, 0), name);
+        const QByteArray text = PrizeFileFormat::encode(table);
+        QCOMPARE(text, blankFileWithLine(1, written));
+
+        PrizeTable readBack;
+        QVERIFY(!PrizeFileFormat::decode(text, readBack, QStringLiteral("Data.ini")));
+        QCOMPARE(readBack, table);
+        QCOMPARE(PrizeFileFormat::encode(readBack), text);
+    }
+
+    // Names that no file gives and the name entry refuses: the writer still writes a file that
+    // loads, with "?" for each double quote that could not be kept.
+    void nameWithQuotesNoFileGives_writesALoadableFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<QString>("readBack");
+
+        QTest::newRow("quote first")
+            << QStringLiteral("\"a") << QByteArray("\"?a\",1") << QStringLiteral("?a");
+        QTest::newRow("only a quote")
+            << QStringLiteral("\"") << QByteArray("\"?\",1") << QStringLiteral("?");
+        QTest::newRow("blank first")
+            << QStringLiteral(" a\"") << QByteArray("\" a?\",1") << QStringLiteral(" a?");
+        QTest::newRow("blank last")
+            << QStringLiteral("a\"\t") << QByteArray("\"a?\t\",1") << QStringLiteral("a?\t");
+        QTest::newRow("comma") << QStringLiteral("a\",b") << QByteArray("\"a?,b\",1")
+                               << QStringLiteral("a?,b");
+        QTest::newRow("line end") << QStringLiteral("a\"\r\nb") << QByteArray("\"a?\r\nb\",1")
+                                  << QStringLiteral("a?\r\nb");
+        QTest::newRow("UTF-8 byte order mark first")
+            << escapes({0xEF}) + QStringLiteral("ｻｿ\"a") << QByteArray("\"\xEF\xBB\xBF?a\",1")
+            << escapes({0xEF}) + QStringLiteral("ｻｿ?a");
+        QTest::newRow("UTF-16 byte order mark first")
+            << escapes({0xFF, 0xFE}) + QStringLiteral("\"a") << QByteArray("\"\xFF\xFE?a\",1")
+            << escapes({0xFF, 0xFE}) + QStringLiteral("?a");
+    }
+
+    void nameWithQuotesNoFileGives_writesALoadableFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, written);
+        QFETCH(QString, readBack);
+
+        PrizeTable table;
+        table.storeEntry(8, 0, name);
+        const QByteArray text = PrizeFileFormat::encode(table);
+        QVERIFY2(text.startsWith(written + "\r\n\"\",0\r\n"), text.first(20).constData());
+        PrizeTable loaded;
+        QVERIFY(!PrizeFileFormat::decode(text, loaded, QStringLiteral("Data.ini")));
+        QCOMPARE(loaded.name(8, 0), readBack);
+    }
+
+    // Damaged and hostile texts: each is refused with a message that names the line and record
+    // where it went wrong (line 0: the file as a whole), and neither the table nor the file
+    // changes.
     void loadError_namesLineAndLeavesEverything_data()
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<PrizeFileError::Kind>("kind");
         QTest::addColumn<int>("line");
+        QTest::addColumn<int>("record");
         QTest::addColumn<QString>("gist");
 
         using Kind = PrizeFileError::Kind;
         const QByteArray golden = fixture(QStringLiteral("golden.ini"));
         const qsizetype line5 = golden.indexOf("\"\xB1\xB2\xB3\"");
-        QTest::newRow("empty") << QByteArray() << Kind::Truncated << 1 << QStringLiteral("空");
-        QTest::newRow("only spaces") << QByteArray("  ") << Kind::Truncated << 1
+        QTest::newRow("empty") << QByteArray() << Kind::Truncated << 1 << 1 << QStringLiteral("空");
+        QTest::newRow("only spaces") << QByteArray("  ") << Kind::Truncated << 1 << 1
                                      << QStringLiteral("景品名の前でファイルが終わって");
-        QTest::newRow("after the comma of record 4") << golden.first(golden.indexOf(',', line5))
-                + "," << Kind::Truncated << 4 << QStringLiteral("獲得数の前でファイルが終わって");
+        QTest::newRow("after the comma of record 4")
+            << golden.first(golden.indexOf(',', line5)) + "," << Kind::Truncated << 4 << 4
+            << QStringLiteral("獲得数の前でファイルが終わって");
         QTest::newRow("after the name of record 4")
-            << golden.first(golden.indexOf(',', line5)) << Kind::Truncated << 4
+            << golden.first(golden.indexOf(',', line5)) << Kind::Truncated << 4 << 4
             << QStringLiteral("獲得数の前でファイルが終わって");
         QTest::newRow("inside the name of record 4")
-            << golden.first(line5 + 2) << Kind::UnclosedQuote << 4
+            << golden.first(line5 + 2) << Kind::UnclosedQuote << 4 << 4
             << QStringLiteral("景品名を始める引用符");
         QTest::newRow("after 1311 records")
-            << blankFile().chopped(6) << Kind::Truncated << 1312
+            << blankFile().chopped(6) << Kind::Truncated << 1312 << 1312
             << QStringLiteral("景品名の前でファイルが終わっています（記録は 1312 件必要です）");
         QTest::newRow("count 256")
-            << blankFileWithLine(12, "\"a\",256") << Kind::CountOutOfRange << 12
+            << blankFileWithLine(12, "\"a\",256") << Kind::CountOutOfRange << 12 << 12
             << QStringLiteral("獲得数 256 が 0～255 の範囲にありません");
         QTest::newRow("count -1") << blankFileWithLine(700, "\"a\",-1") << Kind::CountOutOfRange
-                                  << 700 << QStringLiteral("獲得数 -1 が");
+                                  << 700 << 700 << QStringLiteral("獲得数 -1 が");
         QTest::newRow("count of twenty digits")
             << blankFileWithLine(1312, "\"a\",99999999999999999999") << Kind::CountOutOfRange
-            << 1312 << QStringLiteral("獲得数 99999999999999999999 が");
-        QTest::newRow("count 256 in a quoted field")
-            << blankFileWithLine(3, "\"a\",\"0256\"") << Kind::CountOutOfRange << 3
-            << QStringLiteral("獲得数 0256 が");
+            << 1312 << 1312 << QStringLiteral("獲得数 99999999999999999999 が");
         QTest::newRow("quote never closed in the last record")
-            << blankFileWithLine(1312, "\"abc,0") << Kind::UnclosedQuote << 1312
+            << blankFileWithLine(1312, "\"abc,0") << Kind::UnclosedQuote << 1312 << 1312
             << QStringLiteral("閉じる引用符がありません");
+        // A quote left open swallows the next line up to that line's first quote.
+        QTest::newRow("quote never closed before another record")
+            << blankFileWithLine(30, "\"abc,0") << Kind::TextAfterQuote << 31 << 30
+            << QStringLiteral("閉じる引用符 \" の後に");
+
+        // Fields that no longer line up.
+        QTest::newRow("blank line")
+            << QByteArray(blankFile()).insert(6 * 10, "\r\n") << Kind::EmptyName << 11 << 11
+            << QStringLiteral("景品名の欄が空です");
+        QTest::newRow("blank line at the start")
+            << "\r\n" + blankFile() << Kind::EmptyName << 1 << 1 << QStringLiteral("空行");
+        QTest::newRow("line of blanks")
+            << QByteArray(blankFile()).insert(6 * 3, " \t \r\n") << Kind::EmptyName << 4 << 4
+            << QStringLiteral("景品名の欄が空です");
+        QTest::newRow("line ends doubled to CR CR LF")
+            << QByteArray(golden).replace("\r\n", "\r\r\n") << Kind::EmptyName << 2 << 2
+            << QStringLiteral("重なった改行");
+        QTest::newRow("line ends doubled to CR LF CR LF")
+            << QByteArray(golden).replace("\r\n", "\r\n\r\n") << Kind::EmptyName << 2 << 2
+            << QStringLiteral("景品名の欄が空です");
+        QTest::newRow("empty unquoted name") << blankFileWithLine(9, ",3") << Kind::EmptyName << 9
+                                             << 9 << QStringLiteral("空の景品名は \"\" と書きます");
+        QTest::newRow("spreadsheet quoting")
+            << blankFileWithLine(5, "\"a\"\"b\",3") << Kind::TextAfterQuote << 5 << 5
+            << QStringLiteral("余分な文字があります");
+        QTest::newRow("spreadsheet quoting of a comma")
+            << blankFileWithLine(5, "\"a\"\",b\",3") << Kind::TextAfterQuote << 5 << 5
+            << QStringLiteral("余分な文字があります");
+        QTest::newRow("spreadsheet quoting of a lone quote")
+            << blankFileWithLine(5, "\"\"\"\",3") << Kind::TextAfterQuote << 5 << 5
+            << QStringLiteral("引用符で囲まずに書きます");
+        QTest::newRow("text after the closing quote")
+            << blankFileWithLine(6, "\"ab\" cd,7") << Kind::TextAfterQuote << 6 << 6
+            << QStringLiteral("余分な文字があります");
+        QTest::newRow("text after a closing quote two lines on")
+            << blankFileWithLine(6, "\"a\r\nb\r\n\"x,7") << Kind::TextAfterQuote << 8 << 6
+            << QStringLiteral("余分な文字があります");
+        QTest::newRow("quoted count")
+            << blankFileWithLine(3, "\"a\",\"7\"") << Kind::QuoteInCount << 3 << 3
+            << QStringLiteral("獲得数の欄に引用符 \" があります");
+        QTest::newRow("count 256 in a quoted field")
+            << blankFileWithLine(3, "\"a\",\"0256\"") << Kind::QuoteInCount << 3 << 3
+            << QStringLiteral("獲得数の欄に引用符");
         QTest::newRow("quoted count never closed")
-            << blankFileWithLine(1312, "\"abc\",\"0") << Kind::UnclosedQuote << 1312
-            << QStringLiteral("獲得数を始める引用符");
+            << blankFileWithLine(1312, "\"abc\",\"0") << Kind::QuoteInCount << 1312 << 1312
+            << QStringLiteral("獲得数の欄に引用符");
+        QTest::newRow("quote after the count")
+            << blankFileWithLine(3, "\"a\",7\"") << Kind::QuoteInCount << 3 << 3
+            << QStringLiteral("獲得数の欄に引用符");
+        QTest::newRow("a field too many")
+            << blankFileWithLine(40, "\"a\",1,\"b\"") << Kind::QuoteInCount << 41 << 41
+            << QStringLiteral("並びがずれています");
+        QTest::newRow("a field too few") << blankFileWithLine(40, "\"a\"") << Kind::QuoteInCount
+                                         << 41 << 40 << QStringLiteral("並びがずれています");
+
+        // Names longer than any prize name.
+        QTest::newRow("name of 256 bytes")
+            << blankFileWithLine(9, "\"" + QByteArray(256, 'x') + "\",1") << Kind::NameTooLong << 9
+            << 9 << QStringLiteral("景品名が 256 バイトあり、上限の 255 バイトを超えています");
+        QTest::newRow("name of 128 full-width characters")
+            << blankFileWithLine(9, "\"" + QByteArray("\x8C\x69").repeated(128) + "\",1")
+            << Kind::NameTooLong << 9 << 9 << QStringLiteral("256 バイト");
+        QTest::newRow("unquoted name of 256 bytes")
+            << blankFileWithLine(9, QByteArray(256, 'x') + ",1") << Kind::NameTooLong << 9 << 9
+            << QStringLiteral("256 バイト");
+        QTest::newRow("name of 300,000 bytes over two lines")
+            << blankFileWithLine(
+                   9, "\"" + QByteArray(150000, 'x') + "\r\n" + QByteArray(150000, 'x') + "\",1")
+            << Kind::NameTooLong << 9 << 9 << QStringLiteral("300002 バイト");
+
+        // Other encodings than Shift_JIS.
+        QTest::newRow("UTF-16LE with its byte order mark")
+            << "\xFF\xFE" + utf16(blankFile(), false) << Kind::NotShiftJis << 1 << 1
+            << QStringLiteral("UTF-16 のバイト順マーク（FF FE か FE FF）があります");
+        QTest::newRow("UTF-16BE with its byte order mark")
+            << "\xFE\xFF" + utf16(blankFile(), true) << Kind::NotShiftJis << 1 << 1
+            << QStringLiteral("UTF-16 のバイト順マーク（FF FE か FE FF）があります");
+        QTest::newRow("UTF-16LE without a byte order mark")
+            << utf16(blankFile(), false) << Kind::NotShiftJis << 1 << 1
+            << QStringLiteral("NUL バイト（00）があります");
+        QTest::newRow("UTF-16BE without a byte order mark")
+            << utf16(blankFile(), true) << Kind::NotShiftJis << 1 << 1
+            << QStringLiteral("UTF-16 などで保存された");
+        QTest::newRow("UTF-16 byte order mark after a blank")
+            << " \xFF\xFE" + utf16(blankFile(), false) << Kind::NotShiftJis << 1 << 1
+            << QStringLiteral("UTF-16 のバイト順マーク");
+        QTest::newRow("UTF-16 byte order mark before a name")
+            << blankFileWithLine(20, "\xFE\xFF\"a\",1") << Kind::NotShiftJis << 20 << 20
+            << QStringLiteral("UTF-16 のバイト順マーク");
+        QTest::newRow("UTF-8 byte order mark before a name, as in two files joined")
+            << blankFileWithLine(20, "\xEF\xBB\xBF\"a\",1") << Kind::NotShiftJis << 20 << 20
+            << QStringLiteral("UTF-8 のバイト順マーク（EF BB BF）がファイルの先頭以外にあります");
+        QTest::newRow("two UTF-8 byte order marks")
+            << "\xEF\xBB\xBF\xEF\xBB\xBF" + blankFile() << Kind::NotShiftJis << 1 << 1
+            << QStringLiteral("UTF-8 のバイト順マーク");
+        QTest::newRow("NUL byte in a name")
+            << blankFileWithLine(700, QByteArray("\"a\0b\",1", 7)) << Kind::NotShiftJis << 700
+            << 700 << QStringLiteral("NUL バイト");
+        QTest::newRow("NUL byte in the last count")
+            << blankFileWithLine(1312, QByteArray("\"a\",1\0", 6)) << Kind::NotShiftJis << 1312
+            << 1312 << QStringLiteral("NUL バイト");
+        QTest::newRow("NUL byte after the line end of a quoted name")
+            << blankFileWithLine(7, QByteArray("\"a\r\nb\0\",1", 9)) << Kind::NotShiftJis << 8 << 7
+            << QStringLiteral("NUL バイト");
+        QTest::newRow("NUL byte where a quote closes")
+            << blankFileWithLine(7, QByteArray("\"ab\"\0,1", 7)) << Kind::NotShiftJis << 7 << 7
+            << QStringLiteral("NUL バイト");
         QByteArray binary;
         for (int i = 0; i < 4096; ++i)
             binary += char((i * 7919 + i / 256) % 256);
-        // 16 each of line feeds, carriage returns, commas and quotes: far too few fields.
         QTest::newRow("binary garbage")
-            << binary << Kind::Truncated << 33 << QStringLiteral("獲得数の前でファイルが終わって");
+            << binary << Kind::NotShiftJis << 1 << 1 << QStringLiteral("NUL バイト");
+        // 16 each of line feeds, carriage returns, commas and quotes: unquoted names and counts
+        // up to the first quote, which stands in a count.
+        QTest::newRow("binary garbage without NUL bytes")
+            << QByteArray(binary).replace('\0', '\1') << Kind::QuoteInCount << 3 << 2
+            << QStringLiteral("獲得数の欄に引用符");
+
+        // Larger than any prize file.
+        QTest::newRow("one byte over the size limit")
+            << blankFile() + QByteArray(PrizeFileFormat::MaxFileBytes + 1 - blankFile().size(), ' ')
+            << Kind::TooLarge << 0 << 0
+            << QStringLiteral("ファイルが大きすぎます（690,113 バイト。690,112 バイトまでです）");
     }
 
     void loadError_namesLineAndLeavesEverything()
@@ -302,6 +528,7 @@ private slots:
         QFETCH(QByteArray, text);
         QFETCH(PrizeFileError::Kind, kind);
         QFETCH(int, line);
+        QFETCH(int, record);
         QFETCH(QString, gist);
 
         QTemporaryDir folder;
@@ -311,11 +538,14 @@ private slots:
 
         const auto error = PrizeFile::load(path, table);
         QVERIFY(error);
-        QCOMPARE(error->kind(), kind);
-        QCOMPARE(error->line(), line);
         const QString message = error->message();
-        QVERIFY2(message.startsWith(path + QStringLiteral(" の %1 行目（記録 ").arg(line)),
-                 qPrintable(message));
+        QVERIFY2(error->kind() == kind, qPrintable(message));
+        QCOMPARE(error->line(), line);
+        QCOMPARE(error->record(), record);
+        const QString where = line == 0
+            ? path + QStringLiteral(": ")
+            : path + QStringLiteral(" の %1 行目（記録 %2）: ").arg(line).arg(record);
+        QVERIFY2(message.startsWith(where), qPrintable(message));
         QVERIFY2(message.contains(gist), qPrintable(message));
         QCOMPARE(table, goldenTable());
         QCOMPARE(readBytes(path), text);
@@ -360,18 +590,162 @@ private slots:
 
     void unreadableFile_isAnError()
     {
-        // A folder in the file's place cannot be read as a file, even by root.
+        // Nothing can be opened below a regular file, even by root.
         QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("Data.ini"));
-        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Data.ini")));
+        const QString notAFolder = folder.filePath(QStringLiteral("folder"));
+        writeBytes(notAFolder, "not a folder");
+        const QString path = notAFolder + QStringLiteral("/Data.ini");
         PrizeTable table = goldenTable();
 
         const auto error = PrizeFile::load(path, table);
         QVERIFY(error);
         QCOMPARE(error->kind(), PrizeFileError::Kind::Unreadable);
-        QVERIFY2(error->message().contains(QStringLiteral("読み込めません")),
+        QVERIFY2(error->message().startsWith(path + QStringLiteral(": ファイルを読み込めません")),
                  qPrintable(error->message()));
         QCOMPARE(table, goldenTable());
+    }
+
+    // Data.ini is something other than a file of prize records: it is refused at once, without
+    // waiting for a writer or reading without end, and left as it is.
+    void notAPrizeFile_isRefusedAtOnce_data()
+    {
+        QTest::addColumn<Thing>("thing");
+        QTest::addColumn<PrizeFileError::Kind>("kind");
+        QTest::addColumn<QString>("gist");
+
+        using Kind = PrizeFileError::Kind;
+        QTest::newRow("FIFO") << Thing::Fifo << Kind::NotAFile
+                              << QStringLiteral("通常のファイルではなく名前付きパイプ（FIFO）です");
+        QTest::newRow("link to /dev/zero")
+            << Thing::DeviceLink << Kind::NotAFile
+            << QStringLiteral(
+                   "/dev/zero を指すシンボリックリンクで、通常のファイルではなくデバイスです");
+        QTest::newRow("folder") << Thing::Folder << Kind::NotAFile
+                                << QStringLiteral("通常のファイルではなくフォルダーです");
+        QTest::newRow("link to a folder")
+            << Thing::FolderLink << Kind::NotAFile << QStringLiteral("ではなくフォルダーです");
+        QTest::newRow("socket") << Thing::Socket << Kind::NotAFile
+                                << QStringLiteral("通常のファイルではなくソケットです");
+        QTest::newRow("symbolic link loop")
+            << Thing::LinkLoop << Kind::NotAFile << QStringLiteral("シンボリックリンクが循環して");
+        QTest::newRow("sparse file of 1 GiB")
+            << Thing::SparseFile << Kind::TooLarge
+            << QStringLiteral(
+                   "ファイルが大きすぎます（1,073,741,824 バイト。690,112 バイトまでです）");
+    }
+
+    void notAPrizeFile_isRefusedAtOnce()
+    {
+        QFETCH(Thing, thing);
+        QFETCH(PrizeFileError::Kind, kind);
+        QFETCH(QString, gist);
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Data.ini"));
+        const QByteArray name = QFile::encodeName(path);
+        int socketDescriptor = -1;
+        switch (thing) {
+        case Thing::Fifo:
+            QCOMPARE(mkfifo(name.constData(), 0600), 0);
+            break;
+        case Thing::DeviceLink:
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+            break;
+        case Thing::Folder:
+            QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Data.ini")));
+            break;
+        case Thing::FolderLink:
+            QVERIFY(QFile::link(folder.path(), path));
+            break;
+        case Thing::Socket: {
+            socketDescriptor = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            QVERIFY(size_t(name.size()) < sizeof address.sun_path);
+            qstrcpy(address.sun_path, name.constData());
+            QCOMPARE(bind(socketDescriptor, reinterpret_cast<sockaddr *>(&address), sizeof address),
+                     0);
+            break;
+        }
+        case Thing::LinkLoop:
+            QVERIFY(QFile::link(folder.filePath(QStringLiteral("other.ini")), path));
+            QVERIFY(QFile::link(path, folder.filePath(QStringLiteral("other.ini"))));
+            break;
+        case Thing::SparseFile: {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(qint64(1) << 30));
+            break;
+        }
+        }
+        PrizeTable table = goldenTable();
+
+        const auto error = PrizeFile::load(path, table);
+        if (socketDescriptor >= 0)
+            close(socketDescriptor);
+        QVERIFY(error);
+        QVERIFY2(error->kind() == kind, qPrintable(error->message()));
+        QVERIFY2(error->message().startsWith(path + QStringLiteral(": ")),
+                 qPrintable(error->message()));
+        QVERIFY2(error->message().contains(gist), qPrintable(error->message()));
+        QCOMPARE(table, goldenTable());
+        if (thing == Thing::SparseFile)
+            QCOMPARE(QFileInfo(path).size(), qint64(1) << 30);
+    }
+
+    void linkToAPrizeFile_loads()
+    {
+        QTemporaryDir folder;
+        const QString target = folder.filePath(QStringLiteral("prizes.ini"));
+        writeBytes(target, fixture(QStringLiteral("golden.ini")));
+        const QString path = folder.filePath(QStringLiteral("Data.ini"));
+        QVERIFY(QFile::link(target, path));
+
+        PrizeTable table;
+        QVERIFY(!PrizeFile::load(path, table));
+        QCOMPARE(table, goldenTable());
+    }
+
+    // The limit leaves room around the fields of the largest file the writer writes.
+    void fileSizeLimit_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("loads");
+
+        PrizeTable longest;
+        for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design) {
+            for (int slot = 0; slot < PrizeTable::SlotCount; ++slot) {
+                longest.storeEntry(design, slot, QStringLiteral("景").repeated(127) + "x");
+                longest.setCount(design, slot, 255);
+            }
+        }
+        const QByteArray largest = PrizeFileFormat::encode(longest);
+        QCOMPARE(largest.size(), PrizeTable::RecordCount * PrizeFileFormat::LongestRecordBytes);
+        QTest::newRow("the largest file the writer writes") << largest << true;
+        const auto padded = [](QByteArray text, qsizetype size) {
+            return text.append(QByteArray(size - text.size(), ' '));
+        };
+        QTest::newRow("at the limit") << padded(largest, PrizeFileFormat::MaxFileBytes) << true;
+        QTest::newRow("a byte over the limit")
+            << padded(largest, PrizeFileFormat::MaxFileBytes + 1) << false;
+        QTest::newRow("at the limit, blanks around every field") << padded(
+            QByteArray(blankFile()).replace(",", "   ,   "), PrizeFileFormat::MaxFileBytes)
+                                                                 << true;
+    }
+
+    void fileSizeLimit()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, loads);
+
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Data.ini"));
+        writeBytes(path, text);
+        PrizeTable table;
+        const auto error = PrizeFile::load(path, table);
+        QCOMPARE(!error, loads);
+        if (error)
+            QCOMPARE(error->kind(), PrizeFileError::Kind::TooLarge);
     }
 
     void save_replacesTheFileAndLeavesNothingElse()
@@ -423,7 +797,6 @@ private slots:
 
     void saveOnFullDisk_keepsOldFile()
     {
-#ifdef Q_OS_UNIX
         // A file size limit fails the writes as a full disk would, whoever runs the test.
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Data.ini"));
@@ -447,56 +820,6 @@ private slots:
         QCOMPARE(readBytes(path), old);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList {"Data.ini"});
-#else
-        QSKIP("needs a file size limit");
-#endif
-    }
-
-    void checkPrizeName_keepsWhatReadsBack_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("refusal"); // a NameRefusal::Reason, or -1 for none
-        QTest::addColumn<QString>("character");
-
-        QTest::newRow("plain") << QStringLiteral("景品①, ｱｲｳ") << -1 << QString();
-        QTest::newRow("empty") << QString() << int(NameRefusal::Reason::Empty) << QString();
-        QTest::newRow("a space") << QStringLiteral(" ") << -1 << QString();
-        QTest::newRow("double quote")
-            << QStringLiteral("\"特大\"くま") << int(NameRefusal::Reason::DoubleQuote) << QString();
-        QTest::newRow("line feed")
-            << QStringLiteral("a\nb") << int(NameRefusal::Reason::LineBreak) << QString();
-        QTest::newRow("carriage return")
-            << QStringLiteral("a\rb") << int(NameRefusal::Reason::LineBreak) << QString();
-        QTest::newRow("emoji, named whole")
-            << QStringLiteral("くま😀か") << int(NameRefusal::Reason::Unencodable)
-            << QStringLiteral("😀");
-        QTest::newRow("hangul, the first one")
-            << QStringLiteral("상품") << int(NameRefusal::Reason::Unencodable)
-            << QStringLiteral("상");
-        QTest::newRow("lone surrogate")
-            << QString(QChar(0xD800)) << int(NameRefusal::Reason::Unencodable)
-            << QString(QChar(0xD800));
-    }
-
-    void checkPrizeName_keepsWhatReadsBack()
-    {
-        QFETCH(QString, name);
-        QFETCH(int, refusal);
-        QFETCH(QString, character);
-
-        const auto check = checkPrizeName(name);
-        QCOMPARE(check ? int(check->reason) : -1, refusal);
-        if (check)
-            QCOMPARE(check->character, character);
-        // What the rule keeps comes back from the file unchanged.
-        if (!check) {
-            PrizeTable table;
-            table.storeEntry(8, 0, name);
-            PrizeTable readBack;
-            QVERIFY(!PrizeFileFormat::decode(PrizeFileFormat::encode(table), readBack,
-                                             QStringLiteral("Data.ini")));
-            QVERIFY(readBack == table);
-        }
     }
 };
 

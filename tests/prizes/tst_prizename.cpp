@@ -1,0 +1,102 @@
+#include "prizefixtures.h"
+#include "prizes/prizefileformat.h"
+#include "prizes/prizename.h"
+#include "prizes/prizetable.h"
+
+#include <QTest>
+
+using tessaron::checkName;
+using tessaron::NameCheck;
+using tessaron::PrizeFileError;
+using tessaron::PrizeFileFormat;
+using tessaron::PrizeTable;
+
+Q_DECLARE_METATYPE(NameCheck::Verdict)
+
+class PrizeNameTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // What the name entry asks before it stores a name, and what then lands in the file.
+    void checkName_saysWhetherTheFileKeepsIt_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<NameCheck::Verdict>("verdict");
+        QTest::addColumn<QString>("character");
+        QTest::addColumn<int>("bytes");
+
+        using Verdict = NameCheck::Verdict;
+        QTest::newRow("kana, kanji, NEC, comma")
+            << QStringLiteral("景品①, ｱｲｳ") << Verdict::Keepable << QString() << 11;
+        QTest::newRow("blanks around and a tab inside")
+            << QStringLiteral(" a\tb ") << Verdict::Keepable << QString() << 5;
+        QTest::newRow("backslash and tilde")
+            << QStringLiteral("C:\\～") << Verdict::Keepable << QString() << 5;
+        QTest::newRow("empty") << QString() << Verdict::Empty << QString() << 0;
+        QTest::newRow("double quote")
+            << QStringLiteral("特大\"くま\"") << Verdict::DoubleQuote << QStringLiteral("\"") << 0;
+        QTest::newRow("line feed")
+            << QStringLiteral("a\nb") << Verdict::LineBreak << QStringLiteral("\n") << 0;
+        QTest::newRow("carriage return")
+            << QStringLiteral("a\rb") << Verdict::LineBreak << QStringLiteral("\r") << 0;
+        QTest::newRow("emoji, a surrogate pair whole")
+            << QStringLiteral("くま😀¥") << Verdict::Unwritable << QStringLiteral("😀") << 0;
+        QTest::newRow("yen sign") << QStringLiteral("¥100") << Verdict::Unwritable
+                                  << QStringLiteral("¥") << 0;
+        QTest::newRow("NUL") << QString::fromUtf16(u"a\u0000b", 3) << Verdict::Unwritable
+                             << QString(QChar(u'\0')) << 0;
+        QTest::newRow("lone high surrogate")
+            << QString::fromUtf16(u"a\xD83D") << Verdict::Unwritable
+            << QString::fromUtf16(u"\xD83D") << 0;
+        QTest::newRow("escape code point from a file")
+            << QStringLiteral("a") + escapes({0x81}) << Verdict::Unwritable << escapes({0x81}) << 0;
+        QTest::newRow("the first of several, an emoji")
+            << QStringLiteral("a😀\"\n") << Verdict::Unwritable << QStringLiteral("😀") << 0;
+        QTest::newRow("the first of several, a quote")
+            << QStringLiteral("\"😀") << Verdict::DoubleQuote << QStringLiteral("\"") << 0;
+        QTest::newRow("255 bytes") << QString(255, 'x') << Verdict::Keepable << QString() << 255;
+        QTest::newRow("256 bytes") << QString(256, 'x') << Verdict::TooLong << QString() << 256;
+        QTest::newRow("127 full-width characters and one half-width")
+            << QStringLiteral("景").repeated(127) + "x" << Verdict::Keepable << QString() << 255;
+        QTest::newRow("128 full-width characters")
+            << QStringLiteral("景").repeated(128) << Verdict::TooLong << QString() << 256;
+        QTest::newRow("200,000 characters")
+            << QStringLiteral("景").repeated(200000) << Verdict::TooLong << QString() << 400000;
+    }
+
+    void checkName_saysWhetherTheFileKeepsIt()
+    {
+        QFETCH(QString, name);
+        QFETCH(NameCheck::Verdict, verdict);
+        QFETCH(QString, character);
+        QFETCH(int, bytes);
+
+        const NameCheck check = checkName(name);
+        QCOMPARE(check.verdict, verdict);
+        QCOMPARE(check.keepable(), verdict == NameCheck::Verdict::Keepable);
+        QCOMPARE(check.character, character);
+        QCOMPARE(check.bytes, bytes);
+
+        if (verdict != NameCheck::Verdict::Keepable && verdict != NameCheck::Verdict::TooLong)
+            return;
+        // The bytes counted are the bytes between the quotes of the written record, and the
+        // reader's limit is the same: what the check keeps loads back, what is too long does not.
+        PrizeTable table;
+        table.storeEntry(8, 0, name);
+        const QByteArray text = PrizeFileFormat::encode(table);
+        QCOMPARE(text.indexOf("\",1\r\n"), 1 + bytes);
+        PrizeTable readBack;
+        const auto error = PrizeFileFormat::decode(text, readBack, QStringLiteral("Data.ini"));
+        if (verdict == NameCheck::Verdict::Keepable) {
+            QVERIFY2(!error, error ? qPrintable(error->message()) : "");
+            QCOMPARE(readBack, table);
+        } else {
+            QVERIFY(error);
+            QCOMPARE(error->kind(), PrizeFileError::Kind::NameTooLong);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(PrizeNameTest)
+#include "tst_prizename.moc"
