@@ -1,6 +1,7 @@
 #include "engine/picturecontrol.h"
 
 #include "engine/accessibility.h"
+#include "engine/focusmark.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -49,6 +50,8 @@ void PictureBox::paintEvent(QPaintEvent *)
         painter.setClipRect(client);
         painter.drawPixmap(client.topLeft(), picture());
     }
+    if (showsFocusMark(this))
+        drawFocusMark(painter, client, this);
 }
 
 StretchedImage::StretchedImage(QWidget *parent)
@@ -57,11 +60,13 @@ StretchedImage::StretchedImage(QWidget *parent)
 
 void StretchedImage::paintEvent(QPaintEvent *)
 {
-    if (picture().isNull())
-        return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(rect(), picture());
+    if (!picture().isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), picture());
+    }
+    if (showsFocusMark(this))
+        drawFocusMark(painter, rect(), this);
 }
 
 } // namespace tessaron
