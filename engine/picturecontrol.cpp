@@ -3,6 +3,7 @@
 #include "engine/accessibility.h"
 #include "engine/focusmark.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -24,6 +25,12 @@ void PictureControl::setPicture(const QPixmap &picture)
 void PictureControl::mousePressEvent(QMouseEvent *event)
 {
     emit mouseDown(event->button(), event->position().toPoint());
+}
+
+void PictureControl::keyPressEvent(QKeyEvent *event)
+{
+    emit keyDown(event->keyCombination());
+    QWidget::keyPressEvent(event);
 }
 
 PictureBox::PictureBox(QWidget *parent)

@@ -24,11 +24,14 @@ public:
 signals:
     // Any mouse button pressed on the control, with the press position in the control.
     void mouseDown(Qt::MouseButton button, QPoint position);
+    // A key pressed while the control has the focus (Tab and Shift+Tab move the focus instead).
+    void keyDown(QKeyCombination key);
     // setPicture() was called, with this or another picture.
     void pictureChanged();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QPixmap m_picture;
