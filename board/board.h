@@ -62,7 +62,8 @@ public:
     Faces faces() const { return m_faces; }
     // Shows the faces at once, as an undo or a redo does; no step of the undo stack.
     void setFaces(const Faces &faces);
-    // The design a palette image or a panel shows; FaceDown for a face-down panel.
+    // The design a palette image or a panel shows; FaceDown for a face-down panel and for
+    // Picture1, which holds the back picture.
     int designShownBy(const PictureControl *control) const;
 
     // What a screen reader calls a picture of the board: its design's name, 裏 for the back, and 空
