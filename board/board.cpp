@@ -1,10 +1,12 @@
 #include "board/board.h"
 
 #include "board/designnames.h"
+#include "board/palettegrid.h"
 #include "board/pictures.h"
 #include "engine/commandbutton.h"
 #include "engine/fonts.h"
 #include "engine/frame.h"
+#include "engine/hand.h"
 #include "engine/manualdrag.h"
 #include "engine/picturecontrol.h"
 #include "engine/twips.h"
@@ -26,29 +28,27 @@ constexpr int PanelPitch = 960;
 constexpr int PanelSize = 975;
 
 constexpr int CardSize = 495;
-constexpr int NoDesign = -1;
 
-// The palette's grid inside Frame1: which design stands in each cell, by rows from the top.
-constexpr std::array<int, 6> PaletteLefts {240, 840, 1440, 2040, 2640, 3240};
-constexpr std::array<int, 11> PaletteTops {360,  1080, 1800, 2400, 3000, 3600,
-                                           4200, 4800, 5400, 6000, 6600};
-// A cell without a design, named short so that the grid below reads like the palette.
-constexpr int xx = NoDesign;
-// clang-format off
-constexpr int PaletteGrid[PaletteTops.size()][PaletteLefts.size()] = {
-    { 0,  1,  2,  3,  4,  6},
-    { 5,  7, xx, xx, xx, xx},
-    {24, 37, 21, 35, xx, xx},
-    {31, 23, 12, 18, xx, xx},
-    { 9, 10, 30, 19, 33, 32},
-    {17, 29, 28, xx, xx, xx},
-    {13, 26, xx, xx, xx, xx},
-    {22, 27, 11, 34, 36, xx},
-    {16, 25, 14, 38, 39, xx},
-    {15, xx, xx, xx, xx, xx},
-    { 8, 20, xx, xx, xx, xx},
-};
-// clang-format on
+// The key alone, on the main keys or the keypad.
+bool isPlain(QKeyCombination key, Qt::Key plain)
+{
+    return key.key() == plain && !(key.keyboardModifiers() & ~Qt::KeypadModifier);
+}
+
+// The move in the palette that a key makes, if it makes one.
+std::optional<PaletteGrid::Move> paletteMove(QKeyCombination key)
+{
+    using Move = PaletteGrid::Move;
+    const std::pair<Qt::Key, Move> moves[] = {
+        {Qt::Key_Right, Move::Next}, {Qt::Key_Left, Move::Previous}, {Qt::Key_Up, Move::Up},
+        {Qt::Key_Down, Move::Down},  {Qt::Key_Home, Move::First},    {Qt::Key_End, Move::Last},
+    };
+    for (const auto &[plain, move] : moves) {
+        if (isPlain(key, plain))
+            return move;
+    }
+    return std::nullopt;
+}
 
 Board::Faces allFaceDown()
 {
@@ -79,10 +79,11 @@ private:
 
 } // namespace
 
-Board::Board(QWidget *form, ManualDrag &drag, QUndoStack &undoStack)
+Board::Board(QWidget *form, ManualDrag &drag, Hand &hand, QUndoStack &undoStack)
     : QObject(form)
     , m_form(form)
     , m_drag(drag)
+    , m_hand(hand)
     , m_undoStack(undoStack)
     , m_faces(allFaceDown())
 {
@@ -120,6 +121,8 @@ void Board::createPanels(QWidget *form)
                 [this, index](Qt::MouseButton button, QPoint position) {
                     Pict_MouseDown(index, button, position);
                 });
+        connect(panel, &PictureControl::keyDown, this,
+                [this, index](QKeyCombination key) { Pict_KeyDown(index, key); });
         m_drag.addDropTarget(
             panel, [this, index](PictureControl *source) { Pict_DragDrop(index, source); });
         m_pict[index] = panel;
@@ -130,23 +133,35 @@ void Board::createPalette(QWidget *form)
 {
     m_frame1 = new Frame(QStringLiteral("絵柄"), Frame::Look::Flat, form);
     m_frame1->setGeometry(twipsRect(5280, 240, 3975, 7335));
-    for (size_t row = 0; row < PaletteTops.size(); ++row) {
-        for (size_t column = 0; column < PaletteLefts.size(); ++column) {
-            const int design = PaletteGrid[row][column];
-            if (design == NoDesign)
+    for (int row = 0; row < PaletteGrid::Rows; ++row) {
+        for (int column = 0; column < PaletteGrid::Columns; ++column) {
+            const auto design = PaletteGrid::designAt(row, column);
+            if (!design)
                 continue;
             auto *card = new StretchedImage(m_frame1);
             card->setGeometry(
-                twipsRect(PaletteLefts[column], PaletteTops[row], CardSize, CardSize));
-            card->setAccessibleName(designName(design));
-            card->setAccessibleDescription(QStringLiteral("絵柄 %1").arg(design));
+                twipsRect(PaletteGrid::Lefts[column], PaletteGrid::Tops[row], CardSize, CardSize));
+            card->setAccessibleName(designName(*design));
+            card->setAccessibleDescription(QStringLiteral("絵柄 %1").arg(*design));
+            // A click gives a picture the focus; only the tab stop is reached by Tab.
+            card->setFocusPolicy(Qt::ClickFocus);
             connect(card, &PictureControl::mouseDown, this,
-                    [this, design](Qt::MouseButton button, QPoint position) {
+                    [this, design = *design](Qt::MouseButton button, QPoint position) {
                         Card_MouseDown(design, button, position);
                     });
-            m_card[design] = card;
+            connect(card, &PictureControl::keyDown, this,
+                    [this, design = *design](QKeyCombination key) { Card_KeyDown(design, key); });
+            m_card[*design] = card;
         }
     }
+    setPaletteTabStop(m_paletteTabStop);
+}
+
+void Board::setPaletteTabStop(int design)
+{
+    m_card.at(m_paletteTabStop)->setFocusPolicy(Qt::ClickFocus);
+    m_paletteTabStop = design;
+    m_card.at(design)->setFocusPolicy(Qt::StrongFocus);
 }
 
 void Board::loadPictures(qreal devicePixelRatio)
@@ -248,18 +263,62 @@ void Board::Card_MouseDown(int index, Qt::MouseButton button, QPoint position)
 {
     // Every button picks the design and starts a drag.
     m_currentDesign = static_cast<quint8>(index);
+    setPaletteTabStop(index);
     m_drag.begin(m_card.at(index), button, position);
+}
+
+void Board::Card_KeyDown(int index, QKeyCombination key)
+{
+    if (Hand::isTakeKey(key)) {
+        m_currentDesign = static_cast<quint8>(index);
+        m_hand.take(m_card.at(index));
+        return;
+    }
+    const auto move = paletteMove(key);
+    if (!move)
+        return;
+    const int design = PaletteGrid::moveFrom(index, *move);
+    if (design == index)
+        return;
+    setPaletteTabStop(design);
+    // With the reasons of Tab and Shift+Tab, as Qt's button groups move the focus by the arrow
+    // keys: so the focus marks show from then on, as after Tab.
+    const bool back = *move == PaletteGrid::Move::Previous || *move == PaletteGrid::Move::Up
+        || *move == PaletteGrid::Move::First;
+    m_card.at(design)->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
 void Board::Pict_MouseDown(int index, Qt::MouseButton button, QPoint position)
 {
     if (button == Qt::RightButton) {
-        Faces faces = m_faces;
-        faces.at(index) = FaceDown;
-        changeFaces(faces);
+        turnFaceDown(index);
         return;
     }
     m_drag.begin(m_pict.at(index), button, position);
+}
+
+void Board::Pict_KeyDown(int index, QKeyCombination key)
+{
+    if (Hand::isTakeKey(key))
+        m_hand.take(ownerOf(m_faces.at(index)));
+    else if (Hand::isPutKey(key))
+        m_hand.putOn(m_pict.at(index));
+    else if (isPlain(key, Qt::Key_Delete))
+        turnFaceDown(index);
+}
+
+void Board::turnFaceDown(int index)
+{
+    Faces faces = m_faces;
+    faces.at(index) = FaceDown;
+    changeFaces(faces);
+}
+
+PictureControl *Board::ownerOf(int face) const
+{
+    if (face == FaceDown)
+        return m_picture1;
+    return m_card.at(face);
 }
 
 void Board::Pict_DragDrop(int index, PictureControl *source)

@@ -14,6 +14,7 @@ namespace tessaron {
 
 class CommandButton;
 class Frame;
+class Hand;
 class ManualDrag;
 class PictureBox;
 class PictureControl;
@@ -27,6 +28,13 @@ class StretchedImage;
 // The pictures come at the size for the window's screen when the board is made. Screen readers hear
 // a palette picture by its design's name, with "絵柄 12" as its description, and a panel by its
 // number, counted from 1 row by row, and what it shows: "パネル 7: 剣", "パネル 8: 裏".
+//
+// From the keyboard: the palette is one tab stop, its picture last focused (design 0 at first); the
+// arrow keys, Home and End move among its pictures (palettegrid.h). Ctrl+C on a palette picture
+// takes it into the hand given and picks its design, as a press does; on a panel it takes the
+// picture the panel shows then (the palette's picture of its design, or the back picture), which
+// stays in the hand when the panel changes later. Ctrl+V on a panel drops what the hand holds
+// there, and Delete turns it face down, as the right button does.
 class Board : public QObject
 {
     Q_OBJECT
@@ -40,7 +48,7 @@ public:
     // What each panel shows: a design, or FaceDown.
     using Faces = std::array<int, PanelCount>;
 
-    Board(QWidget *form, ManualDrag &drag, QUndoStack &undoStack);
+    Board(QWidget *form, ManualDrag &drag, Hand &hand, QUndoStack &undoStack);
 
     PictureBox *Pict(int index) const { return m_pict.at(index); }
     StretchedImage *Card(int index) const { return m_card.at(index); }
@@ -54,7 +62,8 @@ public:
     Faces faces() const { return m_faces; }
     // Shows the faces at once, as an undo or a redo does; no step of the undo stack.
     void setFaces(const Faces &faces);
-    // The design a palette image or a panel shows; FaceDown for a face-down panel.
+    // The design a palette image or a panel shows; FaceDown for a face-down panel and for
+    // Picture1, which holds the back picture.
     int designShownBy(const PictureControl *control) const;
 
     // What a screen reader calls a picture of the board: its design's name, 裏 for the back, and 空
@@ -70,7 +79,9 @@ public:
     void TurnAllOver();
     void Command1_Click();
     void Card_MouseDown(int index, Qt::MouseButton button, QPoint position);
+    void Card_KeyDown(int index, QKeyCombination key);
     void Pict_MouseDown(int index, Qt::MouseButton button, QPoint position);
+    void Pict_KeyDown(int index, QKeyCombination key);
     void Pict_DragDrop(int index, PictureControl *source);
 
 private:
@@ -78,6 +89,11 @@ private:
 
     void createPanels(QWidget *form);
     void createPalette(QWidget *form);
+    // Makes a palette picture the palette's one tab stop.
+    void setPaletteTabStop(int design);
+    void turnFaceDown(int index);
+    // The control that owns the picture of a face: a palette picture, or Picture1 for the back.
+    PictureControl *ownerOf(int face) const;
     // The user's change of the panels: one step of the undo stack, unless nothing changes.
     void changeFaces(const Faces &faces);
     void loadPictures(qreal devicePixelRatio);
@@ -87,6 +103,7 @@ private:
 
     QWidget *m_form;
     ManualDrag &m_drag;
+    Hand &m_hand;
     QUndoStack &m_undoStack;
     std::array<PictureBox *, PanelCount> m_pict {};
     std::array<StretchedImage *, DesignCount> m_card {};
@@ -95,6 +112,7 @@ private:
     CommandButton *m_command1 = nullptr;
     Frame *m_frame1 = nullptr;
     quint8 m_currentDesign = 0;
+    int m_paletteTabStop = 0;
     bool m_doubleSize = false;
 };
 

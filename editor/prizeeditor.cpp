@@ -7,6 +7,7 @@
 #include "engine/commandbutton.h"
 #include "engine/fonts.h"
 #include "engine/formstyle.h"
+#include "engine/hand.h"
 #include "engine/label.h"
 #include "engine/listbox.h"
 #include "engine/manualdrag.h"
@@ -40,9 +41,10 @@ Label *greenLabel(const QString &caption, QWidget *parent)
 
 } // namespace
 
-PrizeEditor::PrizeEditor(ManualDrag &drag, const Board &board, PrizeTable &table,
+PrizeEditor::PrizeEditor(ManualDrag &drag, const Hand &hand, const Board &board, PrizeTable &table,
                          QUndoStack &undoStack, QWidget *parent)
     : Frame(QStringLiteral("景品データ"), Look::ThreeD, parent)
+    , m_hand(hand)
     , m_board(board)
     , m_table(table)
     , m_undoStack(undoStack)
@@ -50,6 +52,7 @@ PrizeEditor::PrizeEditor(ManualDrag &drag, const Board &board, PrizeTable &table
     setGeometry(twipsRect(360, 6120, 4695, 1455));
     createControls();
     drag.addDropTarget(m_picture2, [this](PictureControl *source) { Picture2_DragDrop(source); });
+    connect(m_picture2, &PictureControl::keyDown, this, &PrizeEditor::Picture2_KeyDown);
 
     connect(m_command2, &CommandButton::clicked, this, &PrizeEditor::Command2_Click);
     connect(m_text1, &TextBox::returnPressed, this, [this] { Text1_KeyPress(EnterKey); });
@@ -218,6 +221,12 @@ void PrizeEditor::Picture2_DragDrop(PictureControl *source)
 {
     m_picture2->setPicture(source->picture());
     ShowPrizeList(m_board.designShownBy(source));
+}
+
+void PrizeEditor::Picture2_KeyDown(QKeyCombination key)
+{
+    if (Hand::isPutKey(key))
+        m_hand.putOn(m_picture2);
 }
 
 void PrizeEditor::Command2_Click()

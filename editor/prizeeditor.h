@@ -11,6 +11,7 @@ namespace tessaron {
 
 class Board;
 class CommandButton;
+class Hand;
 class Label;
 class ListBox;
 class ManualDrag;
@@ -39,6 +40,8 @@ class UpDown;
 // Screen readers hear the preview by what it shows ("プレビュー: 剣", "プレビュー: 空"), the list
 // by the design whose list it is ("剣の景品リスト"), the count labelled by 獲得数 and the spinner
 // and the name entry by what they hold.
+//
+// Ctrl+V on the preview drops there what the hand holds (engine/hand.h), as a drop with the mouse.
 class PrizeEditor : public Frame
 {
     Q_OBJECT
@@ -53,8 +56,8 @@ public:
         DoubleClickRemoves = 7,
     };
 
-    PrizeEditor(ManualDrag &drag, const Board &board, PrizeTable &table, QUndoStack &undoStack,
-                QWidget *parent = nullptr);
+    PrizeEditor(ManualDrag &drag, const Hand &hand, const Board &board, PrizeTable &table,
+                QUndoStack &undoStack, QWidget *parent = nullptr);
 
     PictureBox *Picture2() const { return m_picture2; }
     ListBox *List1() const { return m_list1; }
@@ -71,6 +74,7 @@ public:
     // Refills the frame for a design, or for Board::FaceDown.
     void ShowPrizeList(int design);
     void Picture2_DragDrop(PictureControl *source);
+    void Picture2_KeyDown(QKeyCombination key);
     void Command2_Click();
     // Returns whether the key was taken: Enter is, every other key is left to the text box.
     bool Text1_KeyPress(int keyAscii);
@@ -111,6 +115,7 @@ private:
     void namePreview();
     void nameList();
 
+    const Hand &m_hand;
     const Board &m_board;
     PrizeTable &m_table;
     QUndoStack &m_undoStack;

@@ -1,6 +1,7 @@
 #include "engine/label.h"
 
 #include "engine/accessibility.h"
+#include "engine/focusmark.h"
 
 #include <QAccessible>
 #include <QMouseEvent>
@@ -20,6 +21,12 @@ void Label::setFlatBorder(bool on)
     update();
 }
 
+void Label::setFocusMarkOf(const QWidget *control)
+{
+    m_focusMarkOf = control;
+    update();
+}
+
 void Label::mouseReleaseEvent(QMouseEvent *event)
 {
     // A click is a press and a release of the left button over the label.
@@ -30,6 +37,10 @@ void Label::mouseReleaseEvent(QMouseEvent *event)
 
 void Label::paintEvent(QPaintEvent *event)
 {
+    if (m_focusMarkOf && showsFocusMark(m_focusMarkOf)) {
+        QPainter behindText(this);
+        fillFocusMark(behindText, contentsRect(), this);
+    }
     QLabel::paintEvent(event);
     if (!m_flatBorder)
         return;

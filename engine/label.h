@@ -4,7 +4,9 @@
 
 namespace tessaron {
 
-// A label that reports mouse clicks and can draw a flat one-pixel border.
+// A label that reports mouse clicks and can draw a flat one-pixel border. It can carry the focus
+// mark of another control (focusmark.h), its text on the colour of a selection: the spinner whose
+// value it shows, whose own arrows are too small to carry a mark.
 class Label : public QLabel
 {
     Q_OBJECT
@@ -12,6 +14,7 @@ public:
     explicit Label(const QString &caption, QWidget *parent = nullptr);
 
     void setFlatBorder(bool on);
+    void setFocusMarkOf(const QWidget *control);
 
 signals:
     void clicked();
@@ -22,6 +25,7 @@ protected:
 
 private:
     bool m_flatBorder = false;
+    const QWidget *m_focusMarkOf = nullptr;
 };
 
 // The label where the program's notes appear, one at a time. Screen readers find it as a

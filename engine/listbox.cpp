@@ -1,7 +1,10 @@
 #include "engine/listbox.h"
 
+#include "engine/focusmark.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
 
 namespace tessaron {
@@ -61,6 +64,28 @@ void ListBox::keyPressEvent(QKeyEvent *event)
 {
     emit keyDown(event->key());
     QListWidget::keyPressEvent(event);
+}
+
+void ListBox::paintEvent(QPaintEvent *event)
+{
+    QListWidget::paintEvent(event);
+    if (!showsFocusMark(this))
+        return;
+    QPainter painter(viewport());
+    drawFocusMark(painter, viewport()->rect(), this);
+}
+
+// The mark runs along the whole box, which the list alone would not draw anew.
+void ListBox::focusInEvent(QFocusEvent *event)
+{
+    QListWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void ListBox::focusOutEvent(QFocusEvent *event)
+{
+    QListWidget::focusOutEvent(event);
+    viewport()->update();
 }
 
 } // namespace tessaron

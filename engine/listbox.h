@@ -8,7 +8,8 @@ namespace tessaron {
 // ends with "…"). A click in the empty area below the items gives the box the focus and keeps the
 // selected item, and only a double click of the left button is a double click
 // (itemDoubleClicked); with another button it presses as a single click does. Every key pressed
-// while it has the focus is reported before the list handles it.
+// while it has the focus is reported before the list handles it. Focused, it shows the focus mark
+// inside its border once the keyboard has moved the focus (focusmark.h), with items or without.
 class ListBox : public QListWidget
 {
     Q_OBJECT
@@ -25,6 +26,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 };
 
 } // namespace tessaron

@@ -49,6 +49,15 @@ void ManualDrag::addDropTarget(QWidget *target, const DropHandler &handler)
     m_dropTargets.insert(target, handler);
 }
 
+bool ManualDrag::dropOn(QWidget *target, PictureControl *source) const
+{
+    const auto handler = m_dropTargets.constFind(target);
+    if (handler == m_dropTargets.constEnd())
+        return false;
+    (*handler)(source);
+    return true;
+}
+
 void ManualDrag::begin(PictureControl *source, Qt::MouseButton button, QPoint grabPoint)
 {
     end();
@@ -111,11 +120,8 @@ void ManualDrag::drop(QPointF globalPosition)
     // outline is transparent to this lookup.
     for (QWidget *hit = m_window->childAt(m_window->mapFromGlobal(globalPosition.toPoint()));
          hit && hit != m_window; hit = hit->parentWidget()) {
-        const auto target = m_dropTargets.constFind(hit);
-        if (target != m_dropTargets.constEnd()) {
-            (*target)(source);
+        if (dropOn(hit, source))
             return;
-        }
     }
 }
 

@@ -34,6 +34,9 @@ public:
     ~ManualDrag() override;
 
     void addDropTarget(QWidget *target, const DropHandler &handler);
+    // Runs the target's drop handler with source as the dropped control, as a drag of source
+    // released over target would; returns false, doing nothing, when target is no drop target.
+    bool dropOn(QWidget *target, PictureControl *source) const;
 
     // To be called from the source's press handler: button is the pressed button, which ends the
     // drag when it is released; grabPoint is the press position inside the source.

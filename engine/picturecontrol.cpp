@@ -1,7 +1,9 @@
 #include "engine/picturecontrol.h"
 
 #include "engine/accessibility.h"
+#include "engine/focusmark.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -23,6 +25,12 @@ void PictureControl::setPicture(const QPixmap &picture)
 void PictureControl::mousePressEvent(QMouseEvent *event)
 {
     emit mouseDown(event->button(), event->position().toPoint());
+}
+
+void PictureControl::keyPressEvent(QKeyEvent *event)
+{
+    emit keyDown(event->keyCombination());
+    QWidget::keyPressEvent(event);
 }
 
 PictureBox::PictureBox(QWidget *parent)
@@ -49,6 +57,8 @@ void PictureBox::paintEvent(QPaintEvent *)
         painter.setClipRect(client);
         painter.drawPixmap(client.topLeft(), picture());
     }
+    if (showsFocusMark(this))
+        drawFocusMark(painter, client, this);
 }
 
 StretchedImage::StretchedImage(QWidget *parent)
@@ -57,11 +67,13 @@ StretchedImage::StretchedImage(QWidget *parent)
 
 void StretchedImage::paintEvent(QPaintEvent *)
 {
-    if (picture().isNull())
-        return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(rect(), picture());
+    if (!picture().isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), picture());
+    }
+    if (showsFocusMark(this))
+        drawFocusMark(painter, rect(), this);
 }
 
 } // namespace tessaron

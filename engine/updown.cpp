@@ -26,6 +26,7 @@ UpDown::UpDown(Label *buddy, int minimum, int maximum, QWidget *parent)
     , m_value(minimum)
 {
     installAccessibleControls();
+    m_buddy->setFocusMarkOf(this);
     showValue();
     setFocusPolicy(Qt::StrongFocus);
     connect(&m_repeat, &QTimer::timeout, this, &UpDown::repeat);
@@ -137,6 +138,18 @@ void UpDown::changeEvent(QEvent *event)
     if (event->type() == QEvent::EnabledChange && !isEnabled())
         stopRepeating();
     QWidget::changeEvent(event);
+}
+
+void UpDown::focusInEvent(QFocusEvent *event)
+{
+    m_buddy->update();
+    QWidget::focusInEvent(event);
+}
+
+void UpDown::focusOutEvent(QFocusEvent *event)
+{
+    m_buddy->update();
+    QWidget::focusOutEvent(event);
 }
 
 void UpDown::stopRepeating()

@@ -14,7 +14,8 @@ class Label;
 // read from a file), and reports nothing; an arrow that would leave the range does nothing, so
 // the up arrow never lowers such a value. Disabled, the spinner greys its arrows and reports
 // nothing. Read-only, it looks and presses as an enabled spinner but its value stays. Screen
-// readers find it as a spin button that carries the value.
+// readers find it as a spin button that carries the value. Focused, the Up and Down keys step it,
+// and its buddy shows the focus mark once the keyboard has moved the focus.
 //
 // A held arrow repeats only while it is really held: the repeat stops when the button is
 // released anywhere, the spinner or its window is hidden or minimised, the window loses the
@@ -48,6 +49,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     enum class Arrow { None, Up, Down };

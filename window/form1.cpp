@@ -1,11 +1,13 @@
 #include "window/form1.h"
 
 #include "board/board.h"
+#include "board/palettegrid.h"
 #include "editor/prizeeditor.h"
 #include "engine/commandbutton.h"
 #include "engine/fonts.h"
 #include "engine/formstyle.h"
 #include "engine/frame.h"
+#include "engine/hand.h"
 #include "engine/label.h"
 #include "engine/listbox.h"
 #include "engine/manualdrag.h"
@@ -50,10 +52,11 @@ Form1::Form1(const QString &prizeFilePath, QWidget *parent)
     setMinimumSize(size());
 
     m_drag = new ManualDrag(this);
-    m_board = new Board(this, *m_drag, m_undoStack);
+    m_hand = std::make_unique<Hand>(*m_drag);
+    m_board = new Board(this, *m_drag, *m_hand, m_undoStack);
     createHelpFrame();
 
-    m_frame2 = new PrizeEditor(*m_drag, *m_board, m_prizeTable, m_undoStack, this);
+    m_frame2 = new PrizeEditor(*m_drag, *m_hand, *m_board, m_prizeTable, m_undoStack, this);
     connect(m_frame2, &PrizeEditor::helpTextWanted, this, [this](int text) { m_help->show(text); });
     connect(m_frame2, &PrizeEditor::noticeWanted, this,
             [this](const QString &notice) { m_help->showNotice(notice); });
@@ -72,6 +75,8 @@ Form1::Form1(const QString &prizeFilePath, QWidget *parent)
         [this](QSessionManager &) { saveForSession(); }, Qt::DirectConnection);
 }
 
+// The designed order, then the palette: Tab passes over the palette's pictures but for its one
+// tab stop, which Shift+Tab from the first panel reaches too. The focus starts on the first panel.
 void Form1::orderTabStops()
 {
     QList<QWidget *> order;
@@ -79,8 +84,11 @@ void Form1::orderTabStops()
         order << m_board->Pict(index);
     order << m_board->Command1() << m_frame2->Picture2() << m_frame2->List1()
           << m_frame2->Command2() << m_frame2->Text1() << m_frame2->UpDown1();
+    for (int design : PaletteGrid::readingOrder())
+        order << m_board->Card(design);
     for (int at = 1; at < order.size(); ++at)
         QWidget::setTabOrder(order.at(at - 1), order.at(at));
+    m_board->Pict(0)->setFocus();
 }
 
 void Form1::createUndoKeys()

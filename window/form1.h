@@ -14,6 +14,7 @@ namespace tessaron {
 class AutoSave;
 class Board;
 class Frame;
+class Hand;
 class HelpMessages;
 class ManualDrag;
 class NoticeLabel;
@@ -74,6 +75,7 @@ public:
     Board &board() const { return *m_board; }
     HelpMessages &help() const { return *m_help; }
     ManualDrag &drag() const { return *m_drag; }
+    Hand &hand() const { return *m_hand; }
     PrizeEditor &editor() const { return *m_frame2; }
     NoticeLabel *Label1() const { return m_label1; }
     PrizeEditor *Frame2() const { return m_frame2; }
@@ -99,6 +101,7 @@ private:
     RaiseRequests *m_raiseRequests = nullptr;
     QUndoStack m_undoStack;
     ManualDrag *m_drag = nullptr;
+    std::unique_ptr<Hand> m_hand;
     Board *m_board = nullptr;
     Frame *m_frame3 = nullptr; // Frame3: the help frame 説明
     NoticeLabel *m_label1 = nullptr; // Label1: the help label

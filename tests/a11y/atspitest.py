@@ -27,6 +27,17 @@ def check(condition, message, detail=""):
         fail(f"{message}{': ' + detail if detail else ''}")
 
 
+def design_names(assets):
+    """The Japanese name of each design, the last column of the design table in the assets folder
+    (a Path)."""
+    names = {}
+    for line in (assets / "design-mapping.tsv").read_text(encoding="utf-8").splitlines():
+        if line and not line.startswith("#"):
+            fields = line.split("\t")
+            names[int(fields[0])] = fields[-1]
+    return names
+
+
 def pump(seconds):
     """Lets the bus deliver what arrives in the given time."""
     deadline = time.monotonic() + seconds

@@ -9,21 +9,11 @@ from pathlib import Path
 
 import pyatspi
 
-from atspitest import (Events, check, click, drag, extents, fail, find, find_all, has_state,
-                       name_of, ok, related, tree, application)
+from atspitest import (Events, check, click, design_names, drag, extents, fail, find, find_all,
+                       has_state, name_of, ok, related, tree, application)
 
 assets = Path(sys.argv[1])
 origin = (int(sys.argv[2]), int(sys.argv[3]))
-
-
-def design_names():
-    """The Japanese name of each design, the last column of the design table."""
-    names = {}
-    for line in (assets / "design-mapping.tsv").read_text(encoding="utf-8").splitlines():
-        if line and not line.startswith("#"):
-            fields = line.split("\t")
-            names[int(fields[0])] = fields[-1]
-    return names
 
 
 def help_texts():
@@ -36,7 +26,7 @@ NAME_CHANGED = "object:property-change:accessible-name"
 SHOWN = "object:state-changed:showing"
 VALUE_CHANGED = "object:property-change:accessible-value"
 
-names = design_names()
+names = design_names(assets)
 helps = help_texts()
 app = application()
 events = Events(NAME_CHANGED, SHOWN, VALUE_CHANGED)

@@ -5,6 +5,7 @@
 #include "engine/commandbutton.h"
 #include "engine/fonts.h"
 #include "engine/frame.h"
+#include "engine/hand.h"
 #include "engine/manualdrag.h"
 #include "engine/picturecontrol.h"
 
@@ -41,7 +42,8 @@ private slots:
         m_window->resize(631, 512);
         m_drag = new ManualDrag(m_window.get());
         m_undo = new QUndoStack(m_window.get());
-        m_board = new Board(m_window.get(), *m_drag, *m_undo);
+        m_hand = std::make_unique<Hand>(*m_drag);
+        m_board = new Board(m_window.get(), *m_drag, *m_hand, *m_undo);
         // As the window does when it loads.
         m_board->TurnAllOver();
         m_window->show();
@@ -428,6 +430,7 @@ private:
     }
 
     std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<Hand> m_hand;
     QUndoStack *m_undo = nullptr;
     ManualDrag *m_drag = nullptr;
     Board *m_board = nullptr;

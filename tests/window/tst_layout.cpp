@@ -244,9 +244,10 @@ private slots:
         QList<QWidget *> expected;
         for (int index = 1; index < Board::PanelCount; ++index)
             expected << form.board().Pict(index);
-        // The new-prize button and the name entry are disabled at start.
+        // The new-prize button and the name entry are disabled at start; the palette is one stop,
+        // its first design.
         expected << form.board().Command1() << editor.Picture2() << editor.List1()
-                 << editor.UpDown1() << form.board().Pict(0);
+                 << editor.UpDown1() << form.board().Card(0) << form.board().Pict(0);
 
         form.board().Pict(0)->setFocus();
         for (QWidget *next : expected) {

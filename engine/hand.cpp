@@ -1,0 +1,34 @@
+#include "engine/hand.h"
+
+#include "engine/manualdrag.h"
+#include "engine/picturecontrol.h"
+
+#include <QKeySequence>
+
+namespace tessaron {
+
+Hand::Hand(const ManualDrag &drag)
+    : m_drag(drag)
+{ }
+
+void Hand::take(PictureControl *source)
+{
+    m_held = source;
+}
+
+bool Hand::putOn(QWidget *target) const
+{
+    return m_held && m_drag.dropOn(target, m_held);
+}
+
+bool Hand::isTakeKey(QKeyCombination key)
+{
+    return QKeySequence::keyBindings(QKeySequence::Copy).contains(QKeySequence(key));
+}
+
+bool Hand::isPutKey(QKeyCombination key)
+{
+    return QKeySequence::keyBindings(QKeySequence::Paste).contains(QKeySequence(key));
+}
+
+} // namespace tessaron

@@ -1,0 +1,504 @@
+// The window from the keyboard alone: every key goes to the focused control as a key of the
+// keyboard does (QApplication::focusWidget()), on the whole window. The focus starts on the first
+// panel and walks the designed tab order with the palette as one more stop; the arrow keys, Home
+// and End move among the palette's pictures as they stand on screen; Ctrl+C and Ctrl+V move
+// pictures as a drag and drop does, Delete turns a panel face down, and Ctrl+Z undoes both. Focus
+// marks show once the keyboard has moved the focus, and not before.
+#include "board/board.h"
+#include "editor/prizeeditor.h"
+#include "engine/commandbutton.h"
+#include "engine/fonts.h"
+#include "engine/label.h"
+#include "engine/listbox.h"
+#include "engine/picturecontrol.h"
+#include "engine/textbox.h"
+#include "engine/updown.h"
+#include "prizes/prizetable.h"
+#include "window/form1.h"
+
+#include "datafolder.h"
+#include "realmouse.h"
+
+#include <QtTest>
+
+using namespace tessaron;
+
+namespace {
+
+constexpr int Back = Board::FaceDown;
+
+// Where the preview's cases start the road of Ctrl+C: a palette picture or a panel.
+enum class Source { Palette, Panel };
+
+// How many pixels of an image have a colour.
+qsizetype pixelsOf(const QImage &image, const QColor &colour)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    qsizetype count = 0;
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x)
+            count += pixels.pixel(x, y) == colour.rgb();
+    }
+    return count;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Source)
+
+class KeyboardTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installFontSubstitutes(); }
+
+    void init()
+    {
+        m_folder = std::make_unique<DataFolder>();
+        m_form = std::make_unique<Form1>(m_folder->filePath());
+        const auto failure = m_form->start();
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        m_folder.reset();
+    }
+
+    void start_focusesFirstPanelAndLooksAsBefore()
+    {
+        QCOMPARE(QApplication::focusWidget(), board().Pict(0));
+        const QImage reference(QFINDTESTDATA("fixtures/start-at-scale-1.png"));
+        QVERIFY(!reference.isNull());
+        QCOMPARE(m_form->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                 reference.convertToFormat(QImage::Format_RGB32));
+    }
+
+    void backtabFromFirstPanel_reachesPaletteAndTabLeavesIt()
+    {
+        press(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), board().Card(0));
+        press(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), editor().UpDown1());
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), board().Card(0));
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), board().Pict(0));
+    }
+
+    void palette_isEnteredAtPictureLastFocused()
+    {
+        press(Qt::Key_Backtab);
+        press(Qt::Key_Right);
+        press(Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), board().Card(2));
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), board().Pict(0));
+        press(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), board().Card(2));
+        // One stop: from the palette, Tab goes on to the first panel, passing its other pictures.
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), board().Pict(0));
+
+        // A picture pressed with the mouse is the last focused too.
+        realmouse::click(m_form.get(), centreOf(board().Card(30)));
+        QCOMPARE(QApplication::focusWidget(), board().Card(30));
+        realmouse::click(m_form.get(), centreOf(board().Pict(4)));
+        QCOMPARE(QApplication::focusWidget(), board().Pict(4));
+        tabTo(board().Card(30));
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), board().Pict(0));
+    }
+
+    void paletteKey_movesAsGridStandsOnScreen_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<int>("to");
+
+        // The grid, rows from the top: 0 1 2 3 4 6 / 5 7 / 24 37 21 35 / 31 23 12 18 /
+        // 9 10 30 19 33 32 / 17 29 28 / 13 26 / 22 27 11 34 36 / 16 25 14 38 39 / 15 / 8 20.
+        QTest::newRow("right along a row") << 0 << Qt::Key_Right << 1;
+        QTest::newRow("right to the last of a row") << 4 << Qt::Key_Right << 6;
+        QTest::newRow("right from a row's end to the next row") << 6 << Qt::Key_Right << 5;
+        QTest::newRow("right over blank cells") << 7 << Qt::Key_Right << 24;
+        QTest::newRow("right at the last picture stays") << 20 << Qt::Key_Right << 20;
+        QTest::newRow("left along a row") << 12 << Qt::Key_Left << 23;
+        QTest::newRow("left from a row's start to the row above") << 5 << Qt::Key_Left << 6;
+        QTest::newRow("left from a one-picture row") << 15 << Qt::Key_Left << 39;
+        QTest::newRow("left at the first picture stays") << 0 << Qt::Key_Left << 0;
+        QTest::newRow("down in a column") << 0 << Qt::Key_Down << 5;
+        QTest::newRow("down to the nearest of a shorter row") << 6 << Qt::Key_Down << 7;
+        QTest::newRow("down from the middle of the top row") << 2 << Qt::Key_Down << 7;
+        QTest::newRow("down into a longer row") << 7 << Qt::Key_Down << 37;
+        QTest::newRow("down from a row's last column") << 32 << Qt::Key_Down << 28;
+        QTest::newRow("down to a one-picture row") << 39 << Qt::Key_Down << 15;
+        QTest::newRow("down into the bottom row") << 15 << Qt::Key_Down << 8;
+        QTest::newRow("down at the bottom row stays") << 20 << Qt::Key_Down << 20;
+        QTest::newRow("up in a column") << 5 << Qt::Key_Up << 0;
+        QTest::newRow("up from under a longer row") << 7 << Qt::Key_Up << 1;
+        QTest::newRow("up to the nearest of a shorter row") << 33 << Qt::Key_Up << 18;
+        QTest::newRow("up from a row past a short one") << 21 << Qt::Key_Up << 7;
+        QTest::newRow("up from the bottom row") << 20 << Qt::Key_Up << 15;
+        QTest::newRow("up at the top row stays") << 6 << Qt::Key_Up << 6;
+        QTest::newRow("home goes to the first") << 33 << Qt::Key_Home << 0;
+        QTest::newRow("end goes to the last") << 0 << Qt::Key_End << 20;
+        QTest::newRow("end at the last stays") << 20 << Qt::Key_End << 20;
+        QTest::newRow("home at the first stays") << 0 << Qt::Key_Home << 0;
+    }
+
+    void paletteKey_movesAsGridStandsOnScreen()
+    {
+        QFETCH(int, from);
+        QFETCH(Qt::Key, key);
+        QFETCH(int, to);
+
+        enterPaletteAt(from);
+        press(key);
+        QCOMPARE(QApplication::focusWidget(), board().Card(to));
+        // The picture reached is the palette's tab stop now.
+        press(Qt::Key_Tab);
+        press(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), board().Card(to));
+    }
+
+    void rightAndLeft_walkWholePaletteInReadingOrder()
+    {
+        const QList<int> readingOrder {0,  1,  2,  3,  4,  6,  5,  7,  24, 37, 21, 35, 31, 23,
+                                       12, 18, 9,  10, 30, 19, 33, 32, 17, 29, 28, 13, 26, 22,
+                                       27, 11, 34, 36, 16, 25, 14, 38, 39, 15, 8,  20};
+        press(Qt::Key_Backtab);
+        QList<int> walked {focusedDesign()};
+        for (int step = 1; step < Board::DesignCount; ++step) {
+            press(Qt::Key_Right);
+            walked << focusedDesign();
+        }
+        QCOMPARE(walked, readingOrder);
+
+        QList<int> back {focusedDesign()};
+        for (int step = 1; step < Board::DesignCount; ++step) {
+            press(Qt::Key_Left);
+            back.prepend(focusedDesign());
+        }
+        QCOMPARE(back, readingOrder);
+    }
+
+    void copyAndPaste_dropsAsMouseWould_data()
+    {
+        QTest::addColumn<QList<int>>("before"); // the faces of panels 0 to 4, the rest face down
+        QTest::addColumn<bool>("fromPalette");
+        QTest::addColumn<int>("source"); // a design in the palette, or a panel
+        QTest::addColumn<int>("target"); // a panel
+        QTest::addColumn<QList<int>>("after");
+        QTest::addColumn<int>("currentDesign");
+
+        QTest::newRow("palette to a face-down panel")
+            << QList<int> {Back, Back, Back, Back, Back} << true << 12 << 3
+            << QList<int> {Back, Back, Back, 12, Back} << 12;
+        QTest::newRow("palette to a face-up panel replaces it")
+            << QList<int> {9, Back, Back, Back, Back} << true << 37 << 0
+            << QList<int> {37, Back, Back, Back, Back} << 37;
+        QTest::newRow("panel to panel copies")
+            << QList<int> {Back, 33, Back, Back, Back} << false << 1 << 4
+            << QList<int> {Back, 33, Back, Back, 33} << 0;
+        QTest::newRow("face-down panel onto a face-up panel")
+            << QList<int> {Back, Back, 21, Back, Back} << false << 0 << 2
+            << QList<int> {Back, Back, Back, Back, Back} << 0;
+        QTest::newRow("panel onto itself changes nothing")
+            << QList<int> {Back, Back, Back, 25, Back} << false << 3 << 3
+            << QList<int> {Back, Back, Back, 25, Back} << 0;
+    }
+
+    void copyAndPaste_dropsAsMouseWould()
+    {
+        QFETCH(QList<int>, before);
+        QFETCH(bool, fromPalette);
+        QFETCH(int, source);
+        QFETCH(int, target);
+        QFETCH(QList<int>, after);
+        QFETCH(int, currentDesign);
+
+        showFaces(before);
+        if (fromPalette)
+            enterPaletteAt(source);
+        else
+            tabTo(board().Pict(source));
+        press(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(int(board().CurrentDesign()), currentDesign);
+        tabTo(board().Pict(target));
+        const int steps = m_form->undoStack().count();
+        press(Qt::Key_V, Qt::ControlModifier);
+
+        QCOMPARE(faces(), after);
+        // The panel shows the very picture of the palette, as after a drop.
+        const qint64 shown = after.at(target) == Back
+            ? board().backPicture().cacheKey()
+            : board().Card(after.at(target))->picture().cacheKey();
+        QCOMPARE(board().Pict(target)->picture().cacheKey(), shown);
+        QCOMPARE(m_form->undoStack().count(), steps + (after == before ? 0 : 1));
+
+        press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(faces(), before);
+    }
+
+    void copiedPanel_keepsItsPictureWhenPanelChanges()
+    {
+        showFaces({12, Back, Back, Back, Back});
+        press(Qt::Key_C, Qt::ControlModifier);
+        press(Qt::Key_Delete);
+        QCOMPARE(faces(), (QList<int> {Back, Back, Back, Back, Back}));
+        tabTo(board().Pict(2));
+        press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(faces(), (QList<int> {Back, Back, 12, Back, Back}));
+        // Put again, as often as the user likes.
+        press(Qt::Key_Tab);
+        press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(faces(), (QList<int> {Back, Back, 12, 12, Back}));
+    }
+
+    void paste_withEmptyHandDoesNothing()
+    {
+        showFaces({7, Back, Back, Back, Back});
+        press(Qt::Key_V, Qt::ControlModifier);
+        tabTo(editor().Picture2());
+        press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(faces(), (QList<int> {7, Back, Back, Back, Back}));
+        QVERIFY(editor().Picture2()->picture().isNull());
+        QCOMPARE(m_form->undoStack().count(), 0);
+    }
+
+    void pasteOnPreview_showsDesignsList_data()
+    {
+        QTest::addColumn<Source>("source");
+        QTest::addColumn<int>("design"); // on the palette picture or the panel copied
+        QTest::addColumn<QStringList>("list");
+
+        QTest::newRow("a prize design from the palette")
+            << Source::Palette << 12 << QStringList {"Ruby sword", "Shield"};
+        QTest::newRow("a panel shows its design's list, not the design last pressed")
+            << Source::Panel << 12 << QStringList {"Ruby sword", "Shield"};
+        QTest::newRow("a symbol design has no prizes") << Source::Palette << 3 << QStringList {};
+        QTest::newRow("a face-down panel has no prizes") << Source::Panel << Back << QStringList {};
+    }
+
+    void pasteOnPreview_showsDesignsList()
+    {
+        QFETCH(Source, source);
+        QFETCH(int, design);
+        QFETCH(QStringList, list);
+
+        m_form->prizeTable().storeEntry(12, 0, QStringLiteral("Ruby sword"));
+        m_form->prizeTable().storeEntry(12, 1, QStringLiteral("Shield"));
+        m_form->prizeTable().storeEntry(30, 0, QStringLiteral("Cup"));
+        if (source == Source::Panel) {
+            showFaces({Back, Back, design, Back, Back});
+            // The design last pressed in the palette is another one.
+            enterPaletteAt(30);
+            press(Qt::Key_C, Qt::ControlModifier);
+            tabTo(board().Pict(2));
+        } else {
+            enterPaletteAt(design);
+        }
+        press(Qt::Key_C, Qt::ControlModifier);
+        tabTo(editor().Picture2());
+        press(Qt::Key_V, Qt::ControlModifier);
+
+        const qint64 shown = design == Back ? board().backPicture().cacheKey()
+                                            : board().Card(design)->picture().cacheKey();
+        QCOMPARE(editor().Picture2()->picture().cacheKey(), shown);
+        QStringList items;
+        for (int row = 0; row < editor().List1()->count(); ++row)
+            items << editor().List1()->item(row)->text();
+        QCOMPARE(items, list);
+        QCOMPARE(editor().Command2()->isEnabled(), !list.isEmpty());
+        // Focus stays on the preview: Tab goes on to the list.
+        QCOMPARE(QApplication::focusWidget(), editor().Picture2());
+    }
+
+    void delete_turnsPanelFaceDownAndUndoTurnsItBack()
+    {
+        showFaces({Back, 14, 14, Back, Back});
+        tabTo(board().Pict(2));
+        press(Qt::Key_Delete);
+        QCOMPARE(faces(), (QList<int> {Back, 14, Back, Back, Back}));
+        QCOMPARE(m_form->undoStack().count(), 1);
+        // A face-down panel has nothing to turn: no step.
+        press(Qt::Key_Delete);
+        QCOMPARE(m_form->undoStack().count(), 1);
+        press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(faces(), (QList<int> {Back, 14, 14, Back, Back}));
+        press(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(faces(), (QList<int> {Back, 14, Back, Back, Back}));
+    }
+
+    void focusMark_showsAfterTabOnly_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("ownMark"); // drawn by the toolkit, not by the style
+        QTest::addColumn<bool>("markedOnClick"); // as the style has always marked it
+        QTest::newRow("a face-down panel") << "Pict(1)" << true << false;
+        QTest::newRow("a face-up panel") << "Pict(2)" << true << false;
+        QTest::newRow("the turn-all button") << "Command1" << false << false;
+        QTest::newRow("the preview") << "Picture2" << true << false;
+        QTest::newRow("the empty list") << "List1" << true << false;
+        QTest::newRow("the new-prize button") << "Command2" << false << false;
+        QTest::newRow("the name entry") << "Text1" << false << true;
+        QTest::newRow("the spinner, on its count") << "UpDown1" << true << false;
+        QTest::newRow("a palette picture") << "Card(0)" << true << false;
+    }
+
+    void focusMark_showsAfterTabOnly()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, ownMark);
+        QFETCH(bool, markedOnClick);
+
+        showFaces({Back, Back, 9, Back, Back});
+        editor().Command2()->setEnabled(true);
+        editor().Text1()->setEnabled(true);
+        QWidget *widget = find(control);
+        // The spinner's mark lies on its count.
+        QWidget *marked = widget == editor().UpDown1() ? editor().Label3() : widget;
+        board().Pict(0)->setFocus(Qt::MouseFocusReason);
+        const QImage unfocused = grab(marked);
+        // Before the keyboard has moved the focus, a control focused by a click looks as it
+        // always did.
+        widget->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(grab(marked) != unfocused, markedOnClick);
+        board().Pict(0)->setFocus(Qt::MouseFocusReason);
+
+        tabTo(widget);
+        const QImage focusedByKey = grab(marked);
+        QVERIFY2(focusedByKey != unfocused, "no focus mark after Tab");
+        if (ownMark) {
+            // The mark: the selection's colour along the inside of the control, or behind the
+            // spinner's count.
+            const QColor mark = marked->palette().color(QPalette::Highlight);
+            QVERIFY(pixelsOf(focusedByKey, mark) >= 4 * (marked->height() - 2));
+            QCOMPARE(pixelsOf(unfocused, mark), 0);
+        }
+        tabTo(board().Pict(0));
+        QCOMPARE(grab(marked), unfocused);
+    }
+
+    void focusMark_showsAfterArrowKeyInPalettePressedWithMouse()
+    {
+        const QColor mark = board().Card(1)->palette().color(QPalette::Highlight);
+        const QImage unfocused = grab(board().Card(1));
+        realmouse::click(m_form.get(), centreOf(board().Card(0)));
+        QCOMPARE(QApplication::focusWidget(), board().Card(0));
+        QCOMPARE(pixelsOf(grab(board().Card(0)), mark), 0);
+        press(Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), board().Card(1));
+        QVERIFY(pixelsOf(grab(board().Card(1)), mark) > pixelsOf(unfocused, mark));
+    }
+
+    void focusMark_ofPanelAfterTabIsBandInsideBorder()
+    {
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), board().Pict(1));
+        const QImage image = grab(board().Pict(1));
+        const QColor mark = board().Pict(1)->palette().color(QPalette::Highlight);
+        // Two pixels of the selection's colour inside the border, a white line inside them.
+        for (int at = 1; at < 64; ++at) {
+            for (const QPoint &point :
+                 {QPoint(at, 1), QPoint(at, 2), QPoint(1, at), QPoint(2, at), QPoint(at, 63),
+                  QPoint(at, 62), QPoint(63, at), QPoint(62, at)})
+                QCOMPARE(image.pixelColor(point), mark);
+        }
+        for (int at = 3; at < 62; ++at)
+            QCOMPARE(image.pixelColor(at, 3), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(0, 0), QColor(Qt::black)); // the border
+        // The panel left behind shows none.
+        const QImage first = grab(board().Pict(0));
+        QCOMPARE(pixelsOf(first, mark), 0);
+    }
+
+private:
+    Board &board() const { return m_form->board(); }
+    PrizeEditor &editor() const { return m_form->editor(); }
+
+    QPoint centreOf(QWidget *control) const { return realmouse::centreOf(m_form.get(), control); }
+
+    // A key of the keyboard: to the focused control, as the window delivers it.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QTest::keyClick(focused, key, modifiers);
+    }
+
+    // Presses Tab until the control has the focus; fails after a round of the whole window.
+    void tabTo(QWidget *control)
+    {
+        for (int tab = 0; tab < 40 && QApplication::focusWidget() != control; ++tab)
+            press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), control);
+    }
+
+    // The palette's tab stop moved to a design: pressed with the mouse, then entered by Tab.
+    void enterPaletteAt(int design)
+    {
+        realmouse::click(m_form.get(), centreOf(board().Card(design)));
+        tabTo(board().Pict(0));
+        press(Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), board().Card(design));
+    }
+
+    int focusedDesign() const
+    {
+        for (int design = 0; design < Board::DesignCount; ++design) {
+            if (QApplication::focusWidget() == board().Card(design))
+                return design;
+        }
+        return -2;
+    }
+
+    void showFaces(const QList<int> &firstFive)
+    {
+        Board::Faces shown;
+        shown.fill(Board::FaceDown);
+        std::copy(firstFive.begin(), firstFive.end(), shown.begin());
+        board().setFaces(shown);
+    }
+
+    // The faces of panels 0 to 4; the others must lie face down.
+    QList<int> faces() const
+    {
+        const Board::Faces shown = board().faces();
+        for (int panel = 5; panel < Board::PanelCount; ++panel) {
+            if (shown[panel] != Board::FaceDown)
+                return {};
+        }
+        return QList<int>(shown.begin(), shown.begin() + 5);
+    }
+
+    QImage grab(QWidget *control) const
+    {
+        return control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    QWidget *find(const QString &name) const
+    {
+        if (name.startsWith(QLatin1String("Pict(")))
+            return board().Pict(name.mid(5).chopped(1).toInt());
+        if (name.startsWith(QLatin1String("Card(")))
+            return board().Card(name.mid(5).chopped(1).toInt());
+        const QHash<QString, QWidget *> named = {
+            {"Command1", board().Command1()}, {"Picture2", editor().Picture2()},
+            {"List1", editor().List1()},      {"Command2", editor().Command2()},
+            {"Text1", editor().Text1()},      {"UpDown1", editor().UpDown1()},
+        };
+        return named.value(name);
+    }
+
+    std::unique_ptr<DataFolder> m_folder;
+    std::unique_ptr<Form1> m_form;
+};
+
+QTEST_MAIN(KeyboardTest)
+#include "tst_keyboard.moc"
