@@ -1,17 +1,18 @@
 #include "board/pictures.h"
 
+#include "assets/pictureassets.h"
+
 #include <QString>
 
 namespace tessaron {
 
 namespace {
 
-// Qt gives a picture whose name ends in @2x a device pixel ratio of 2.
 QPixmap loadPicture(const QString &name, qreal devicePixelRatio)
 {
-    return QPixmap(
-        QStringLiteral(":/assets/%1%2.png")
-            .arg(name, usesDoubleSize(devicePixelRatio) ? QStringLiteral("@2x") : QString()));
+    return QPixmap::fromImage(pictureAsset(
+        name
+        + (usesDoubleSize(devicePixelRatio) ? QStringLiteral("@2x.png") : QStringLiteral(".png"))));
 }
 
 } // namespace

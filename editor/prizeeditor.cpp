@@ -109,9 +109,10 @@ void PrizeEditor::createControls()
     m_command2->setFont(interfaceFont());
     m_command2->setEnabled(false);
 
-    m_text1 = new TextBox(QStringLiteral("景品名を入力"), this);
+    m_text1 = new TextBox(this);
     m_text1->setGeometry(twipsRect(3000, 960, 1515, 315));
     m_text1->setFont(interfaceFont());
+    m_text1->setText(QStringLiteral("景品名を入力"));
     m_text1->setEnabled(false);
     m_text1->setAccessibleName(QStringLiteral("景品名"));
 }

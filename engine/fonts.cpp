@@ -1,36 +1,44 @@
 #include "engine/fonts.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 #include <QtMath>
 
+#include <algorithm>
+
 namespace tessaron {
 
-static const QString GothicFamily = QStringLiteral("ＭＳ ゴシック");
-static const QString InterfaceFamily = QStringLiteral("MS UI Gothic");
+namespace {
 
-void installFontSubstitutes()
+// Whether the font database lists family, alone or as one of several foundries' ("IPAGothic
+// [IPA]").
+bool isInstalled(const QString &family)
 {
-    QFont::insertSubstitutions(GothicFamily, {QStringLiteral("IPAGothic")});
-    QFont::insertSubstitutions(QStringLiteral("MS Gothic"), {QStringLiteral("IPAGothic")});
-    QFont::insertSubstitutions(InterfaceFamily, {QStringLiteral("IPAPGothic")});
+    static const QStringList installed = QFontDatabase::families();
+    const QString ofFoundry = family + QLatin1String(" [");
+    return std::any_of(installed.cbegin(), installed.cend(), [&](const QString &name) {
+        return name == family || name.startsWith(ofFoundry);
+    });
 }
 
-static QFont formFont(const QString &family, qreal points, bool bold)
+QFont formFont(const QString &installed, const QString &windowsFamily, qreal points, bool bold)
 {
-    QFont font(family);
+    QFont font(isInstalled(installed) ? installed : windowsFamily);
     font.setPixelSize(qRound(points * 96.0 / 72.0));
     font.setBold(bold);
     return font;
 }
 
+} // namespace
+
 QFont gothicBoldFont(qreal points)
 {
-    return formFont(GothicFamily, points, true);
+    return formFont(QStringLiteral("IPAGothic"), QStringLiteral("ＭＳ ゴシック"), points, true);
 }
 
 QFont interfaceFont()
 {
-    return formFont(InterfaceFamily, 9, false);
+    return formFont(QStringLiteral("IPAPGothic"), QStringLiteral("MS UI Gothic"), 9, false);
 }
 
 } // namespace tessaron

@@ -5,13 +5,15 @@
 
 namespace tessaron {
 
-// The window's fonts are specified for a Japanese Windows desktop. Elsewhere "ＭＳ ゴシック" falls
-// back to the metric-compatible IPAGothic and the interface font to IPAPGothic; without the
-// substitution fontconfig would pick a Latin font and draw the Japanese text with fallback glyphs.
-void installFontSubstitutes();
-
-// The window's fonts are given in points at 96 dots per inch and sized in pixels, so that the text
-// keeps its place in the pixel layout whatever the screen's resolution (11.25 pt is 15 px).
+// The window's fonts are specified for a Japanese Windows desktop: "ＭＳ ゴシック" and the
+// interface font "MS UI Gothic". Where the metric-compatible IPAGothic and IPAPGothic are
+// installed they are asked for by their own names, and the Windows names are the fallback. Asked
+// for a Windows name, Qt would have fontconfig pick a Latin font and draw the Japanese text with
+// fallback glyphs; a substitution, or a second family in the same font, would make Qt sort every
+// installed font for a fallback list of each font and size, a few milliseconds at start.
+//
+// The fonts are given in points at 96 dots per inch and sized in pixels, so that the text keeps
+// its place in the pixel layout whatever the screen's resolution (11.25 pt is 15 px).
 // "ＭＳ ゴシック" in the given size, bold: the font of the frames and the labels.
 QFont gothicBoldFont(qreal points);
 // The system's default interface font, for the buttons, the list and the text box.

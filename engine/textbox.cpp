@@ -15,8 +15,8 @@ bool isOneOf(const QKeyEvent *event, const QList<QKeySequence> &keys)
 
 } // namespace
 
-TextBox::TextBox(const QString &text, QWidget *parent)
-    : QLineEdit(text, parent)
+TextBox::TextBox(QWidget *parent)
+    : QLineEdit(parent)
 { }
 
 bool TextBox::event(QEvent *event)

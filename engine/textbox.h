@@ -8,11 +8,15 @@ namespace tessaron {
 // its own typing, as in any text box, and never reach the window: Qt's line edit claims only the
 // keys of the desktop's scheme, so without this Ctrl+Y would redo the window's last change on a
 // desktop whose scheme redoes with Ctrl+Shift+Z.
+//
+// It starts empty: give it its font before its text. Qt lays the text out at once, and a Japanese
+// text laid out in the application's font (a Latin one) has Qt search the system for a font that
+// draws it, a few milliseconds at start.
 class TextBox : public QLineEdit
 {
     Q_OBJECT
 public:
-    explicit TextBox(const QString &text, QWidget *parent = nullptr);
+    explicit TextBox(QWidget *parent = nullptr);
 
 protected:
     bool event(QEvent *event) override;

@@ -55,9 +55,10 @@ std::optional<Leftover> tidyLeftovers(const QString &target, const QString &back
 
     std::optional<Leftover> newest;
     qint64 newestModified = -1;
-    const auto entries = targetInfo.dir().entryInfoList(
-        {savePrefix + QLatin1Char('*'), backupPrefix + QLatin1Char('*')},
-        QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    // Every name is checked below: a name filter here would only add a regular expression to the
+    // start.
+    const auto entries = targetInfo.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System
+                                                        | QDir::NoSymLinks);
     for (const QFileInfo &entry : entries) {
         const QString path = entry.absoluteFilePath();
         const bool ofSave = isLeftoverName(entry.fileName(), savePrefix);

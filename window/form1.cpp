@@ -1,5 +1,6 @@
 #include "window/form1.h"
 
+#include "assets/pictureassets.h"
 #include "board/board.h"
 #include "board/palettegrid.h"
 #include "editor/prizeeditor.h"
@@ -27,6 +28,7 @@
 #include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
@@ -39,8 +41,8 @@ Form1::Form1(const QString &prizeFilePath, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Tessaron"));
     // The designed 32 x 32 icon, and beside it one of 64 pixels for a screen scaled by two.
-    QIcon icon(QStringLiteral(":/assets/icon.png"));
-    icon.addFile(QStringLiteral(":/assets/icon-64.png"));
+    QIcon icon(QPixmap::fromImage(pictureAsset(u"icon.png")));
+    icon.addPixmap(QPixmap::fromImage(pictureAsset(u"icon-64.png")));
     setWindowIcon(icon);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, FormGreen);

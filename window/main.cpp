@@ -1,4 +1,3 @@
-#include "engine/fonts.h"
 #include "window/form1.h"
 #include "window/qtjapanese.h"
 #include "window/stopsignals.h"
@@ -9,7 +8,6 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    tessaron::installFontSubstitutes();
     if (!tessaron::installQtJapanese(app))
         qWarning("Qt's Japanese translation (qt6-translations-l10n) is missing: Qt's own words "
                  "stay English");

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Start-up figures of Tessaron's window beside a plain Qt window, on a private Xvfb display:
+# Start-up figures of Tessaron's window beside a plain Qt window showing one Japanese label (and the
+# same window empty), on a private Xvfb display, at a scale of 1 and again at 2 (QT_SCALE_FACTOR=2):
 #   bash benchmarks/startup/run.sh BUILD_FOLDER [RUNS]
-# Builds nothing: build the startup_benchmark target first. Each window is started RUNS times (7 by
-# default), in turn at random, and the table ends with the medians and the goal.
+# Builds nothing: build the startup_benchmark target first. At each scale every window is started
+# RUNS times (15 by default), in turn at random, and the table ends with the medians and the goal,
+# which is for a scale of 1. Timings follow the machine's load: the table's head gives it.
 set -euo pipefail
 
 build=${1:?usage: run.sh BUILD_FOLDER [RUNS]}
-runs=${2:-7}
+runs=${2:-15}
 benchmark=$(cd "$build" && pwd)/benchmarks/startup/startup_benchmark
 [ -x "$benchmark" ] || { echo "run.sh: $benchmark is missing: build the startup_benchmark target" >&2; exit 1; }
 assets=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../assets" && pwd)
@@ -23,7 +25,8 @@ cleanup() {
 trap cleanup EXIT
 
 exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# The screen holds the window whole at a scale of 2.
+Xvfb -displayfd "$displayfd" -screen 0 1920x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 read -r -t 10 -u "$displayfd" number || { echo "run.sh: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
 
@@ -33,7 +36,10 @@ read -r -t 10 -u "$displayfd" number || { echo "run.sh: Xvfb did not start: $(ca
 mkdir -m 700 "$work/runtime"
 cp "$assets/Data.ini" "$work/"
 cd "$work"
-env -u QT_QPA_PLATFORM DISPLAY=":$number" XDG_RUNTIME_DIR="$work/runtime" \
-    DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/no-bus" \
-    "$benchmark" --benchmark_repetitions="$runs" --benchmark_enable_random_interleaving=true \
-    --benchmark_report_aggregates_only=true
+for scale in 1 2; do
+    env -u QT_QPA_PLATFORM -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR \
+        QT_SCALE_FACTOR="$scale" DISPLAY=":$number" XDG_RUNTIME_DIR="$work/runtime" \
+        DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/no-bus" \
+        "$benchmark" --benchmark_repetitions="$runs" --benchmark_enable_random_interleaving=true \
+        --benchmark_report_aggregates_only=true
+done

@@ -1,10 +1,14 @@
-// Start-up cost of Tessaron's window against a plain Qt window: the time from process start to the
-// first painted frame, and the process's peak memory. Each run starts a fresh process, so that the
-// peak memory is that one window's and every run pays the whole start-up, dynamic loading included.
+// Start-up cost of Tessaron's window against a plain Qt window of the same size showing one
+// Japanese label in the same font, which is what any window with Japanese text pays for its fonts;
+// and, for reference, against the same window empty. The time from process start to the first
+// painted frame, and the process's peak memory. Each run starts a fresh process, so that the peak
+// memory is that one window's and every run pays the whole start-up, dynamic loading included.
 //
 // Needs a display (run.sh starts Xvfb) and runs in a folder holding a blank Data.ini. Pass
-// --benchmark_repetitions=N for medians; the summary after Google Benchmark's table compares them
-// with the goal: at most 1.2 times the plain window's time and at most 10 MiB more memory.
+// --benchmark_repetitions=N --benchmark_enable_random_interleaving=true for medians of runs taken
+// in turn at random; the summary after Google Benchmark's table compares them with the goal: at
+// most 1.2 times the Japanese label's time and at most 7 MiB more memory. The windows run at the
+// scale that QT_SCALE_FACTOR gives them, all three alike.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -27,8 +31,9 @@ extern char **environ;
 
 namespace {
 
+// Against the window with the Japanese label.
 constexpr double MaxTimeRatio = 1.2;
-constexpr double MaxExtraMebibytes = 10;
+constexpr double MaxExtraMebibytes = 7;
 
 struct StartupRun
 {
@@ -111,8 +116,8 @@ void firstFrame(benchmark::State &state, const std::string &program)
     }
 }
 
-// Google Benchmark's table, then one summary of both windows' medians (or single runs) and the
-// goal.
+// Google Benchmark's table, then one summary of the three windows' medians (or single runs) and
+// the goal.
 class SummaryReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -130,7 +135,8 @@ public:
                 continue;
             Figures &figures = m_figures[run.run_name.function_name];
             if (median || !figures.fromMedian) {
-                figures = {run.GetAdjustedRealTime(), run.counters.at("peak_MiB").value, median};
+                figures = {run.GetAdjustedRealTime(), run.counters.at("peak_MiB").value, median,
+                           run.repetitions};
             }
         }
     }
@@ -147,28 +153,37 @@ public:
             out << "\nNo comparison: a window did not start.\n";
             return;
         }
-        const double timeRatio = tessaron->second.milliseconds / minimal->second.milliseconds;
-        const double extraMemory = tessaron->second.peakMebibytes - minimal->second.peakMebibytes;
-        const bool met = timeRatio <= MaxTimeRatio && extraMemory <= MaxExtraMebibytes;
+        const char *factor = std::getenv("QT_SCALE_FACTOR");
+        const char *scale = factor && *factor ? factor : "1";
         char line[200];
-        out << '\n' << (tessaron->second.fromMedian ? "Medians" : "Single runs") << ":\n";
-        std::snprintf(line, sizeof line, "%-22s %16s %16s\n", "", "first frame", "peak memory");
+        if (tessaron->second.fromMedian) {
+            std::snprintf(line, sizeof line, "\nMedians of %lld runs at scale %s:\n",
+                          static_cast<long long>(tessaron->second.runs), scale);
+        } else {
+            std::snprintf(line, sizeof line, "\nSingle runs at scale %s:\n", scale);
+        }
+        out << line;
+        std::snprintf(line, sizeof line, "%-30s %14s %16s\n", "", "first frame", "peak memory");
         out << line;
         for (const auto &[name, figures] : {*minimal, *japanese, *tessaron}) {
-            std::snprintf(line, sizeof line, "%-22s %13.1f ms %12.1f MiB\n", name.c_str(),
+            std::snprintf(line, sizeof line, "%-30s %11.1f ms %12.1f MiB\n", name.c_str(),
                           figures.milliseconds, figures.peakMebibytes);
             out << line;
         }
-        std::snprintf(line, sizeof line, "%-22s %15.2fx %+12.1f MiB\n", "tessaron vs minimal",
-                      timeRatio, extraMemory);
+        const double timeRatio = tessaron->second.milliseconds / japanese->second.milliseconds;
+        const double extraMemory = tessaron->second.peakMebibytes - japanese->second.peakMebibytes;
+        const bool met = timeRatio <= MaxTimeRatio && extraMemory <= MaxExtraMebibytes;
+        std::snprintf(line, sizeof line, "%-30s %13.2fx %+12.1f MiB\n",
+                      "tessaron vs minimal_japanese", timeRatio, extraMemory);
         out << line;
-        std::snprintf(line, sizeof line, "%-22s %14.2fx %+12.1f MiB   %s\n", "goal (at most)",
+        std::snprintf(line, sizeof line, "%-30s %13.2fx %+12.1f MiB   %s\n", "goal (at most)",
                       MaxTimeRatio, MaxExtraMebibytes, met ? "met" : "MISSED");
         out << line;
-        // Beside the window that shows Japanese text too, the fonts' share is out of the figures.
-        std::snprintf(line, sizeof line, "%-22s %15.2fx %+12.1f MiB\n", "vs minimal_japanese",
-                      tessaron->second.milliseconds / japanese->second.milliseconds,
-                      tessaron->second.peakMebibytes - japanese->second.peakMebibytes);
+        // The empty window, for reference: no window with text comes near it.
+        std::snprintf(line, sizeof line, "%-30s %13.2fx %+12.1f MiB\n",
+                      "tessaron vs minimal_window",
+                      tessaron->second.milliseconds / minimal->second.milliseconds,
+                      tessaron->second.peakMebibytes - minimal->second.peakMebibytes);
         out << line;
     }
 
@@ -182,6 +197,7 @@ private:
         double milliseconds = 0;
         double peakMebibytes = 0;
         bool fromMedian = false;
+        int64_t runs = 1;
     };
     std::map<std::string, Figures> m_figures;
 };

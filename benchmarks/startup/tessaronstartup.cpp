@@ -1,8 +1,9 @@
-// The real window for the start-up benchmark, started exactly as the program starts it, stopped at
-// its first frame.
-#include "engine/fonts.h"
+// The real window for the start-up benchmark, started exactly as the program starts it (main.cpp),
+// stopped at its first frame.
 #include "firstframe.h"
 #include "window/form1.h"
+#include "window/qtjapanese.h"
+#include "window/stopsignals.h"
 
 #include <QApplication>
 
@@ -11,9 +12,10 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    tessaron::installFontSubstitutes();
+    tessaron::installQtJapanese(app);
 
     tessaron::Form1 form;
+    const tessaron::StopSignals stopSignals([&form] { form.closeUnattended(); });
     tessaron::quitAfterFirstFrame(form);
     if (const auto failure = form.start()) {
         std::fprintf(stderr, "%s\n", qPrintable(*failure));

@@ -3,7 +3,6 @@
 // but the undo stack the board's changes go to.
 #include "board/board.h"
 #include "engine/commandbutton.h"
-#include "engine/fonts.h"
 #include "engine/frame.h"
 #include "engine/hand.h"
 #include "engine/manualdrag.h"
@@ -34,8 +33,6 @@ class BoardTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
-
     void init()
     {
         m_window = std::make_unique<QWidget>();

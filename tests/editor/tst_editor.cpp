@@ -6,7 +6,6 @@
 #include "editor/editornotes.h"
 #include "editor/prizeeditor.h"
 #include "engine/commandbutton.h"
-#include "engine/fonts.h"
 #include "engine/label.h"
 #include "engine/listbox.h"
 #include "engine/picturecontrol.h"
@@ -58,8 +57,6 @@ class EditorTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
-
     void init()
     {
         m_folder = std::make_unique<DataFolder>();

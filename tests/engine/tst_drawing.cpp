@@ -1,7 +1,6 @@
 // The toolkit's hand-drawn pieces, drawn offscreen (pixel for pixel as on an X display) and read
 // back: the frame's border and the gap its caption leaves, the label's flat border, the spinner's
 // arrow buttons and the outline of a dragged control.
-#include "engine/fonts.h"
 #include "engine/frame.h"
 #include "engine/label.h"
 #include "engine/manualdrag.h"
@@ -68,8 +67,6 @@ class DrawingTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
-
     // A 60 x 40 frame captioned with two full-width characters. In IPAGothic at 15 pixels the
     // caption's line is 16 pixels high and 30 wide, so the border runs at y = 8 and the caption,
     // with a pixel on either side, breaks it from x = 7 to 38.

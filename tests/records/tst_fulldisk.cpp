@@ -1,6 +1,5 @@
 // A full disk, a small tmpfs that only root may mount: a save as the user goes is noted in the help
 // label with its cause, and at closing Retry saves once space is freed.
-#include "engine/fonts.h"
 #include "engine/label.h"
 #include "window/form1.h"
 
@@ -66,8 +65,6 @@ class FullDiskTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
-
     void fullDisk_isNotedAndRetrySavesOnceThereIsRoom()
     {
         if (::geteuid() != 0)

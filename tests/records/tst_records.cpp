@@ -3,7 +3,6 @@
 // the "cannot save" box tries once more, a second window on the same file is refused, another
 // program's version is kept and named, and an unfinished save is offered back before the window
 // opens.
-#include "engine/fonts.h"
 #include "engine/label.h"
 #include "engine/updown.h"
 #include "prizes/durablefile.h"
@@ -72,8 +71,6 @@ class RecordsTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
-
     void cleanup()
     {
         m_form.reset();

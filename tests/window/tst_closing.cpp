@@ -1,6 +1,5 @@
 // How the window ends: what lands in Data.ini when it closes, when a stop signal arrives, when the
 // desktop session asks programs to save, and when the file could not be read at start.
-#include "engine/fonts.h"
 #include "prizes/prizetable.h"
 #include "window/form1.h"
 #include "window/stopsignals.h"
@@ -26,8 +25,6 @@ class ClosingTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
-
     void close_writesTheTable()
     {
         DataFolder folder;

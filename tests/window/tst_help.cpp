@@ -2,7 +2,6 @@
 // other controls do not move the cycle; the window activated again changes nothing; every note the
 // label may show fits its box.
 #include "editor/prizeeditor.h"
-#include "engine/fonts.h"
 #include "engine/label.h"
 #include "window/form1.h"
 #include "window/helpmessages.h"
@@ -23,8 +22,6 @@ class HelpTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
-
     void init()
     {
         m_folder = std::make_unique<DataFolder>();

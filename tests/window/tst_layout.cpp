@@ -4,7 +4,6 @@
 #include "board/board.h"
 #include "editor/prizeeditor.h"
 #include "engine/commandbutton.h"
-#include "engine/fonts.h"
 #include "engine/frame.h"
 #include "engine/label.h"
 #include "engine/listbox.h"
@@ -61,8 +60,6 @@ class LayoutTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
-
     void window_hasDesignedClientArea()
     {
         Form1 form;
@@ -171,10 +168,43 @@ private slots:
         QCOMPARE(widget->look() == Frame::Look::Flat, flat);
         QCOMPARE(widget->palette().color(QPalette::Window), QColor(0, 128, 0));
         QCOMPARE(widget->palette().color(QPalette::WindowText), QColor(Qt::white));
-        QCOMPARE(widget->font().family(), QStringLiteral("ＭＳ ゴシック"));
         QCOMPARE(widget->font().pixelSize(), 15); // 11.25 pt at 96 dpi
         QVERIFY(widget->font().bold());
         QCOMPARE(QFontInfo(widget->font()).family(), QStringLiteral("IPAGothic"));
+    }
+
+    // "ＭＳ ゴシック" and "MS UI Gothic" are not installed here: each control asks for the
+    // metric-compatible font by its own name, and is drawn in it.
+    void control_asksForInstalledJapaneseFontByName_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("Frame1") << "Frame1"
+                                << "IPAGothic";
+        QTest::newRow("Label1") << "Label1"
+                                << "IPAGothic";
+        QTest::newRow("Label4") << "Label4"
+                                << "IPAGothic";
+        QTest::newRow("Command1") << "Command1"
+                                  << "IPAPGothic";
+        QTest::newRow("List1") << "List1"
+                               << "IPAPGothic";
+        QTest::newRow("Command2") << "Command2"
+                                  << "IPAPGothic";
+        QTest::newRow("Text1") << "Text1"
+                               << "IPAPGothic";
+    }
+
+    void control_asksForInstalledJapaneseFontByName()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, family);
+
+        Form1 form;
+        QWidget *widget = find(form, control);
+        QVERIFY(widget);
+        QCOMPARE(widget->font().families(), QStringList {family});
+        QCOMPARE(QFontInfo(widget->font()).family(), family);
     }
 
     void label1_startsWithPlaceholder()

@@ -10,7 +10,6 @@
 // (fixtures/two-screens.json); CTest runs each with its own, and a case skips elsewhere.
 #include "board/board.h"
 #include "editor/prizeeditor.h"
-#include "engine/fonts.h"
 #include "engine/frame.h"
 #include "engine/picturecontrol.h"
 #include "window/form1.h"
@@ -102,8 +101,6 @@ class ScaleTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
-
     void init()
     {
         m_folder = std::make_unique<DataFolder>();
