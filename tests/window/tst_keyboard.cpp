@@ -7,7 +7,6 @@
 #include "board/board.h"
 #include "editor/prizeeditor.h"
 #include "engine/commandbutton.h"
-#include "engine/fonts.h"
 #include "engine/label.h"
 #include "engine/listbox.h"
 #include "engine/picturecontrol.h"
@@ -51,8 +50,6 @@ class KeyboardTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
-
     void init()
     {
         m_folder = std::make_unique<DataFolder>();
