@@ -23,16 +23,9 @@ start_accessibility_bus
 mkdir "$work/data"
 data=$work/data/Data.ini
 cp "$assets/Data.ini" "$data"
-# Record (design - 8) * 41 + slot + 1 of the file, in code page 932 as Windows writes it.
-seed() { # design slot name count
-    local record
-    record=$(printf '"%s",%s\r' "$(printf '%s' "$3" | iconv -f UTF-8 -t CP932)" "$4")
-    DATA_LINE=$((($1 - 8) * 41 + $2 + 1)) RECORD=$record perl -i -pe \
-        '$_ = "$ENV{RECORD}\n" if $. == $ENV{DATA_LINE}' "$data"
-}
-seed 12 0 "Ruby sword" 3
-seed 20 0 "ガム" 2
-seed 20 1 "ｶﾞﾑ" 4
+put_prize_record 12 0 "Ruby sword" 3 "$data"
+put_prize_record 20 0 "ガム" 2 "$data"
+put_prize_record 20 1 "ｶﾞﾑ" 4 "$data"
 cp "$data" "$work/seeded.ini"
 
 start_program "$work/data"
