@@ -18,13 +18,14 @@ PrizeListFilter::PrizeListFilter(PrizeListModel *prizes, QObject *parent)
     setSourceModel(prizes);
 }
 
-void PrizeListFilter::setSearch(const QString &search)
+bool PrizeListFilter::setSearch(const QString &search)
 {
     QStringList words = searchWords(search);
     if (words == m_words)
-        return;
+        return false;
     m_words = std::move(words);
     invalidateRowsFilter();
+    return true;
 }
 
 int PrizeListFilter::countSum() const

@@ -24,7 +24,8 @@ class PrizeListFilter : public QSortFilterProxyModel
 public:
     explicit PrizeListFilter(PrizeListModel *prizes, QObject *parent = nullptr);
 
-    void setSearch(const QString &search);
+    // Returns whether the search is another one now: not when only spaces were added, say.
+    bool setSearch(const QString &search);
 
     // The sum of the counts of the rows found.
     int countSum() const;

@@ -1,10 +1,12 @@
 #include "overview/prizeoverview.h"
 
+#include "board/designnames.h"
 #include "engine/fonts.h"
 #include "engine/label.h"
 #include "overview/prizecsv.h"
 #include "overview/prizelistfilter.h"
 #include "overview/prizelistmodel.h"
+#include "prizes/prizetable.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -18,6 +20,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace tessaron {
 
@@ -47,30 +51,7 @@ void PrizeOverview::createControls()
     searchLabel->setBuddy(m_search);
     connect(m_search, &QLineEdit::textChanged, this, &PrizeOverview::searchChanged);
 
-    m_table = new QTableView(this);
-    m_table->setAccessibleName(QStringLiteral("景品一覧表"));
-    m_table->setModel(m_found);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Tab leaves the table for the export button instead of walking its cells.
-    m_table->setTabKeyNavigation(false);
-    m_table->setWordWrap(false);
-    m_table->setIconSize(QSize(PrizeListModel::PictureSize, PrizeListModel::PictureSize));
-    m_table->verticalHeader()->hide();
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(PrizeListModel::PictureSize + 4);
-    QHeaderView *header = m_table->horizontalHeader();
-    header->setSectionResizeMode(PrizeListModel::NameColumn, QHeaderView::Stretch);
-    header->resizeSection(PrizeListModel::DesignColumn,
-                          PrizeListModel::PictureSize
-                              + fontMetrics().horizontalAdvance(QStringLiteral("サッカーボール"))
-                              + 24);
-    header->resizeSection(PrizeListModel::CountColumn,
-                          fontMetrics().horizontalAdvance(QStringLiteral("獲得数")) + 32);
-    header->setSortIndicator(PrizeListModel::DesignColumn, Qt::AscendingOrder);
-    m_table->setSortingEnabled(true);
-    connect(m_table, &QTableView::activated, this, &PrizeOverview::choose);
+    createTable();
 
     m_totals = new NoticeLabel(QString(), this);
     m_export = new QPushButton(QStringLiteral("CSV に書き出す…"), this);
@@ -94,6 +75,36 @@ void PrizeOverview::createControls()
 
     QWidget::setTabOrder(m_search, m_table);
     QWidget::setTabOrder(m_table, m_export);
+}
+
+void PrizeOverview::createTable()
+{
+    m_table = new QTableView(this);
+    m_table->setAccessibleName(QStringLiteral("景品一覧表"));
+    m_table->setModel(m_found);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the table for the export button instead of walking its cells.
+    m_table->setTabKeyNavigation(false);
+    m_table->setWordWrap(false);
+    m_table->setIconSize(QSize(PrizeListModel::PictureSize, PrizeListModel::PictureSize));
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(PrizeListModel::PictureSize + 4);
+    QHeaderView *header = m_table->horizontalHeader();
+    header->setSectionResizeMode(PrizeListModel::NameColumn, QHeaderView::Stretch);
+    // Room for the picture and the longest design name.
+    int widestName = 0;
+    for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design)
+        widestName = std::max(widestName, fontMetrics().horizontalAdvance(designName(design)));
+    header->resizeSection(PrizeListModel::DesignColumn,
+                          PrizeListModel::PictureSize + widestName + 24);
+    header->resizeSection(PrizeListModel::CountColumn,
+                          fontMetrics().horizontalAdvance(QStringLiteral("獲得数")) + 32);
+    header->setSortIndicator(PrizeListModel::DesignColumn, Qt::AscendingOrder);
+    m_table->setSortingEnabled(true);
+    connect(m_table, &QTableView::activated, this, &PrizeOverview::choose);
 }
 
 void PrizeOverview::createKeys()
@@ -124,8 +135,10 @@ void PrizeOverview::tableChanged()
 
 void PrizeOverview::searchChanged(const QString &search)
 {
-    m_found->setSearch(search);
-    m_totals->announce(m_totals->text());
+    // Screen readers hear what the search found each time it finds anew, wherever the focus is;
+    // a change of the table from the main window only shows.
+    if (m_found->setSearch(search))
+        m_totals->announce(m_totals->text());
 }
 
 void PrizeOverview::showTotals()

@@ -46,8 +46,6 @@ public:
     QTableView *table() const { return m_table; }
     NoticeLabel *totals() const { return m_totals; }
     QPushButton *exportButton() const { return m_export; }
-    PrizeListModel &prizes() const { return *m_prizes; }
-    PrizeListFilter &found() const { return *m_found; }
 
 signals:
     // A row was chosen: the prize data frame is to show this design's list with this entry.
@@ -55,6 +53,7 @@ signals:
 
 private:
     void createControls();
+    void createTable();
     void createKeys();
     void searchChanged(const QString &search);
     void showTotals();

@@ -123,7 +123,7 @@ void Form1::openOverview()
 // as a drop of the design's palette image on the preview and a click on the entry do.
 void Form1::showChosenPrize(int design, int slot)
 {
-    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
     activateWindow();
     m_frame2->showEntry(design, slot);
