@@ -83,6 +83,11 @@ public:
     void List1_KeyDown(int key);
     void UpDown1_Change(int value);
 
+    // The design's list as a drop of its palette image on the preview shows it, then the entry as
+    // a click selects it: its count shown and the help text on removing (none: nothing selected,
+    // the count 0). After an undo or a redo, and for a prize chosen elsewhere.
+    void showEntry(int design, std::optional<int> entry);
+
 signals:
     // The help label is to show the window's help text of this number.
     void helpTextWanted(int text);
@@ -109,9 +114,6 @@ private:
     void removeSelectedEntry();
     // The one way the prize table changes, for the user's changes and their undo and redo alike.
     void changeTable(const std::function<void(PrizeTable &)> &change);
-    // After an undo or a redo: the design's list as a drop of its palette image shows it, with
-    // the entry selected and its count shown (none: nothing selected, the count 0).
-    void showEntry(int design, std::optional<int> entry);
     void namePreview();
     void nameList();
 

@@ -10,7 +10,7 @@ run_packages=(
 test_packages=(
     "${run_packages[@]}"
     clang libclang-rt-14-dev libbenchmark-dev clang-format
-    xvfb xdotool x11-utils imagemagick openbox wmctrl weston
+    xvfb xdotool x11-utils x11-xserver-utils imagemagick openbox wmctrl weston
     dbus at-spi2-core python3-pyatspi
     desktop-file-utils appstream dpkg-dev file lintian
 )

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes docs/screenshot.png, the picture of the window in the README: the built program on a private
-# Xvfb display with a few designs laid on the board and a prize list in use.
+# Makes the pictures in the README: docs/screenshot.png, the window with a few designs laid on the
+# board and a prize list in use, and docs/overview.png, the overview 景品一覧 of every prize list;
+# the built program on a private Xvfb display.
 #   scripts/screenshot.sh [path to the built tessaron]
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -11,6 +12,14 @@ source "$top/tests/realwindow/xsession.sh"
 start_display
 mkdir "$work/data"
 cp "$assets/Data.ini" "$work/data/"
+# Prizes of other designs than the one whose list the window shows, for the overview.
+put_prize_record 9 0 "ルビー" 2 "$work/data/Data.ini"
+put_prize_record 9 1 "サファイア" 1 "$work/data/Data.ini"
+put_prize_record 15 0 "回復薬" 12 "$work/data/Data.ini"
+put_prize_record 15 1 "上回復薬" 3 "$work/data/Data.ini"
+put_prize_record 17 0 "100ゴールド" 25 "$work/data/Data.ini"
+put_prize_record 19 0 "いちごケーキ" 4 "$work/data/Data.ini"
+put_prize_record 27 0 "ｶﾞﾑ" 6 "$work/data/Data.ini"
 start_program "$work/data"
 
 # Palette cells (left, top in twips inside the palette frame at 5280, 240) of the designs to lay out.
@@ -37,3 +46,10 @@ sleep 0.5
 mkdir -p "$top/docs"
 import -window root -crop "631x512+$origin_x+$origin_y" +repage -strip "$top/docs/screenshot.png"
 echo "wrote $top/docs/screenshot.png"
+
+xdotool key ctrl+f
+overview=$(timeout 10 xdotool search --sync --onlyvisible --name '^景品一覧$' | head -n 1) \
+    || fail "Ctrl+F opened no overview"
+sleep 0.5
+import -window "$overview" -strip "$top/docs/overview.png"
+echo "wrote $top/docs/overview.png"

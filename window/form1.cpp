@@ -17,6 +17,7 @@
 #include "engine/twips.h"
 #include "engine/undokeys.h"
 #include "engine/updown.h"
+#include "overview/prizeoverview.h"
 #include "window/autosave.h"
 #include "window/helpmessages.h"
 #include "window/raiserequests.h"
@@ -69,6 +70,7 @@ Form1::Form1(const QString &prizeFilePath, QWidget *parent)
 
     orderTabStops();
     createUndoKeys();
+    createOverviewKey();
 
     // A logout ends the program without closing its window, once the session manager has had the
     // programs save; a checkpoint asks the same and the session goes on.
@@ -102,6 +104,40 @@ void Form1::createUndoKeys()
     QAction *redo = m_undoStack.createRedoAction(this);
     redo->setShortcuts(redoKeys());
     addAction(redo);
+}
+
+void Form1::createOverviewKey()
+{
+    auto *open = new QAction(QStringLiteral("景品一覧を開く"), this);
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(open, &QAction::triggered, this, &Form1::openOverview);
+    addAction(open);
+    // The prize data frame's context menu. Its controls have none of their own and leave a
+    // right click to the frame, all but the name entry, which keeps its edit menu.
+    m_frame2->addAction(open);
+    m_frame2->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void Form1::openOverview()
+{
+    if (!m_overview) {
+        m_overview = std::make_unique<PrizeOverview>(m_prizeTable);
+        connect(m_frame2, &PrizeEditor::prizeTableChanged, m_overview.get(),
+                &PrizeOverview::tableChanged);
+        connect(m_overview.get(), &PrizeOverview::prizeChosen, this, &Form1::showChosenPrize);
+    }
+    m_overview->open();
+}
+
+// A prize chosen in the overview: the window comes to the front, and the prize data frame shows it
+// as a drop of the design's palette image on the preview and a click on the entry do.
+void Form1::showChosenPrize(int design, int slot)
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+    m_frame2->showEntry(design, slot);
+    m_frame2->List1()->setFocus(Qt::OtherFocusReason);
 }
 
 Form1::~Form1() = default;
@@ -261,6 +297,9 @@ void Form1::saveForSession()
 
 void Form1::closeEvent(QCloseEvent *event)
 {
+    // The overview goes with the window, before any question about saving.
+    if (m_overview)
+        m_overview->close();
     Form_QueryUnload();
     // The file is free for the next copy once the window is gone.
     releasePrizeFile();

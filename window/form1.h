@@ -19,9 +19,10 @@ class HelpMessages;
 class ManualDrag;
 class NoticeLabel;
 class PrizeEditor;
+class PrizeOverview;
 class RaiseRequests;
 
-// The one window: it composes the board, the palette, the help label and the prize data frame,
+// The main window: it composes the board, the palette, the help label and the prize data frame,
 // and carries the order of start-up and closing.
 class Form1 : public QWidget
 {
@@ -66,6 +67,12 @@ public:
     // Whether a stop signal is closing the window.
     bool closingUnattended() const { return m_closingUnattended; }
 
+    // Opens the overview of every prize list (景品一覧), or brings it to the front with the focus
+    // in its search: Ctrl+F, or the context menu of the prize data frame. It is made when it is
+    // first opened and closes with this window.
+    void openOverview();
+    PrizeOverview *overview() const { return m_overview.get(); }
+
     QString prizeFilePath() const { return m_prizeFile.path(); }
     PrizeTable &prizeTable() { return m_prizeTable; }
     // The changes of this run, of the panels and of the prize table: Ctrl+Z undoes the last one,
@@ -87,6 +94,8 @@ protected:
 private:
     void createHelpFrame();
     void createUndoKeys();
+    void createOverviewKey();
+    void showChosenPrize(int design, int slot);
     void orderTabStops();
     void showCentred();
     std::optional<QString> claimPrizeFile();
@@ -108,6 +117,7 @@ private:
     PrizeEditor *m_frame2 = nullptr; // Frame2: the prize data frame 景品データ
     std::unique_ptr<HelpMessages> m_help;
     PrizeTable m_prizeTable;
+    std::unique_ptr<PrizeOverview> m_overview;
     bool m_otherCopyHasFile = false;
     bool m_saveAsYouGoFailed = false;
     bool m_closingUnattended = false;

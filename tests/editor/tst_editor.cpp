@@ -394,6 +394,13 @@ private slots:
         if (how == "left") {
             QTest::mouseDClick(window, Qt::LeftButton, {}, itemPoint(1));
         } else if (how == "right") {
+            // A right press opens the frame's context menu, which the user closes.
+            QTimer closeMenu;
+            connect(&closeMenu, &QTimer::timeout, [] {
+                if (QWidget *menu = QApplication::activePopupWidget())
+                    menu->close();
+            });
+            closeMenu.start(10);
             QTest::mouseClick(window, Qt::RightButton, {}, itemPoint(1));
             QTest::mouseDClick(window, Qt::RightButton, {}, itemPoint(1));
         } else if (how == "middle") {

@@ -87,6 +87,15 @@ close_window() {
 # The file holds 41 records for each prize design in turn, one to a line.
 prize_record() { sed -n "$((($1 - 8) * 41 + $2 + 1))p" "$3" | tr -d '\r'; }
 
+# Writes the record of prize design $1, slot $2 into Data.ini $5: name $3 (UTF-8 here, code page
+# 932 in the file, as Windows writes it) and count $4.
+put_prize_record() { # design slot name count file
+    local record
+    record=$(printf '"%s",%s\r' "$(printf '%s' "$3" | iconv -f UTF-8 -t CP932)" "$4")
+    RECORD_LINE=$((($1 - 8) * 41 + $2 + 1)) RECORD=$record perl -i -pe \
+        '$_ = "$ENV{RECORD}\n" if $. == $ENV{RECORD_LINE}' "$5"
+}
+
 # The pixels of a rectangle (window coordinates: x y width height), as one word that changes
 # whenever any of them does.
 area_digest() {

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "overview/namedprizes.h"
+#include "prizes/prizetable.h"
+
+#include <QAbstractTableModel>
+#include <QIcon>
+
+#include <array>
+
+namespace tessaron {
+
+// Every named prize of the prize table, one row each, design by design and slot by slot: the
+// design (its picture and Japanese name), the prize name and its count. Names show as people read
+// them (readableName).
+//
+// The table changes under the model only through the window's editor, which says so; refresh()
+// then compares the rows with the table and reports what changed as rows inserted, removed or
+// changed, not as a reset, so that a view keeps its selection and its place: adding, counting or
+// removing one prize is one row inserted, changed or removed.
+class PrizeListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column { DesignColumn, NameColumn, CountColumn, ColumnCount };
+    enum Role {
+        // The search keys of a row (searchKey), design name and prize name, as a QStringList.
+        SearchKeysRole = Qt::UserRole,
+    };
+    static constexpr int PictureSize = 32;
+
+    explicit PrizeListModel(const PrizeTable &table, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    const NamedPrize &prize(int row) const { return m_prizes.at(row); }
+    const QList<NamedPrize> &prizes() const { return m_prizes; }
+
+    // Brings the rows up to date with the table after a change.
+    void refresh();
+
+private:
+    QIcon picture(int design) const;
+
+    const PrizeTable &m_table;
+    QList<NamedPrize> m_prizes;
+    QList<QString> m_nameKeys;
+    // By design, from the first prize design on.
+    std::array<QString, PrizeTable::DesignCount> m_designKeys;
+    // Made when a row of the design is first drawn.
+    mutable std::array<QIcon, PrizeTable::DesignCount> m_pictures;
+};
+
+} // namespace tessaron
