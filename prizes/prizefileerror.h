@@ -25,6 +25,9 @@ public:
         NameTooLong,
         QuoteInCount,
         CountOutOfRange,
+        // The run.
+        InUse, // another copy of the program has the file open
+        ForeignLock, // something that is no lock stands at the lock file's name
         // Writing.
         NotSaved,
     };

@@ -40,17 +40,29 @@ PrizeFileSession::PrizeFileSession(const QString &path)
     , m_lock(m_target)
 { }
 
-std::optional<QString> PrizeFileSession::claim()
+std::optional<PrizeFileError> PrizeFileSession::claim()
 {
+    // Before anything is locked or made beside it: a link to a device would put the lock in /dev.
+    if (auto refusal = PrizeFile::notAFile(m_path))
+        return refusal;
     if (const auto holder = m_lock.acquire()) {
+        if (!holder->foreign.isEmpty()) {
+            return PrizeFileError(
+                PrizeFileError::Kind::ForeignLock, m_path,
+                QStringLiteral(
+                    "ロックファイル %1 が通常のファイルではないか、大きすぎます。Tessaron "
+                    "が作ったものではないので、取り除いてから開き直してください（%2）")
+                    .arg(shownName(holder->foreign), whereIs(holder->foreign)));
+        }
         QString who = QStringLiteral("ほかの Tessaron");
         if (holder->pid != 0 && holder->host.isEmpty())
             who += QStringLiteral("（プロセス番号 %1）").arg(holder->pid);
         else if (holder->pid != 0)
             who += QStringLiteral("（%1 のプロセス番号 %2）").arg(holder->host).arg(holder->pid);
-        return QStringLiteral("%1: すでに%2が開いています。二つのウインドウで同じ記録を書き換えない"
-                              "よう、こちらは開かずに終わります")
-            .arg(m_path, who);
+        return PrizeFileError(PrizeFileError::Kind::InUse, m_path,
+                              QStringLiteral("すでに%1が開いています。二つのウインドウで同じ記録を"
+                                             "書き換えないよう、こちらは開かずに終わります")
+                                  .arg(who));
     }
     // A folder that lets no file be made has no leftovers this program could have made.
     if (m_lock.way() == WriterLock::Way::LockFile)

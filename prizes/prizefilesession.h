@@ -41,9 +41,11 @@ public:
     // path: the prize file as the user names it, "Data.ini".
     explicit PrizeFileSession(const QString &path);
 
-    // Takes the file for this run and tidies what unfinished saves left beside it. Returns the
-    // message that ends the run when another copy of the program has the file.
-    std::optional<QString> claim();
+    // Takes the file for this run and tidies what unfinished saves left beside it. Returns what
+    // ends the run: another copy of the program has the file (InUse), the path names no file
+    // (NotAFile: nothing is locked, opened or made beside it then), or something that is no lock
+    // stands at the lock's name (ForeignLock). Nothing here waits, whatever stands at the path.
+    std::optional<PrizeFileError> claim();
     // An unfinished save newer than the file, found by claim(), for the user to take back.
     std::optional<Leftover> leftover() const { return m_leftover; }
     // Makes the leftover the prize file, or removes it.

@@ -130,8 +130,8 @@ std::optional<QString> Form1::start()
 std::optional<QString> Form1::claimPrizeFile()
 {
     if (const auto refusal = m_prizeFile.claim()) {
-        m_otherCopyHasFile = true;
-        return refusal;
+        m_otherCopyHasFile = refusal->kind() == PrizeFileError::Kind::InUse;
+        return refusal->message();
     }
     m_raiseRequests = new RaiseRequests(this, m_prizeFile.target());
     if (const auto leftover = m_prizeFile.leftover()) {
@@ -151,15 +151,17 @@ std::optional<QString> Form1::claimPrizeFile()
 bool Form1::askToTakeBack(const Leftover &leftover)
 {
     const QString name = QFileInfo(m_prizeFile.path()).fileName();
-    QMessageBox box(
-        QMessageBox::Question, windowTitle(),
-        QStringLiteral(
-            "前に開いていた Tessaron が、景品データを保存しきらないうちに止まりました。"
-            "そのとき保存しかけていたデータ（%1）が、%2 より新しいまま残っています。\n\n"
-            "こちらを %2 にしますか？「いいえ」を選ぶと、これを消して今の %2 を開きます。")
-            .arg(QLocale().toString(leftover.modified, QStringLiteral("yyyy/MM/dd HH:mm:ss")),
-                 name),
-        QMessageBox::Yes | QMessageBox::No);
+    const QString question
+        = QStringLiteral(
+              "前に開いていた Tessaron が、景品データを保存しきらないうちに止まりました。"
+              "そのとき保存しかけていたデータ（%1）が、%2 より新しいまま残っています。\n\n"
+              "こちらを %2 にしますか？「いいえ」を選ぶと、これを消して今の %2 を開きます。")
+              .arg(QLocale().toString(leftover.modified, QStringLiteral("yyyy/MM/dd HH:mm:ss")),
+                   name);
+    // Also on the error output, as every message of the start: a terminal shows why it waits.
+    qInfo("%s", qUtf8Printable(question));
+    QMessageBox box(QMessageBox::Question, windowTitle(), question,
+                    QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
     box.exec();
     return box.clickedButton() == box.button(QMessageBox::Yes);

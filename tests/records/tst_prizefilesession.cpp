@@ -1,5 +1,5 @@
 // How a run holds the prize file: one writer, the backup, other programs' changes kept, links
-// followed, and the leftovers of saves that did not finish.
+// followed, the leftovers of saves that did not finish, and what it refuses before it starts.
 #include "prizes/durablefile.h"
 #include "prizes/prizefilesession.h"
 
@@ -43,7 +43,7 @@ struct Run
         : session(file)
     {
         const auto refusal = session.claim();
-        QVERIFY2(!refusal, qPrintable(refusal.value_or(QString())));
+        QVERIFY2(!refusal, refusal ? qPrintable(refusal->message()) : "");
         const auto failure = session.load(table);
         QVERIFY2(!failure, failure ? qPrintable(failure->message()) : "");
     }
@@ -79,10 +79,12 @@ private slots:
         PrizeFileSession second(folder.file);
         const auto refusal = second.claim();
         QVERIFY(refusal);
-        QVERIFY2(refusal->contains(
+        QCOMPARE(refusal->kind(), PrizeFileError::Kind::InUse);
+        const QString message = refusal->message();
+        QVERIFY2(message.contains(
                      QStringLiteral("プロセス番号 %1").arg(QCoreApplication::applicationPid())),
-                 qPrintable(*refusal));
-        QVERIFY2(refusal->startsWith(folder.file), qPrintable(*refusal));
+                 qPrintable(message));
+        QVERIFY2(message.startsWith(folder.file), qPrintable(message));
         QCOMPARE(readBytes(folder.file), folder.opening);
     }
 
@@ -347,6 +349,78 @@ private slots:
             session.dropLeftover();
         QCOMPARE(readBytes(folder.file), takeBack ? unfinished : folder.opening);
         QCOMPARE(folder.names(), (QStringList {"Data.ini", "Data.ini.lock"}));
+    }
+
+    // Nothing is locked or made beside a path that names no file: a link to a folder would put
+    // the lock file beside that folder.
+    void notAFile_isRefusedBeforeTheLock_data()
+    {
+        QTest::addColumn<QString>("linkTarget");
+        QTest::newRow("FIFO") << QString();
+        QTest::newRow("link to a folder") << QStringLiteral("elsewhere");
+    }
+
+    void notAFile_isRefusedBeforeTheLock()
+    {
+        QFETCH(QString, linkTarget);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Data.ini"));
+        if (linkTarget.isEmpty()) {
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else {
+            QVERIFY(QDir(dir.path()).mkdir(linkTarget));
+            QVERIFY(QFile::link(dir.filePath(linkTarget), file));
+        }
+        const QStringList before = namesIn(dir.path());
+
+        PrizeFileSession session(file);
+        const auto refusal = session.claim();
+        QVERIFY(refusal);
+        QCOMPARE(refusal->kind(), PrizeFileError::Kind::NotAFile);
+        QCOMPARE(namesIn(dir.path()), before);
+    }
+
+    // QLockFile reads a lock file it finds, and would wait on a FIFO or read a device without end.
+    void foreignThingAtTheLocksName_isRefusedWithoutWaiting_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("thing");
+        QTest::newRow("FIFO") << QStringLiteral("Data.ini.lock") << QStringLiteral("fifo");
+        QTest::newRow("link to /dev/zero")
+            << QStringLiteral("Data.ini.lock") << QStringLiteral("zero");
+        QTest::newRow("folder") << QStringLiteral("Data.ini.lock") << QStringLiteral("folder");
+        QTest::newRow("sparse file of 1 GiB")
+            << QStringLiteral("Data.ini.lock") << QStringLiteral("sparse");
+        QTest::newRow("FIFO at the name of the lock that removes a stale one")
+            << QStringLiteral("Data.ini.lock.rmlock") << QStringLiteral("fifo");
+    }
+
+    void foreignThingAtTheLocksName_isRefusedWithoutWaiting()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, thing);
+        Folder folder;
+        const QString path = folder.path(name);
+        if (thing == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (thing == QLatin1String("zero")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (thing == QLatin1String("folder")) {
+            QVERIFY(QDir(folder.dir.path()).mkdir(name));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64(1) << 30));
+        }
+        const QStringList before = folder.names();
+
+        PrizeFileSession session(folder.file);
+        const auto refusal = session.claim();
+        QVERIFY(refusal);
+        QCOMPARE(refusal->kind(), PrizeFileError::Kind::ForeignLock);
+        QVERIFY2(refusal->message().contains(name + QStringLiteral(" が通常のファイルではないか")),
+                 qPrintable(refusal->message()));
+        QCOMPARE(folder.names(), before);
+        QCOMPARE(readBytes(folder.file), folder.opening);
     }
 
     void writableFolder_hasNoStartNote()
