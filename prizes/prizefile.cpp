@@ -2,6 +2,7 @@
 
 #include "prizes/durablefile.h"
 #include "prizes/prizefileformat.h"
+#include "prizes/systemerror.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +55,7 @@ PrizeFileError unreadable(const QString &path, int error)
 {
     return PrizeFileError(PrizeFileError::Kind::Unreadable, path,
                           QStringLiteral("ファイルを読み込めません: %1（%2）")
-                              .arg(qt_error_string(error), whereIs(path)));
+                              .arg(SystemError {error}.text(), whereIs(path)));
 }
 
 std::optional<PrizeFileError> checkSize(const QString &path, qint64 size)
