@@ -44,7 +44,7 @@ std::optional<PrizeFileError> PrizeFileSession::claim()
 {
     // Before anything is locked or made beside it: a link to a device would put the lock in /dev.
     if (auto refusal = PrizeFile::notAFile(m_path))
-        return refusal;
+        return withRemedy(*refusal);
     if (const auto holder = m_lock.acquire()) {
         if (!holder->foreign.isEmpty()) {
             return PrizeFileError(
@@ -117,7 +117,7 @@ std::optional<PrizeFileError> PrizeFileSession::load(PrizeTable &table)
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         PrizeTable loaded;
         if (const auto failure = PrizeFile::load(m_path, loaded))
-            return failure;
+            return withRemedy(*failure);
         auto reading = FileStamp::read(m_target);
         if (const auto *error = std::get_if<SystemError>(&reading)) {
             return PrizeFileError(PrizeFileError::Kind::Unreadable, m_path,
@@ -286,6 +286,36 @@ PrizeFileError PrizeFileSession::notSaved(const QString &cause) const
         PrizeFileError::Kind::NotSaved, m_path,
         QStringLiteral("ファイルを保存できません: %1（%2）。元のファイルは変わっていません")
             .arg(cause, whereIs(m_path)));
+}
+
+PrizeFileError PrizeFileSession::withRemedy(PrizeFileError error) const
+{
+    using Kind = PrizeFileError::Kind;
+    // Only where the file itself is wrong; a file that may not be read is no better put back.
+    if (error.kind() == Kind::Unreadable || error.kind() == Kind::OutOfMemory)
+        return error;
+    const QFileInfo target(m_target);
+    const QString backup = QFileInfo(backupPath()).fileName();
+    const QString keptPrefix = target.fileName() + QStringLiteral(".changed-");
+    const auto beside = target.dir().entryInfoList(QDir::Files | QDir::Hidden, QDir::Time);
+    for (const QFileInfo &copy : beside) {
+        if (copy.fileName() != backup && !copy.fileName().startsWith(keptPrefix))
+            continue;
+        // A kept version is another program's, which may be the damaged one.
+        PrizeTable table;
+        if (PrizeFile::load(copy.absoluteFilePath(), table))
+            continue;
+        const QString putBack
+            = QStringLiteral("%1（%2 の状態）を %3 に戻せば開けます")
+                  .arg(shownName(copy.absoluteFilePath()),
+                       copy.lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm")),
+                       shownName(m_target));
+        // A fault in the text, at a line, can also be mended by hand.
+        error.setRemedy(error.line() > 0 ? QStringLiteral("ファイルを直すか、") + putBack
+                                         : putBack);
+        break;
+    }
+    return error;
 }
 
 // A file beside the one the user named goes by its name alone; beside a link's target, by its

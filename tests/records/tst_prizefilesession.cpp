@@ -58,6 +58,19 @@ struct Run
     }
 };
 
+// A lock file of a process that has ended without unlocking it.
+void leaveLockOfAKilledRun(const QString &file)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        QLockFile lock(file + QStringLiteral(".lock"));
+        ::_exit(lock.tryLock() ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 void setModified(const QString &path, qint64 secondsFromNow)
 {
     const timespec when {::time(nullptr) + secondsFromNow, 0};
@@ -102,14 +115,7 @@ private slots:
     void lockOfAKilledRun_isTakenOver()
     {
         Folder folder;
-        const pid_t child = ::fork();
-        if (child == 0) {
-            QLockFile lock(folder.file + QStringLiteral(".lock"));
-            ::_exit(lock.tryLock() ? 0 : 1);
-        }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        leaveLockOfAKilledRun(folder.file);
         QVERIFY(folder.names().contains(QStringLiteral("Data.ini.lock")));
         Run run(folder.file);
     }
@@ -391,6 +397,7 @@ private slots:
         QTest::newRow("folder") << QStringLiteral("Data.ini.lock") << QStringLiteral("folder");
         QTest::newRow("sparse file of 1 GiB")
             << QStringLiteral("Data.ini.lock") << QStringLiteral("sparse");
+        // Only read while a killed run's lock is taken over.
         QTest::newRow("FIFO at the name of the lock that removes a stale one")
             << QStringLiteral("Data.ini.lock.rmlock") << QStringLiteral("fifo");
     }
@@ -411,6 +418,8 @@ private slots:
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64(1) << 30));
         }
+        if (name.endsWith(QLatin1String(".rmlock")))
+            leaveLockOfAKilledRun(folder.file);
         const QStringList before = folder.names();
 
         PrizeFileSession session(folder.file);
@@ -421,6 +430,73 @@ private slots:
                  qPrintable(refusal->message()));
         QCOMPARE(folder.names(), before);
         QCOMPARE(readBytes(folder.file), folder.opening);
+    }
+
+    // A refused file comes with the newest copy beside it that would open, to put back.
+    void refusal_offersTheNewestWholeCopy_data()
+    {
+        QTest::addColumn<QByteArray>("dataIni");
+        QTest::addColumn<QStringList>("copies"); // name:seconds from now, oldest first
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("remedy");
+        const QByteArray blankLine = "\r\n" + bytesOf(PrizeTable());
+        const QString mend = QStringLiteral("ファイルを直すか、");
+        QTest::newRow("a damaged file and no copies")
+            << blankLine << QStringList() << QString() << QString();
+        QTest::newRow("a damaged file and its backup")
+            << blankLine << QStringList {"Data.ini.bak:-100"} << "Data.ini.bak" << mend;
+        QTest::newRow("a kept version newer than the backup")
+            << blankLine
+            << QStringList {"Data.ini.bak:-100", "Data.ini.changed-20260101-120000:-50"}
+            << "Data.ini.changed-20260101-120000" << mend;
+        QTest::newRow("a damaged kept version newer than the backup")
+            << blankLine
+            << QStringList {"Data.ini.bak:-100", "Data.ini.changed-20260101-120000:-50!"}
+            << "Data.ini.bak" << mend;
+        QTest::newRow("no file, and its backup")
+            << QByteArray() << QStringList {"Data.ini.bak:-100"} << "Data.ini.bak" << QString();
+        QTest::newRow("a user's file of a like name")
+            << blankLine << QStringList {"Data.ini.old:-100"} << QString() << QString();
+    }
+
+    void refusal_offersTheNewestWholeCopy()
+    {
+        QFETCH(QByteArray, dataIni);
+        QFETCH(QStringList, copies);
+        QFETCH(QString, offered);
+        QFETCH(QString, remedy);
+        Folder folder;
+        if (dataIni.isEmpty())
+            QVERIFY(QFile::remove(folder.file));
+        else
+            QVERIFY(writeBytes(folder.file, dataIni));
+        for (const QString &copy : copies) {
+            const QString name = copy.section(QLatin1Char(':'), 0, 0);
+            QString seconds = copy.section(QLatin1Char(':'), 1);
+            const bool damaged = seconds.endsWith(QLatin1Char('!'));
+            seconds.remove(QLatin1Char('!'));
+            QVERIFY(writeBytes(folder.path(name), damaged ? dataIni : folder.opening));
+            setModified(folder.path(name), seconds.toInt());
+        }
+
+        PrizeFileSession session(folder.file);
+        QVERIFY(!session.claim());
+        PrizeTable table;
+        const auto failure = session.load(table);
+        QVERIFY(failure);
+        const QStringList paragraphs = failure->message().split(QStringLiteral("\n\n"));
+        if (offered.isEmpty()) {
+            QCOMPARE(paragraphs.size(), 1);
+            return;
+        }
+        QCOMPARE(paragraphs.size(), 2);
+        const QString when = QFileInfo(folder.path(offered))
+                                 .lastModified()
+                                 .toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+        QCOMPARE(
+            paragraphs.at(1),
+            remedy
+                + QStringLiteral("%1（%2 の状態）を Data.ini に戻せば開けます").arg(offered, when));
     }
 
     void writableFolder_hasNoStartNote()
