@@ -3,6 +3,7 @@
 #include "prizes/durablefile.h"
 #include "prizes/prizefile.h"
 #include "prizes/prizefileformat.h"
+#include "prizes/sessionnotes.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -100,13 +101,9 @@ std::optional<QString> PrizeFileSession::startNote() const
     if (m_lock.way() != WriterLock::Way::InPlace || m_lock.file() < 0)
         return std::nullopt;
     const QString name = QFileInfo(m_path).fileName();
-    if (const auto error = m_lock.inPlaceError()) {
-        return QStringLiteral("%1 に書き込めません（%2）。変更は保存されません")
-            .arg(name, error->text());
-    }
-    return QStringLiteral(
-               "フォルダーに書き込めないため、%1 をじかに書き換えて保存します（予備なし）")
-        .arg(name);
+    if (const auto error = m_lock.inPlaceError())
+        return cannotWriteNote(name, error->text());
+    return inPlaceNote(name);
 }
 
 std::optional<PrizeFileError> PrizeFileSession::load(PrizeTable &table)
@@ -172,7 +169,7 @@ PrizeFileSession::SaveOutcome PrizeFileSession::replace(const PrizeTable &table,
     if (change == FileStamp::Change::Changed) {
         const auto keptCopy = keepChanged(m_target, false);
         if (!keptCopy) {
-            outcome.cause = QStringLiteral("ほかで書き換えられた内容を残せません");
+            outcome.cause = changedElsewhereCause();
             outcome.failure = notSaved(outcome.cause);
             return outcome;
         }
@@ -194,10 +191,8 @@ PrizeFileSession::SaveOutcome PrizeFileSession::replace(const PrizeTable &table,
         else if (const auto moved = keepChanged(replaced.displaced, true))
             kept = *moved;
     }
-    if (!kept.isEmpty()) {
-        outcome.notes << QStringLiteral("ほかで書き換えられた %1 を %2 に残して保存しました")
-                             .arg(QFileInfo(m_path).fileName(), shownName(kept));
-    }
+    if (!kept.isEmpty())
+        outcome.notes << keptChangedNote(QFileInfo(kept).fileName());
     m_stamp = replaced.written.value_or(FileStamp());
     return outcome;
 }
@@ -213,8 +208,7 @@ PrizeFileSession::SaveOutcome PrizeFileSession::overwrite(const QByteArray &byte
     }
     if (change != FileStamp::Change::Unchanged || !FileStamp::isFileAt(m_lock.file(), m_target)) {
         // There is no room beside the file for the other version.
-        outcome.cause = QStringLiteral("ほかで書き換えられていて、フォルダーに書き込めないため"
-                                       "その内容を残せません");
+        outcome.cause = changedElsewhereCause();
         outcome.failure = notSaved(outcome.cause);
         return outcome;
     }
@@ -236,8 +230,8 @@ void PrizeFileSession::keepBackup(SaveOutcome &outcome)
     if (replaced.error) {
         // Said once; the next save tries again.
         if (!m_backupFailureTold) {
-            outcome.notes << QStringLiteral("予備の %1 を作れませんでした（%2）")
-                                 .arg(shownName(backupPath()), replaced.error->text());
+            outcome.notes << backupFailedNote(QFileInfo(backupPath()).fileName(),
+                                              replaced.error->text());
         }
         m_backupFailureTold = true;
         return;

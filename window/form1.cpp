@@ -14,6 +14,7 @@
 #include "engine/twips.h"
 #include "engine/undokeys.h"
 #include "engine/updown.h"
+#include "prizes/sessionnotes.h"
 #include "window/autosave.h"
 #include "window/helpmessages.h"
 #include "window/raiserequests.h"
@@ -222,13 +223,10 @@ void Form1::saveAsYouGo()
     const auto outcome = saveTable();
     if (outcome.failure) {
         qWarning("%s", qUtf8Printable(outcome.failure->message()));
-        if (!m_saveAsYouGoFailed) {
-            showRecordsNote(QStringLiteral("景品データを保存できません（%1）。次に変えたときにまた"
-                                           "保存します")
-                                .arg(outcome.cause));
-        }
+        if (!m_saveAsYouGoFailed)
+            showRecordsNote(saveFailedNote(outcome.cause));
     } else if (m_saveAsYouGoFailed) {
-        showRecordsNote(QStringLiteral("景品データを保存しました"));
+        showRecordsNote(savedAgainNote());
     }
     m_saveAsYouGoFailed = outcome.failure.has_value();
 }

@@ -119,7 +119,7 @@ private slots:
             PrizeFileSession session(folder.file);
             QVERIFY(!session.claim());
             QVERIFY(session.startNote());
-            QVERIFY2(session.startNote()->contains(QStringLiteral("じかに書き換えて")),
+            QVERIFY2(session.startNote()->contains(QStringLiteral("じかに書き換えます")),
                      qPrintable(*session.startNote()));
             PrizeTable table;
             QVERIFY(!session.load(table));
