@@ -2,6 +2,7 @@
 
 #include "prizes/durablefile.h"
 #include "prizes/prizefileformat.h"
+#include "prizes/systemerror.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +40,7 @@ QString kindOf(mode_t mode)
     return QStringLiteral("特殊なファイル");
 }
 
-PrizeFileError notAFile(const QString &path, mode_t mode)
+PrizeFileError notAFileError(const QString &path, mode_t mode)
 {
     const QFileInfo info(path);
     const QString link = info.isSymLink()
@@ -54,7 +55,7 @@ PrizeFileError unreadable(const QString &path, int error)
 {
     return PrizeFileError(PrizeFileError::Kind::Unreadable, path,
                           QStringLiteral("ファイルを読み込めません: %1（%2）")
-                              .arg(qt_error_string(error), whereIs(path)));
+                              .arg(SystemError {error}.text(), whereIs(path)));
 }
 
 std::optional<PrizeFileError> checkSize(const QString &path, qint64 size)
@@ -75,16 +76,9 @@ PrizeFileError openFailure(const QString &path, int error)
         return PrizeFileError(PrizeFileError::Kind::Missing, path,
                               QStringLiteral("ファイルが見つかりません（%1）").arg(whereIs(path)));
     }
-    if (error == ELOOP) {
-        return PrizeFileError(
-            PrizeFileError::Kind::NotAFile, path,
-            QStringLiteral("シンボリックリンクが循環していて、ファイルにたどり着けません（%1）")
-                .arg(whereIs(path)));
-    }
     // A socket refuses to be opened (ENXIO).
-    Status status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISREG(status.st_mode))
-        return notAFile(path, status.st_mode);
+    if (auto refusal = PrizeFile::notAFile(path))
+        return *refusal;
     return unreadable(path, error);
 }
 
@@ -136,7 +130,7 @@ std::optional<PrizeFileError> readFile(const QString &path, QByteArray &text)
     if (::fstat(file.get(), &status) != 0)
         return unreadable(path, errno);
     if (!S_ISREG(status.st_mode))
-        return notAFile(path, status.st_mode);
+        return notAFileError(path, status.st_mode);
     if (auto tooLarge = checkSize(path, status.st_size))
         return tooLarge;
 
@@ -172,6 +166,23 @@ std::optional<PrizeFileError> PrizeFile::load(const QString &path, PrizeTable &t
             PrizeFileError::Kind::OutOfMemory, path,
             QStringLiteral("メモリが足りず、ファイルを読み込めません（%1）").arg(whereIs(path)));
     }
+}
+
+std::optional<PrizeFileError> PrizeFile::notAFile(const QString &path)
+{
+    Status status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0) {
+        if (S_ISREG(status.st_mode))
+            return std::nullopt;
+        return notAFileError(path, status.st_mode);
+    }
+    if (errno == ELOOP) {
+        return PrizeFileError(
+            PrizeFileError::Kind::NotAFile, path,
+            QStringLiteral("シンボリックリンクが循環していて、ファイルにたどり着けません（%1）")
+                .arg(whereIs(path)));
+    }
+    return std::nullopt;
 }
 
 std::optional<PrizeFileError> PrizeFile::save(const QString &path, const PrizeTable &table)

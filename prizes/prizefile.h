@@ -20,6 +20,10 @@ public:
     // FIFO, a device, a folder or a socket is refused as soon as it is opened. Memory running out
     // while reading is an error too.
     static std::optional<PrizeFileError> load(const QString &path, PrizeTable &table);
+    // Refuses path when it names something other than a regular file (or a link to one), as load
+    // does, but only by asking stat(): nothing is opened, so a device is not even touched. A path
+    // with nothing at it is not refused here.
+    static std::optional<PrizeFileError> notAFile(const QString &path);
 
     // Writes the table durably (DurableFile::replace): path holds either the old table or the new
     // one, never a part. No lock, backup or check for changes by others: PrizeFileSession adds

@@ -19,10 +19,13 @@ PrizeFileError::PrizeFileError(Kind kind, const QString &path, int line, int rec
 
 QString PrizeFileError::message() const
 {
-    if (m_line == 0)
-        return QStringLiteral("%1: %2").arg(m_path, m_reason);
-    return QStringLiteral("%1 の %2 行目（記録 %3）: %4")
-        .arg(m_path, QString::number(m_line), QString::number(m_record), m_reason);
+    const QString fault = m_line == 0
+        ? QStringLiteral("%1: %2").arg(m_path, m_reason)
+        : QStringLiteral("%1 の %2 行目（記録 %3）: %4")
+              .arg(m_path, QString::number(m_line), QString::number(m_record), m_reason);
+    if (m_remedy.isEmpty())
+        return fault;
+    return fault + QStringLiteral("\n\n") + m_remedy;
 }
 
 } // namespace tessaron

@@ -25,6 +25,9 @@ public:
         NameTooLong,
         QuoteInCount,
         CountOutOfRange,
+        // The run.
+        InUse, // another copy of the program has the file open
+        ForeignLock, // something that is no lock stands at the lock file's name
         // Writing.
         NotSaved,
     };
@@ -37,8 +40,12 @@ public:
     Kind kind() const { return m_kind; }
     int line() const { return m_line; }
     int record() const { return m_record; }
-    // E.g. "Data.ini の 12 行目（記録 12）: 獲得数 256 が 0～255 の範囲にありません".
+    // E.g. "Data.ini の 12 行目（記録 12）: 獲得数 256 が 0～255 の範囲にありません", and after a
+    // blank line the remedy, where there is one.
     QString message() const;
+
+    // What the user can do about it, a sentence of its own.
+    void setRemedy(const QString &remedy) { m_remedy = remedy; }
 
 private:
     Kind m_kind = Kind::Missing;
@@ -46,6 +53,7 @@ private:
     int m_line = 0;
     int m_record = 0;
     QString m_reason;
+    QString m_remedy;
 };
 
 } // namespace tessaron

@@ -3,6 +3,7 @@
 #include "prizes/durablefile.h"
 #include "prizes/prizefile.h"
 #include "prizes/prizefileformat.h"
+#include "prizes/sessionnotes.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -40,17 +41,29 @@ PrizeFileSession::PrizeFileSession(const QString &path)
     , m_lock(m_target)
 { }
 
-std::optional<QString> PrizeFileSession::claim()
+std::optional<PrizeFileError> PrizeFileSession::claim()
 {
+    // Before anything is locked or made beside it: a link to a device would put the lock in /dev.
+    if (auto refusal = PrizeFile::notAFile(m_path))
+        return withRemedy(*refusal);
     if (const auto holder = m_lock.acquire()) {
+        if (!holder->foreign.isEmpty()) {
+            return PrizeFileError(
+                PrizeFileError::Kind::ForeignLock, m_path,
+                QStringLiteral(
+                    "ロックファイル %1 が通常のファイルではないか、大きすぎます。Tessaron "
+                    "が作ったものではないので、取り除いてから開き直してください（%2）")
+                    .arg(shownName(holder->foreign), whereIs(holder->foreign)));
+        }
         QString who = QStringLiteral("ほかの Tessaron");
         if (holder->pid != 0 && holder->host.isEmpty())
             who += QStringLiteral("（プロセス番号 %1）").arg(holder->pid);
         else if (holder->pid != 0)
             who += QStringLiteral("（%1 のプロセス番号 %2）").arg(holder->host).arg(holder->pid);
-        return QStringLiteral("%1: すでに%2が開いています。二つのウインドウで同じ記録を書き換えない"
-                              "よう、こちらは開かずに終わります")
-            .arg(m_path, who);
+        return PrizeFileError(PrizeFileError::Kind::InUse, m_path,
+                              QStringLiteral("すでに%1が開いています。二つのウインドウで同じ記録を"
+                                             "書き換えないよう、こちらは開かずに終わります")
+                                  .arg(who));
     }
     // A folder that lets no file be made has no leftovers this program could have made.
     if (m_lock.way() == WriterLock::Way::LockFile)
@@ -88,13 +101,9 @@ std::optional<QString> PrizeFileSession::startNote() const
     if (m_lock.way() != WriterLock::Way::InPlace || m_lock.file() < 0)
         return std::nullopt;
     const QString name = QFileInfo(m_path).fileName();
-    if (const auto error = m_lock.inPlaceError()) {
-        return QStringLiteral("%1 に書き込めません（%2）。変更は保存されません")
-            .arg(name, error->text());
-    }
-    return QStringLiteral(
-               "フォルダーに書き込めないため、%1 をじかに書き換えて保存します（予備なし）")
-        .arg(name);
+    if (const auto error = m_lock.inPlaceError())
+        return cannotWriteNote(name, error->text());
+    return inPlaceNote(name);
 }
 
 std::optional<PrizeFileError> PrizeFileSession::load(PrizeTable &table)
@@ -105,7 +114,7 @@ std::optional<PrizeFileError> PrizeFileSession::load(PrizeTable &table)
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         PrizeTable loaded;
         if (const auto failure = PrizeFile::load(m_path, loaded))
-            return failure;
+            return withRemedy(*failure);
         auto reading = FileStamp::read(m_target);
         if (const auto *error = std::get_if<SystemError>(&reading)) {
             return PrizeFileError(PrizeFileError::Kind::Unreadable, m_path,
@@ -160,7 +169,7 @@ PrizeFileSession::SaveOutcome PrizeFileSession::replace(const PrizeTable &table,
     if (change == FileStamp::Change::Changed) {
         const auto keptCopy = keepChanged(m_target, false);
         if (!keptCopy) {
-            outcome.cause = QStringLiteral("ほかで書き換えられた内容を残せません");
+            outcome.cause = changedElsewhereCause();
             outcome.failure = notSaved(outcome.cause);
             return outcome;
         }
@@ -182,10 +191,8 @@ PrizeFileSession::SaveOutcome PrizeFileSession::replace(const PrizeTable &table,
         else if (const auto moved = keepChanged(replaced.displaced, true))
             kept = *moved;
     }
-    if (!kept.isEmpty()) {
-        outcome.notes << QStringLiteral("ほかで書き換えられた %1 を %2 に残して保存しました")
-                             .arg(QFileInfo(m_path).fileName(), shownName(kept));
-    }
+    if (!kept.isEmpty())
+        outcome.notes << keptChangedNote(QFileInfo(kept).fileName());
     m_stamp = replaced.written.value_or(FileStamp());
     return outcome;
 }
@@ -201,8 +208,7 @@ PrizeFileSession::SaveOutcome PrizeFileSession::overwrite(const QByteArray &byte
     }
     if (change != FileStamp::Change::Unchanged || !FileStamp::isFileAt(m_lock.file(), m_target)) {
         // There is no room beside the file for the other version.
-        outcome.cause = QStringLiteral("ほかで書き換えられていて、フォルダーに書き込めないため"
-                                       "その内容を残せません");
+        outcome.cause = changedElsewhereCause();
         outcome.failure = notSaved(outcome.cause);
         return outcome;
     }
@@ -224,8 +230,8 @@ void PrizeFileSession::keepBackup(SaveOutcome &outcome)
     if (replaced.error) {
         // Said once; the next save tries again.
         if (!m_backupFailureTold) {
-            outcome.notes << QStringLiteral("予備の %1 を作れませんでした（%2）")
-                                 .arg(shownName(backupPath()), replaced.error->text());
+            outcome.notes << backupFailedNote(QFileInfo(backupPath()).fileName(),
+                                              replaced.error->text());
         }
         m_backupFailureTold = true;
         return;
@@ -274,6 +280,36 @@ PrizeFileError PrizeFileSession::notSaved(const QString &cause) const
         PrizeFileError::Kind::NotSaved, m_path,
         QStringLiteral("ファイルを保存できません: %1（%2）。元のファイルは変わっていません")
             .arg(cause, whereIs(m_path)));
+}
+
+PrizeFileError PrizeFileSession::withRemedy(PrizeFileError error) const
+{
+    using Kind = PrizeFileError::Kind;
+    // Only where the file itself is wrong; a file that may not be read is no better put back.
+    if (error.kind() == Kind::Unreadable || error.kind() == Kind::OutOfMemory)
+        return error;
+    const QFileInfo target(m_target);
+    const QString backup = QFileInfo(backupPath()).fileName();
+    const QString keptPrefix = target.fileName() + QStringLiteral(".changed-");
+    const auto beside = target.dir().entryInfoList(QDir::Files | QDir::Hidden, QDir::Time);
+    for (const QFileInfo &copy : beside) {
+        if (copy.fileName() != backup && !copy.fileName().startsWith(keptPrefix))
+            continue;
+        // A kept version is another program's, which may be the damaged one.
+        PrizeTable table;
+        if (PrizeFile::load(copy.absoluteFilePath(), table))
+            continue;
+        const QString putBack
+            = QStringLiteral("%1（%2 の状態）を %3 に戻せば開けます")
+                  .arg(shownName(copy.absoluteFilePath()),
+                       copy.lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm")),
+                       shownName(m_target));
+        // A fault in the text, at a line, can also be mended by hand.
+        error.setRemedy(error.line() > 0 ? QStringLiteral("ファイルを直すか、") + putBack
+                                         : putBack);
+        break;
+    }
+    return error;
 }
 
 // A file beside the one the user named goes by its name alone; beside a link's target, by its

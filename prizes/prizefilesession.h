@@ -41,9 +41,11 @@ public:
     // path: the prize file as the user names it, "Data.ini".
     explicit PrizeFileSession(const QString &path);
 
-    // Takes the file for this run and tidies what unfinished saves left beside it. Returns the
-    // message that ends the run when another copy of the program has the file.
-    std::optional<QString> claim();
+    // Takes the file for this run and tidies what unfinished saves left beside it. Returns what
+    // ends the run: another copy of the program has the file (InUse), the path names no file
+    // (NotAFile: nothing is locked, opened or made beside it then), or something that is no lock
+    // stands at the lock's name (ForeignLock). Nothing here waits, whatever stands at the path.
+    std::optional<PrizeFileError> claim();
     // An unfinished save newer than the file, found by claim(), for the user to take back.
     std::optional<Leftover> leftover() const { return m_leftover; }
     // Makes the leftover the prize file, or removes it.
@@ -53,7 +55,13 @@ public:
     // or that they cannot write it at all.
     std::optional<QString> startNote() const;
 
-    // Reads the table (PrizeFile::load) and stamps the bytes it came from.
+    // Reads the table (PrizeFile::load) and stamps the bytes it came from. A file that is missing,
+    // too large or damaged is refused with a remedy where there is one: the newest of the backup
+    // and the kept versions beside it that reads as a whole table, to put back (claim() does the
+    // same for a path that names no file):
+    //     "Data.ini の 3 行目（記録 2）: 景品名の欄が空です。…
+    //
+    //      ファイルを直すか、Data.ini.bak（2026/12/12 10:00 の状態）を Data.ini に戻せば開けます"
     std::optional<PrizeFileError> load(PrizeTable &table);
     bool isLoaded() const { return m_loaded; }
     // Writes table, but only after a load: a file that could not be read is never written.
@@ -72,6 +80,7 @@ private:
     void keepBackup(SaveOutcome &outcome);
     std::optional<QString> keepChanged(const QString &from, bool move);
     PrizeFileError notSaved(const QString &cause) const;
+    PrizeFileError withRemedy(PrizeFileError error) const;
     QString shownName(const QString &file) const;
 
     QString m_path;

@@ -10,14 +10,14 @@ QString SystemError::text() const
     case ENOSPC:
         return QStringLiteral("ディスクに空きがありません");
     case EDQUOT:
-        return QStringLiteral("ディスクの使用量の上限（クォータ）に達しています");
+        return QStringLiteral("使用量の上限（クォータ）に達しています");
     case EACCES:
     case EPERM:
         return QStringLiteral("権限がありません");
     case EROFS:
         return QStringLiteral("読み取り専用のディスクです");
     case EIO:
-        return QStringLiteral("ディスクの読み書きに失敗しました（入出力エラー）");
+        return QStringLiteral("ディスクの入出力エラーです");
     case ENOENT:
         return QStringLiteral("ファイルまたはフォルダーが見つかりません");
     default:

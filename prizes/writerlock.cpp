@@ -81,6 +81,8 @@ void WriterLock::release()
 
 std::optional<WriterLock::Holder> WriterLock::acquire()
 {
+    if (auto foreign = foreignLockFile())
+        return Holder {0, {}, *foreign};
     if (m_lockFile.tryLock()) {
         if (const auto holder = inPlaceHolder()) {
             m_lockFile.unlock();
@@ -92,6 +94,24 @@ std::optional<WriterLock::Holder> WriterLock::acquire()
     if (m_lockFile.error() == QLockFile::LockFailedError)
         return lockFileHolder();
     return acquireInPlace();
+}
+
+// QLockFile opens a lock file it finds to read who holds it, and a lock of its own that it finds
+// stale while it takes over another ("<lock>.rmlock"): a FIFO there would keep it waiting, and
+// /dev/zero or a huge file would be read until memory runs out. Only lstat() looks at them here.
+std::optional<QString> WriterLock::foreignLockFile() const
+{
+    // A lock file holds a process number, a program and a host name.
+    constexpr qint64 LargestLockFile = 64 * 1024;
+    const QString lock = m_lockFile.fileName();
+    for (const QString &path : {lock, lock + QStringLiteral(".rmlock")}) {
+        struct stat status = {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) == 0
+            && (!S_ISREG(status.st_mode) || status.st_size > LargestLockFile)) {
+            return path;
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<WriterLock::Holder> WriterLock::acquireInPlace()
@@ -107,7 +127,7 @@ std::optional<WriterLock::Holder> WriterLock::acquireInPlace()
             return std::nullopt;
     }
     if (::flock(m_file, LOCK_EX | LOCK_NB) != 0) {
-        const Holder holder {flockHolder(m_file), {}};
+        const Holder holder {flockHolder(m_file), {}, {}};
         ::close(m_file);
         m_file = -1;
         return holder;
@@ -128,7 +148,7 @@ std::optional<WriterLock::Holder> WriterLock::inPlaceHolder() const
         return std::nullopt;
     std::optional<Holder> holder;
     if (lockedElsewhere(fd))
-        holder = Holder {flockHolder(fd), {}};
+        holder = Holder {flockHolder(fd), {}, {}};
     ::close(fd);
     return holder;
 }

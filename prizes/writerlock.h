@@ -28,13 +28,18 @@ public:
         InPlace,
     };
 
-    // The copy that holds the lock.
+    // What keeps the lock: the copy that holds it, or a thing at the lock file's name that no copy
+    // made.
     struct Holder
     {
         // 0 where it cannot be told.
         qint64 pid = 0;
         // The machine it runs on, where that is another machine (a shared folder).
         QString host;
+        // The path of a FIFO, a device, a link, a folder or a file larger than any lock at one of
+        // the names QLockFile uses: it would wait on it or read it without end, so the lock is
+        // refused without opening it.
+        QString foreign;
     };
 
     explicit WriterLock(const QString &target);
@@ -54,6 +59,7 @@ public:
     std::optional<SystemError> inPlaceError() const { return m_inPlaceError; }
 
 private:
+    std::optional<QString> foreignLockFile() const;
     std::optional<Holder> acquireInPlace();
     std::optional<Holder> inPlaceHolder() const;
     bool lockFileHeld() const;

@@ -18,6 +18,7 @@
 #include "engine/undokeys.h"
 #include "engine/updown.h"
 #include "overview/prizeoverview.h"
+#include "prizes/sessionnotes.h"
 #include "window/autosave.h"
 #include "window/helpmessages.h"
 #include "window/raiserequests.h"
@@ -176,8 +177,8 @@ std::optional<QString> Form1::start()
 std::optional<QString> Form1::claimPrizeFile()
 {
     if (const auto refusal = m_prizeFile.claim()) {
-        m_otherCopyHasFile = true;
-        return refusal;
+        m_otherCopyHasFile = refusal->kind() == PrizeFileError::Kind::InUse;
+        return refusal->message();
     }
     m_raiseRequests = new RaiseRequests(this, m_prizeFile.target());
     if (const auto leftover = m_prizeFile.leftover()) {
@@ -197,15 +198,17 @@ std::optional<QString> Form1::claimPrizeFile()
 bool Form1::askToTakeBack(const Leftover &leftover)
 {
     const QString name = QFileInfo(m_prizeFile.path()).fileName();
-    QMessageBox box(
-        QMessageBox::Question, windowTitle(),
-        QStringLiteral(
-            "前に開いていた Tessaron が、景品データを保存しきらないうちに止まりました。"
-            "そのとき保存しかけていたデータ（%1）が、%2 より新しいまま残っています。\n\n"
-            "こちらを %2 にしますか？「いいえ」を選ぶと、これを消して今の %2 を開きます。")
-            .arg(QLocale().toString(leftover.modified, QStringLiteral("yyyy/MM/dd HH:mm:ss")),
-                 name),
-        QMessageBox::Yes | QMessageBox::No);
+    const QString question
+        = QStringLiteral(
+              "前に開いていた Tessaron が、景品データを保存しきらないうちに止まりました。"
+              "そのとき保存しかけていたデータ（%1）が、%2 より新しいまま残っています。\n\n"
+              "こちらを %2 にしますか？「いいえ」を選ぶと、これを消して今の %2 を開きます。")
+              .arg(QLocale().toString(leftover.modified, QStringLiteral("yyyy/MM/dd HH:mm:ss")),
+                   name);
+    // Also on the error output, as every message of the start: a terminal shows why it waits.
+    qInfo("%s", qUtf8Printable(question));
+    QMessageBox box(QMessageBox::Question, windowTitle(), question,
+                    QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);
     box.exec();
     return box.clickedButton() == box.button(QMessageBox::Yes);
@@ -266,13 +269,10 @@ void Form1::saveAsYouGo()
     const auto outcome = saveTable();
     if (outcome.failure) {
         qWarning("%s", qUtf8Printable(outcome.failure->message()));
-        if (!m_saveAsYouGoFailed) {
-            showRecordsNote(QStringLiteral("景品データを保存できません（%1）。次に変えたときにまた"
-                                           "保存します")
-                                .arg(outcome.cause));
-        }
+        if (!m_saveAsYouGoFailed)
+            showRecordsNote(saveFailedNote(outcome.cause));
     } else if (m_saveAsYouGoFailed) {
-        showRecordsNote(QStringLiteral("景品データを保存しました"));
+        showRecordsNote(savedAgainNote());
     }
     m_saveAsYouGoFailed = outcome.failure.has_value();
 }

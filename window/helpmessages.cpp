@@ -3,6 +3,7 @@
 #include "editor/editornotes.h"
 #include "editor/prizeeditor.h"
 #include "engine/label.h"
+#include "prizes/sessionnotes.h"
 
 namespace tessaron {
 
@@ -41,7 +42,7 @@ void HelpMessages::showNotice(const QString &notice)
 
 QStringList HelpMessages::notes()
 {
-    return editorNotes();
+    return editorNotes() + sessionNotes();
 }
 
 void HelpMessages::Label1_Click()

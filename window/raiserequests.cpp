@@ -57,7 +57,9 @@ bool RaiseRequests::ask(const QString &prizeFile)
 {
     sockaddr_un address;
     const socklen_t length = abstractAddress(socketName(prizeFile), address);
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Not blocking: a copy that is stopped and no longer accepts calls fills its queue, and a
+    // connect to a full queue would wait until it accepts.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     const bool heard
         = fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), length) == 0;
     if (fd >= 0)

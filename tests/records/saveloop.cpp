@@ -66,7 +66,7 @@ int main(int argc, char *argv[])
 
     PrizeFileSession session(arguments.at(2));
     if (const auto refusal = session.claim())
-        return fail(*refusal, 2);
+        return fail(refusal->message(), 2);
     if (mode == QLatin1String("start") && session.leftover()) {
         std::printf("offered\n");
         if (arguments.at(3) == QLatin1String("yes")) {

@@ -119,7 +119,7 @@ private slots:
             PrizeFileSession session(folder.file);
             QVERIFY(!session.claim());
             QVERIFY(session.startNote());
-            QVERIFY2(session.startNote()->contains(QStringLiteral("じかに書き換えて")),
+            QVERIFY2(session.startNote()->contains(QStringLiteral("じかに書き換えます")),
                      qPrintable(*session.startNote()));
             PrizeTable table;
             QVERIFY(!session.load(table));
@@ -186,7 +186,7 @@ private slots:
             AsNobody asNobody;
             const auto refusal = user.claim();
             QVERIFY(refusal);
-            QVERIFY2(refusal->contains(ourProcess), qPrintable(*refusal));
+            QVERIFY2(refusal->message().contains(ourProcess), qPrintable(refusal->message()));
         } else {
             {
                 AsNobody asNobody;
@@ -195,7 +195,7 @@ private slots:
             }
             const auto refusal = root.claim();
             QVERIFY(refusal);
-            QVERIFY2(refusal->contains(ourProcess), qPrintable(*refusal));
+            QVERIFY2(refusal->message().contains(ourProcess), qPrintable(refusal->message()));
         }
     }
 };

@@ -1,5 +1,5 @@
 // How a run holds the prize file: one writer, the backup, other programs' changes kept, links
-// followed, and the leftovers of saves that did not finish.
+// followed, the leftovers of saves that did not finish, and what it refuses before it starts.
 #include "prizes/durablefile.h"
 #include "prizes/prizefilesession.h"
 
@@ -43,7 +43,7 @@ struct Run
         : session(file)
     {
         const auto refusal = session.claim();
-        QVERIFY2(!refusal, qPrintable(refusal.value_or(QString())));
+        QVERIFY2(!refusal, refusal ? qPrintable(refusal->message()) : "");
         const auto failure = session.load(table);
         QVERIFY2(!failure, failure ? qPrintable(failure->message()) : "");
     }
@@ -57,6 +57,19 @@ struct Run
         return outcome;
     }
 };
+
+// A lock file of a process that has ended without unlocking it.
+void leaveLockOfAKilledRun(const QString &file)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        QLockFile lock(file + QStringLiteral(".lock"));
+        ::_exit(lock.tryLock() ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
 
 void setModified(const QString &path, qint64 secondsFromNow)
 {
@@ -79,10 +92,12 @@ private slots:
         PrizeFileSession second(folder.file);
         const auto refusal = second.claim();
         QVERIFY(refusal);
-        QVERIFY2(refusal->contains(
+        QCOMPARE(refusal->kind(), PrizeFileError::Kind::InUse);
+        const QString message = refusal->message();
+        QVERIFY2(message.contains(
                      QStringLiteral("プロセス番号 %1").arg(QCoreApplication::applicationPid())),
-                 qPrintable(*refusal));
-        QVERIFY2(refusal->startsWith(folder.file), qPrintable(*refusal));
+                 qPrintable(message));
+        QVERIFY2(message.startsWith(folder.file), qPrintable(message));
         QCOMPARE(readBytes(folder.file), folder.opening);
     }
 
@@ -100,14 +115,7 @@ private slots:
     void lockOfAKilledRun_isTakenOver()
     {
         Folder folder;
-        const pid_t child = ::fork();
-        if (child == 0) {
-            QLockFile lock(folder.file + QStringLiteral(".lock"));
-            ::_exit(lock.tryLock() ? 0 : 1);
-        }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        leaveLockOfAKilledRun(folder.file);
         QVERIFY(folder.names().contains(QStringLiteral("Data.ini.lock")));
         Run run(folder.file);
     }
@@ -347,6 +355,148 @@ private slots:
             session.dropLeftover();
         QCOMPARE(readBytes(folder.file), takeBack ? unfinished : folder.opening);
         QCOMPARE(folder.names(), (QStringList {"Data.ini", "Data.ini.lock"}));
+    }
+
+    // Nothing is locked or made beside a path that names no file: a link to a folder would put
+    // the lock file beside that folder.
+    void notAFile_isRefusedBeforeTheLock_data()
+    {
+        QTest::addColumn<QString>("linkTarget");
+        QTest::newRow("FIFO") << QString();
+        QTest::newRow("link to a folder") << QStringLiteral("elsewhere");
+    }
+
+    void notAFile_isRefusedBeforeTheLock()
+    {
+        QFETCH(QString, linkTarget);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Data.ini"));
+        if (linkTarget.isEmpty()) {
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        } else {
+            QVERIFY(QDir(dir.path()).mkdir(linkTarget));
+            QVERIFY(QFile::link(dir.filePath(linkTarget), file));
+        }
+        const QStringList before = namesIn(dir.path());
+
+        PrizeFileSession session(file);
+        const auto refusal = session.claim();
+        QVERIFY(refusal);
+        QCOMPARE(refusal->kind(), PrizeFileError::Kind::NotAFile);
+        QCOMPARE(namesIn(dir.path()), before);
+    }
+
+    // QLockFile reads a lock file it finds, and would wait on a FIFO or read a device without end.
+    void foreignThingAtTheLocksName_isRefusedWithoutWaiting_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("thing");
+        QTest::newRow("FIFO") << QStringLiteral("Data.ini.lock") << QStringLiteral("fifo");
+        QTest::newRow("link to /dev/zero")
+            << QStringLiteral("Data.ini.lock") << QStringLiteral("zero");
+        QTest::newRow("folder") << QStringLiteral("Data.ini.lock") << QStringLiteral("folder");
+        QTest::newRow("sparse file of 1 GiB")
+            << QStringLiteral("Data.ini.lock") << QStringLiteral("sparse");
+        // Only read while a killed run's lock is taken over.
+        QTest::newRow("FIFO at the name of the lock that removes a stale one")
+            << QStringLiteral("Data.ini.lock.rmlock") << QStringLiteral("fifo");
+    }
+
+    void foreignThingAtTheLocksName_isRefusedWithoutWaiting()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, thing);
+        Folder folder;
+        const QString path = folder.path(name);
+        if (thing == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (thing == QLatin1String("zero")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (thing == QLatin1String("folder")) {
+            QVERIFY(QDir(folder.dir.path()).mkdir(name));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64(1) << 30));
+        }
+        if (name.endsWith(QLatin1String(".rmlock")))
+            leaveLockOfAKilledRun(folder.file);
+        const QStringList before = folder.names();
+
+        PrizeFileSession session(folder.file);
+        const auto refusal = session.claim();
+        QVERIFY(refusal);
+        QCOMPARE(refusal->kind(), PrizeFileError::Kind::ForeignLock);
+        QVERIFY2(refusal->message().contains(name + QStringLiteral(" が通常のファイルではないか")),
+                 qPrintable(refusal->message()));
+        QCOMPARE(folder.names(), before);
+        QCOMPARE(readBytes(folder.file), folder.opening);
+    }
+
+    // A refused file comes with the newest copy beside it that would open, to put back.
+    void refusal_offersTheNewestWholeCopy_data()
+    {
+        QTest::addColumn<QByteArray>("dataIni");
+        QTest::addColumn<QStringList>("copies"); // name:seconds from now, oldest first
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("remedy");
+        const QByteArray blankLine = "\r\n" + bytesOf(PrizeTable());
+        const QString mend = QStringLiteral("ファイルを直すか、");
+        QTest::newRow("a damaged file and no copies")
+            << blankLine << QStringList() << QString() << QString();
+        QTest::newRow("a damaged file and its backup")
+            << blankLine << QStringList {"Data.ini.bak:-100"} << "Data.ini.bak" << mend;
+        QTest::newRow("a kept version newer than the backup")
+            << blankLine
+            << QStringList {"Data.ini.bak:-100", "Data.ini.changed-20260101-120000:-50"}
+            << "Data.ini.changed-20260101-120000" << mend;
+        QTest::newRow("a damaged kept version newer than the backup")
+            << blankLine
+            << QStringList {"Data.ini.bak:-100", "Data.ini.changed-20260101-120000:-50!"}
+            << "Data.ini.bak" << mend;
+        QTest::newRow("no file, and its backup")
+            << QByteArray() << QStringList {"Data.ini.bak:-100"} << "Data.ini.bak" << QString();
+        QTest::newRow("a user's file of a like name")
+            << blankLine << QStringList {"Data.ini.old:-100"} << QString() << QString();
+    }
+
+    void refusal_offersTheNewestWholeCopy()
+    {
+        QFETCH(QByteArray, dataIni);
+        QFETCH(QStringList, copies);
+        QFETCH(QString, offered);
+        QFETCH(QString, remedy);
+        Folder folder;
+        if (dataIni.isEmpty())
+            QVERIFY(QFile::remove(folder.file));
+        else
+            QVERIFY(writeBytes(folder.file, dataIni));
+        for (const QString &copy : copies) {
+            const QString name = copy.section(QLatin1Char(':'), 0, 0);
+            QString seconds = copy.section(QLatin1Char(':'), 1);
+            const bool damaged = seconds.endsWith(QLatin1Char('!'));
+            seconds.remove(QLatin1Char('!'));
+            QVERIFY(writeBytes(folder.path(name), damaged ? dataIni : folder.opening));
+            setModified(folder.path(name), seconds.toInt());
+        }
+
+        PrizeFileSession session(folder.file);
+        QVERIFY(!session.claim());
+        PrizeTable table;
+        const auto failure = session.load(table);
+        QVERIFY(failure);
+        const QStringList paragraphs = failure->message().split(QStringLiteral("\n\n"));
+        if (offered.isEmpty()) {
+            QCOMPARE(paragraphs.size(), 1);
+            return;
+        }
+        QCOMPARE(paragraphs.size(), 2);
+        const QString when = QFileInfo(folder.path(offered))
+                                 .lastModified()
+                                 .toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+        QCOMPARE(
+            paragraphs.at(1),
+            remedy
+                + QStringLiteral("%1（%2 の状態）を Data.ini に戻せば開けます").arg(offered, when));
     }
 
     void writableFolder_hasNoStartNote()

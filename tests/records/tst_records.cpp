@@ -147,11 +147,10 @@ private slots:
         startForm();
         FileSizeLimit full(1000);
         addPrize(*m_form, QStringLiteral("Ruby"));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            m_form->Label1()->text().contains(QStringLiteral("保存できません")), 1500);
-        QVERIFY2(
-            m_form->Label1()->text().contains(QStringLiteral("次に変えたときにまた保存します")),
-            qPrintable(m_form->Label1()->text()));
+        // The file may grow no further, as on a full disk.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_form->Label1()->text(),
+            QStringLiteral("まだ保存できていません：エラー番号 %1").arg(EFBIG), 1500);
         // The user moves on; a second failure does not say it again over what the label shows.
         addPrize(*m_form, QStringLiteral("Pearl"));
         const QString shown = m_form->Label1()->text();

@@ -123,7 +123,7 @@ before=$(stat -c %i "$work/data/Data.ini")
 start "$work/data" "$user"
 stop TERM
 [ "$status" = 0 ] || fail "a save in place ended with status $status; $(cat "$work/stderr")"
-expect_message "じかに書き換えて"
+expect_message "じかに書き換えます"
 cmp -s "$golden" "$work/data/Data.ini" || fail "Data.ini was not written in place"
 [ "$(stat -c %i "$work/data/Data.ini")" = "$before" ] || fail "Data.ini was replaced, not written over"
 [ "$(ls -A "$work/data")" = Data.ini ] || fail "a save in place left beside it: $(ls -A "$work/data")"

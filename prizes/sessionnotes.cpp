@@ -1,0 +1,71 @@
+#include "prizes/sessionnotes.h"
+
+#include "prizes/systemerror.h"
+
+#include <cerrno>
+
+namespace tessaron {
+
+QString saveFailedNote(const QString &cause)
+{
+    return QStringLiteral("まだ保存できていません：%1").arg(cause);
+}
+
+QString savedAgainNote()
+{
+    return QStringLiteral("景品データを保存しました");
+}
+
+QString keptChangedNote(const QString &kept)
+{
+    return QStringLiteral("ほかで変えられた版を残しました：%1").arg(kept);
+}
+
+QString backupFailedNote(const QString &backup, const QString &cause)
+{
+    return QStringLiteral("%1 を作れません：%2").arg(backup, cause);
+}
+
+QString inPlaceNote(const QString &file)
+{
+    return QStringLiteral("フォルダーに書き込めず、%1 をじかに書き換えます（予備なし）").arg(file);
+}
+
+QString cannotWriteNote(const QString &file, const QString &cause)
+{
+    return QStringLiteral("%1 は保存できません：%2").arg(file, cause);
+}
+
+QString changedElsewhereCause()
+{
+    return QStringLiteral("ほかで書き換えられた内容を残せません");
+}
+
+QStringList sessionNotes()
+{
+    // The system's causes: each that has words of its own (they do not give the number), and the
+    // highest number.
+    QStringList systemCauses;
+    for (int number = 1; number < EHWPOISON; ++number) {
+        const QString cause = SystemError {number}.text();
+        if (!cause.contains(QString::number(number)) && !systemCauses.contains(cause))
+            systemCauses << cause;
+    }
+    systemCauses << SystemError {EHWPOISON}.text();
+
+    const QString file = QStringLiteral("Data.ini");
+    QStringList notes;
+    for (const QString &cause : systemCauses + QStringList {changedElsewhereCause()})
+        notes << saveFailedNote(cause);
+    for (const QString &cause : systemCauses) {
+        notes << backupFailedNote(file + QStringLiteral(".bak"), cause)
+              << cannotWriteNote(file, cause);
+    }
+    // The longest name of a kept version: the 99th of one second.
+    notes << savedAgainNote()
+          << keptChangedNote(file + QStringLiteral(".changed-20261231-235959-99"))
+          << inPlaceNote(file);
+    return notes;
+}
+
+} // namespace tessaron

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace tessaron {
+
+// The notes the help label shows about the prize file as a run holds it, each worded here alone.
+// Each must fit the label's box, two lines of 17 full-width characters; sessionNotes() gives every
+// one with the longest arguments it takes, for a test to measure. Files go by their names alone
+// ("Data.ini.bak"), and a cause follows a colon, since it may hold parentheses of its own:
+//     まだ保存できていません：ディスクに空きがありません
+
+// A save as the user goes failed, for cause; the next change tries again.
+QString saveFailedNote(const QString &cause);
+// A save went through after one that failed.
+QString savedAgainNote();
+// Another program's version of the file was kept as kept before the save.
+QString keptChangedNote(const QString &kept);
+// The backup could not be written, for cause.
+QString backupFailedNote(const QString &backup, const QString &cause);
+// At start: saves write over file in place, the folder letting no file be made beside it.
+QString inPlaceNote(const QString &file);
+// At start: file cannot be written at all, for cause.
+QString cannotWriteNote(const QString &file, const QString &cause);
+
+// Why a save failed when the run did not save over another program's version, which it could not
+// keep.
+QString changedElsewhereCause();
+
+// Every note above, with each cause it may give.
+QStringList sessionNotes();
+
+} // namespace tessaron
