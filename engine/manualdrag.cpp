@@ -1,5 +1,6 @@
 #include "engine/manualdrag.h"
 
+#include "engine/fillframe.h"
 #include "engine/picturecontrol.h"
 
 #include <QMouseEvent>
@@ -26,13 +27,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        const QBrush halftone(Qt::black, Qt::Dense4Pattern);
-        constexpr int Thickness = 3;
-        painter.fillRect(0, 0, width(), Thickness, halftone);
-        painter.fillRect(0, height() - Thickness, width(), Thickness, halftone);
-        painter.fillRect(0, Thickness, Thickness, height() - 2 * Thickness, halftone);
-        painter.fillRect(width() - Thickness, Thickness, Thickness, height() - 2 * Thickness,
-                         halftone);
+        fillFrame(painter, rect(), 3, QBrush(Qt::black, Qt::Dense4Pattern));
     }
 };
 
