@@ -11,37 +11,28 @@ namespace tessaron {
 
 namespace {
 
-class AccessibleFrame : public QAccessibleWidget
+// A control named, unless the program names it, by the text it shows: a frame by its caption, the
+// notice label by its text, as a label is.
+class AccessibleByShownText : public QAccessibleWidget
 {
 public:
-    explicit AccessibleFrame(Frame *frame)
-        : QAccessibleWidget(frame, QAccessible::Grouping)
+    using ShownText = QString (*)(const QWidget *);
+
+    AccessibleByShownText(QWidget *control, QAccessible::Role role, ShownText shownText)
+        : QAccessibleWidget(control, role)
+        , m_shownText(shownText)
     { }
 
     QString text(QAccessible::Text type) const override
     {
         const QString text = QAccessibleWidget::text(type);
         if (type == QAccessible::Name && text.isEmpty())
-            return static_cast<Frame *>(widget())->caption();
+            return m_shownText(widget());
         return text;
     }
-};
 
-// The notice label's name is its text, as a label's is.
-class AccessibleNotice : public QAccessibleWidget
-{
-public:
-    explicit AccessibleNotice(NoticeLabel *label)
-        : QAccessibleWidget(label, QAccessible::Notification)
-    { }
-
-    QString text(QAccessible::Text type) const override
-    {
-        const QString text = QAccessibleWidget::text(type);
-        if (type == QAccessible::Name && text.isEmpty())
-            return static_cast<NoticeLabel *>(widget())->text();
-        return text;
-    }
+private:
+    const ShownText m_shownText;
 };
 
 // The spinner's value, read only: it changes by the arrows and the arrow keys, which also store
@@ -88,9 +79,13 @@ QAccessibleInterface *accessibleControl(const QString &className, QObject *objec
     if (name == PictureControl::staticMetaObject.className())
         return new QAccessibleWidget(widget, QAccessible::Graphic);
     if (name == Frame::staticMetaObject.className())
-        return new AccessibleFrame(static_cast<Frame *>(widget));
+        return new AccessibleByShownText(widget, QAccessible::Grouping, [](const QWidget *frame) {
+            return static_cast<const Frame *>(frame)->caption();
+        });
     if (name == NoticeLabel::staticMetaObject.className())
-        return new AccessibleNotice(static_cast<NoticeLabel *>(widget));
+        return new AccessibleByShownText(
+            widget, QAccessible::Notification,
+            [](const QWidget *label) { return static_cast<const NoticeLabel *>(label)->text(); });
     if (name == UpDown::staticMetaObject.className())
         return new AccessibleUpDown(static_cast<UpDown *>(widget));
     // Qt leaves a plain widget a filler even when it is a window of its own.
