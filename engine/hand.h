@@ -21,8 +21,6 @@ public:
     explicit Hand(const ManualDrag &drag);
 
     void take(PictureControl *source);
-    // The control last taken; none before the first take.
-    PictureControl *held() const { return m_held; }
     // Drops the control held on target; returns false, doing nothing, when the hand is empty or
     // target is no drop target.
     bool putOn(QWidget *target) const;

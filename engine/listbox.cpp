@@ -75,17 +75,4 @@ void ListBox::paintEvent(QPaintEvent *event)
     drawFocusMark(painter, viewport()->rect(), this);
 }
 
-// The mark runs along the whole box, which the list alone would not draw anew.
-void ListBox::focusInEvent(QFocusEvent *event)
-{
-    QListWidget::focusInEvent(event);
-    viewport()->update();
-}
-
-void ListBox::focusOutEvent(QFocusEvent *event)
-{
-    QListWidget::focusOutEvent(event);
-    viewport()->update();
-}
-
 } // namespace tessaron
