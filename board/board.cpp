@@ -103,8 +103,6 @@ Board::Board(QWidget *form, ManualDrag &drag, Hand &hand, QUndoStack &undoStack)
     createPalette(form);
     // Before the window is shown, this is the ratio of the screen it will open on.
     loadPictures(form->devicePixelRatioF());
-    for (int index = 0; index < PanelCount; ++index)
-        namePanel(index);
 }
 
 void Board::createPanels(QWidget *form)
@@ -166,7 +164,6 @@ void Board::setPaletteTabStop(int design)
 
 void Board::loadPictures(qreal devicePixelRatio)
 {
-    m_doubleSize = usesDoubleSize(devicePixelRatio);
     for (int design = 0; design < DesignCount; ++design)
         m_card[design]->setPicture(loadDesignPicture(design, devicePixelRatio));
     m_picture1->setPicture(loadBackPicture(devicePixelRatio));
@@ -174,7 +171,7 @@ void Board::loadPictures(qreal devicePixelRatio)
 
 void Board::showPicturesFor(qreal devicePixelRatio)
 {
-    if (usesDoubleSize(devicePixelRatio) == m_doubleSize)
+    if (usesDoubleSize(devicePixelRatio) == usesDoubleSize(backPicture().devicePixelRatio()))
         return;
     // The palette and the back picture own the board's pictures; every other control was handed
     // one of them and is handed the same one anew, after the palette, so that its face is still
@@ -188,7 +185,7 @@ void Board::showPicturesFor(qreal devicePixelRatio)
     }
     loadPictures(devicePixelRatio);
     for (const auto &[control, face] : shown)
-        control->setPicture(face == BackFace ? backPicture() : m_card.at(face)->picture());
+        control->setPicture(pictureOf(face));
 }
 
 QPixmap Board::backPicture() const
@@ -199,11 +196,8 @@ QPixmap Board::backPicture() const
 void Board::setFaces(const Faces &faces)
 {
     m_faces = faces;
-    for (int panel = 0; panel < PanelCount; ++panel) {
-        const int design = faces[panel];
-        m_pict[panel]->setPicture(design == FaceDown ? backPicture()
-                                                     : m_card.at(design)->picture());
-    }
+    for (int panel = 0; panel < PanelCount; ++panel)
+        m_pict[panel]->setPicture(pictureOf(faces[panel]));
 }
 
 int Board::designShownBy(const PictureControl *control) const
@@ -226,7 +220,7 @@ std::optional<int> Board::faceOf(const QPixmap &picture) const
     if (picture.isNull())
         return std::nullopt;
     if (picture.cacheKey() == backPicture().cacheKey())
-        return BackFace;
+        return FaceDown;
     for (int design = 0; design < DesignCount; ++design) {
         if (picture.cacheKey() == m_card[design]->picture().cacheKey())
             return design;
@@ -239,7 +233,7 @@ QString Board::pictureName(const QPixmap &picture) const
     const auto face = faceOf(picture);
     if (!face)
         return QStringLiteral("空");
-    return *face == BackFace ? backName() : designName(*face);
+    return *face == FaceDown ? backName() : designName(*face);
 }
 
 void Board::namePanel(int index)
@@ -319,6 +313,11 @@ PictureControl *Board::ownerOf(int face) const
     if (face == FaceDown)
         return m_picture1;
     return m_card.at(face);
+}
+
+QPixmap Board::pictureOf(int face) const
+{
+    return ownerOf(face)->picture();
 }
 
 void Board::Pict_DragDrop(int index, PictureControl *source)

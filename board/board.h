@@ -85,8 +85,6 @@ public:
     void Pict_DragDrop(int index, PictureControl *source);
 
 private:
-    static constexpr int BackFace = -1;
-
     void createPanels(QWidget *form);
     void createPalette(QWidget *form);
     // Makes a palette picture the palette's one tab stop.
@@ -94,11 +92,13 @@ private:
     void turnFaceDown(int index);
     // The control that owns the picture of a face: a palette picture, or Picture1 for the back.
     PictureControl *ownerOf(int face) const;
+    QPixmap pictureOf(int face) const;
     // The user's change of the panels: one step of the undo stack, unless nothing changes.
     void changeFaces(const Faces &faces);
     void loadPictures(qreal devicePixelRatio);
     void namePanel(int index);
-    // The design a picture shows, or BackFace, by identity; none for any other picture.
+    // The design a picture shows, or FaceDown for the back, by identity; none for any other
+    // picture.
     std::optional<int> faceOf(const QPixmap &picture) const;
 
     QWidget *m_form;
@@ -113,7 +113,6 @@ private:
     Frame *m_frame1 = nullptr;
     quint8 m_currentDesign = 0;
     int m_paletteTabStop = 0;
-    bool m_doubleSize = false;
 };
 
 } // namespace tessaron

@@ -13,11 +13,13 @@
 #include <QUndoStack>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace tessaron;
 
 namespace {
 
-constexpr int Back = -1;
+constexpr int Back = Board::FaceDown;
 using Faces = QList<int>; // a design per panel, or Back
 
 // Where a drag ends: a panel, or a named place that is no drop target.
@@ -412,17 +414,14 @@ private:
     // What the board holds of each panel, beside what it shows.
     Faces knownFaces() const
     {
-        Faces result;
-        for (const int face : board().faces())
-            result << (face == Board::FaceDown ? Back : face);
-        return result;
+        const Board::Faces faces = board().faces();
+        return Faces(faces.begin(), faces.end());
     }
 
     void setFaces(const Faces &wanted)
     {
         Board::Faces faces;
-        for (int panel = 0; panel < Board::PanelCount; ++panel)
-            faces[panel] = wanted[panel] == Back ? Board::FaceDown : wanted[panel];
+        std::copy(wanted.begin(), wanted.end(), faces.begin());
         board().setFaces(faces);
     }
 
