@@ -134,11 +134,18 @@ void Form1::openOverview()
 // as a drop of the design's palette image on the preview and a click on the entry do.
 void Form1::showChosenPrize(int design, int slot)
 {
-    setWindowState(windowState() & ~Qt::WindowMinimized);
-    raise();
-    activateWindow();
+    bringToFront();
     m_frame2->showEntry(design, slot);
     m_frame2->List1()->setFocus(Qt::OtherFocusReason);
+}
+
+// Restored if it was minimised.
+void Form1::bringToFront()
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
 }
 
 Form1::~Form1() = default;
@@ -180,7 +187,8 @@ std::optional<QString> Form1::claimPrizeFile()
         m_otherCopyHasFile = refusal->kind() == PrizeFileError::Kind::InUse;
         return refusal->message();
     }
-    m_raiseRequests = new RaiseRequests(this, m_prizeFile.target());
+    m_raiseRequests = new RaiseRequests(m_prizeFile.target(), this);
+    connect(m_raiseRequests, &RaiseRequests::raiseRequested, this, &Form1::bringToFront);
     if (const auto leftover = m_prizeFile.leftover()) {
         const bool takeBack = askToTakeBack(*leftover);
         // A stop signal closed the question unanswered: both files stay for the next start.

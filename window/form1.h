@@ -73,7 +73,6 @@ public:
     void openOverview();
     PrizeOverview *overview() const { return m_overview.get(); }
 
-    QString prizeFilePath() const { return m_prizeFile.path(); }
     PrizeTable &prizeTable() { return m_prizeTable; }
     // The changes of this run, of the panels and of the prize table: Ctrl+Z undoes the last one,
     // Ctrl+Shift+Z and Ctrl+Y redo it.
@@ -82,7 +81,6 @@ public:
     Board &board() const { return *m_board; }
     HelpMessages &help() const { return *m_help; }
     ManualDrag &drag() const { return *m_drag; }
-    Hand &hand() const { return *m_hand; }
     PrizeEditor &editor() const { return *m_frame2; }
     NoticeLabel *Label1() const { return m_label1; }
     PrizeEditor *Frame2() const { return m_frame2; }
@@ -96,6 +94,7 @@ private:
     void createUndoKeys();
     void createOverviewKey();
     void showChosenPrize(int design, int slot);
+    void bringToFront();
     void orderTabStops();
     void showCentred();
     std::optional<QString> claimPrizeFile();

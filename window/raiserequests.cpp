@@ -2,7 +2,6 @@
 
 #include <QCryptographicHash>
 #include <QSocketNotifier>
-#include <QWidget>
 
 #include <cstddef>
 #include <cstring>
@@ -25,9 +24,8 @@ socklen_t abstractAddress(const QByteArray &name, sockaddr_un &address)
 
 } // namespace
 
-RaiseRequests::RaiseRequests(QWidget *window, const QString &prizeFile)
-    : QObject(window)
-    , m_window(window)
+RaiseRequests::RaiseRequests(const QString &prizeFile, QObject *parent)
+    : QObject(parent)
 {
     sockaddr_un address;
     const socklen_t length = abstractAddress(socketName(prizeFile), address);
@@ -43,7 +41,7 @@ RaiseRequests::RaiseRequests(QWidget *window, const QString &prizeFile)
         int caller = -1;
         while ((caller = ::accept4(m_socket, nullptr, nullptr, SOCK_CLOEXEC)) >= 0)
             ::close(caller);
-        bringToFront();
+        emit raiseRequested();
     });
 }
 
@@ -72,14 +70,6 @@ QByteArray RaiseRequests::socketName(const QString &prizeFile)
     const QByteArray file
         = QCryptographicHash::hash(prizeFile.toUtf8(), QCryptographicHash::Sha256).toHex();
     return "tessaron-" + QByteArray::number(::getuid()) + '-' + file.left(32);
-}
-
-void RaiseRequests::bringToFront()
-{
-    m_window->setWindowState((m_window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
-    m_window->show();
-    m_window->raise();
-    m_window->activateWindow();
 }
 
 } // namespace tessaron

@@ -4,15 +4,13 @@
 #include <QObject>
 #include <QString>
 
-class QWidget;
-
 namespace tessaron {
 
 // Lets a second copy of the program bring the open window to the front. The copy that holds a prize
 // file listens on a local socket named after the file (its path with links followed) and the user;
-// a copy that finds the file taken connects to it, and the window comes to the front, restored if
-// it was minimised. X11 lets a window come forward this way; Wayland lets no program raise a window
-// without a token from the user's own action, so there the window stays where it is.
+// a copy that finds the file taken connects to it, and the open copy hears raiseRequested. X11 lets
+// a window come forward this way; Wayland lets no program raise a window without a token from the
+// user's own action, so there the window stays where it is.
 //
 // The socket is in Linux's abstract namespace: it has no file that a killed copy could leave
 // behind. Plain POSIX sockets, not Qt Network, which would cost the start-up another library.
@@ -20,17 +18,18 @@ class RaiseRequests : public QObject
 {
     Q_OBJECT
 public:
-    RaiseRequests(QWidget *window, const QString &prizeFile);
+    RaiseRequests(const QString &prizeFile, QObject *parent);
     ~RaiseRequests() override;
 
     // Asks the copy that holds prizeFile to bring its window forward; whether it was there to ask.
     static bool ask(const QString &prizeFile);
 
+signals:
+    void raiseRequested();
+
 private:
     static QByteArray socketName(const QString &prizeFile);
-    void bringToFront();
 
-    QWidget *m_window;
     int m_socket = -1;
 };
 
