@@ -58,12 +58,7 @@ PrizeEditor::PrizeEditor(ManualDrag &drag, const Hand &hand, const Board &board,
     connect(m_text1, &TextBox::returnPressed, this, [this] { Text1_KeyPress(EnterKey); });
     // Selecting an item, with the mouse or the keyboard, is the list's click; the refills block
     // this signal, since they select nothing that the user chose.
-    connect(m_list1, &ListBox::itemSelectionChanged, this, [this] {
-        if (selectedEntry())
-            List1_Click();
-        else
-            showCount();
-    });
+    connect(m_list1, &ListBox::itemSelectionChanged, this, &PrizeEditor::List1_Click);
     connect(m_list1, &ListBox::itemDoubleClicked, this, &PrizeEditor::List1_DblClick);
     connect(m_list1, &ListBox::keyDown, this, &PrizeEditor::List1_KeyDown);
     connect(m_upDown1, &UpDown::valueChanged, this, &PrizeEditor::UpDown1_Change);
@@ -261,12 +256,12 @@ bool PrizeEditor::Text1_KeyPress(int keyAscii)
     return true;
 }
 
+// With no entry selected the count shows 0, and the help text stays.
 void PrizeEditor::List1_Click()
 {
-    if (!selectedEntry())
-        return;
     showCount();
-    emit helpTextWanted(DoubleClickRemoves);
+    if (selectedEntry())
+        emit helpTextWanted(DoubleClickRemoves);
 }
 
 void PrizeEditor::List1_DblClick()
