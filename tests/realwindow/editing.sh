@@ -15,8 +15,8 @@ mkdir "$work/data"
 cp "$assets/Data.ini" "$work/data/"
 data=$work/data/Data.ini
 # Design 12 holds two prizes, slots 0 and 1; design 30 none.
-sed -i "$(((12 - 8) * 41 + 1))s/.*/\"Ruby sword\",3\r/; $(((12 - 8) * 41 + 2))s/.*/\"Shield\",1\r/" \
-    "$data"
+put_prize_record 12 0 "Ruby sword" 3 "$data"
+put_prize_record 12 1 "Shield" 1 "$data"
 cp "$data" "$work/seeded.ini"
 
 # Places in window coordinates: the prize data frame stands at 360, 6120 twips, the help label at

@@ -14,8 +14,8 @@ start_display
 start_window_manager
 mkdir "$work/data"
 cp "$assets/Data.ini" "$work/data/"
-# Design 12's first prize: the file's record for design 12, slot 0.
-sed -i "$(((12 - 8) * 41 + 1))s/.*/\"Ruby sword\",3\r/" "$work/data/Data.ini"
+# Design 12's first prize.
+put_prize_record 12 0 "Ruby sword" 3 "$work/data/Data.ini"
 
 # Places in window coordinates: the palette frame stands at 5280, 240 twips, design 0 in it at 240,
 # 360; the prize data frame at 360, 6120, with the preview at 120, 300 and the list at 1200, 240.

@@ -112,7 +112,8 @@ for program_pid in "$first" "$cover"; do
 done
 
 # A save that did not finish: a whole table, newer than Data.ini.
-sed "$(((12 - 8) * 41 + 1))s/.*/\"Unfinished\",3\r/" "$data" >"$data.tessaron-Ab12Cd"
+cp "$data" "$data.tessaron-Ab12Cd"
+put_prize_record 12 0 "Unfinished" 3 "$data.tessaron-Ab12Cd"
 touch -d '+10 seconds' "$data.tessaron-Ab12Cd"
 (cd "$work/data" && exec env -u QT_QPA_PLATFORM "$program") >"$work/program.log" 2>&1 &
 program_pid=$!
