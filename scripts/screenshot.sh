@@ -10,16 +10,15 @@ assets=$top/assets
 source "$top/tests/realwindow/xsession.sh"
 
 start_display
-mkdir "$work/data"
-cp "$assets/Data.ini" "$work/data/"
+blank_data_folder
 # Prizes of other designs than the one whose list the window shows, for the overview.
-put_prize_record 9 0 "ルビー" 2 "$work/data/Data.ini"
-put_prize_record 9 1 "サファイア" 1 "$work/data/Data.ini"
-put_prize_record 15 0 "回復薬" 12 "$work/data/Data.ini"
-put_prize_record 15 1 "上回復薬" 3 "$work/data/Data.ini"
-put_prize_record 17 0 "100ゴールド" 25 "$work/data/Data.ini"
-put_prize_record 19 0 "いちごケーキ" 4 "$work/data/Data.ini"
-put_prize_record 27 0 "ｶﾞﾑ" 6 "$work/data/Data.ini"
+put_prize_record 9 0 "ルビー" 2 "$data"
+put_prize_record 9 1 "サファイア" 1 "$data"
+put_prize_record 15 0 "回復薬" 12 "$data"
+put_prize_record 15 1 "上回復薬" 3 "$data"
+put_prize_record 17 0 "100ゴールド" 25 "$data"
+put_prize_record 19 0 "いちごケーキ" 4 "$data"
+put_prize_record 27 0 "ｶﾞﾑ" 6 "$data"
 start_program "$work/data"
 
 # Palette cells (left, top in twips inside the palette frame at 5280, 240) of the designs to lay out.

@@ -8,9 +8,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/atspisession.sh"
 
 start_display
 start_accessibility_bus
-mkdir "$work/data"
-cp "$assets/Data.ini" "$work/data/"
+blank_data_folder
 # Design 12's first prize, ABC, won three times.
-put_prize_record 12 0 "ABC" 3 "$work/data/Data.ini"
+put_prize_record 12 0 "ABC" 3 "$data"
 start_program "$work/data"
 run_checks names.py "$assets" "$origin_x" "$origin_y"

@@ -20,9 +20,7 @@ for keysym in UFF76 UFF9E U5263; do
     keycode=$((keycode + 1))
 done
 start_accessibility_bus
-mkdir "$work/data"
-data=$work/data/Data.ini
-cp "$assets/Data.ini" "$data"
+blank_data_folder
 put_prize_record 12 0 "Ruby sword" 3 "$data"
 put_prize_record 20 0 "ガム" 2 "$data"
 put_prize_record 20 1 "ｶﾞﾑ" 4 "$data"

@@ -7,8 +7,7 @@ assets=$2
 source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 
 start_display
-mkdir "$work/data"
-cp "$assets/Data.ini" "$work/data/"
+blank_data_folder
 start_program "$work/data"
 
 back=$assets/back.png

@@ -11,9 +11,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 
 start_display
 start_window_manager
-mkdir "$work/data"
-cp "$assets/Data.ini" "$work/data/"
-data=$work/data/Data.ini
+blank_data_folder
 # Design 12 holds two prizes, slots 0 and 1; design 30 none.
 put_prize_record 12 0 "Ruby sword" 3 "$data"
 put_prize_record 12 1 "Shield" 1 "$data"

@@ -12,10 +12,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 
 start_display
 start_window_manager
-mkdir "$work/data"
-cp "$assets/Data.ini" "$work/data/"
+blank_data_folder
 # Design 12's first prize.
-put_prize_record 12 0 "Ruby sword" 3 "$work/data/Data.ini"
+put_prize_record 12 0 "Ruby sword" 3 "$data"
 
 # Places in window coordinates: the palette frame stands at 5280, 240 twips, design 0 in it at 240,
 # 360; the prize data frame at 360, 6120, with the preview at 120, 300 and the list at 1200, 240.

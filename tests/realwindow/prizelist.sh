@@ -9,9 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 
 start_display
 start_window_manager
-mkdir "$work/data"
-cp "$assets/Data.ini" "$work/data/"
-data=$work/data/Data.ini
+blank_data_folder
 
 # Places in window coordinates: the prize data frame stands at 360, 6120 twips.
 frame_x=$((360 / 15))

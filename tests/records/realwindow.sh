@@ -41,10 +41,9 @@ active_window_of() {
 start_display
 xvfb=${pids[-1]}
 start_window_manager
-mkdir "$work/data" "$work/other"
-cp "$assets/Data.ini" "$work/data/"
+blank_data_folder
+mkdir "$work/other"
 cp "$assets/Data.ini" "$work/other/"
-data=$work/data/Data.ini
 
 start_program "$work/data"
 add_prize "Kill proof"

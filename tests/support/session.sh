@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Shared by the tests that run programs: a work folder, the processes a test starts (stopped when it
 # ends, however it ends: a stale window would swallow the input of later tests), waiting by polling
-# for what a test expects, and a private Xvfb display.
+# for what a test expects, a data folder with a blank Data.ini, and a private Xvfb display.
 #
 # Sourced by a test. A test that must undo more at the end (remove a package it installed, say)
 # defines finish_test; it runs after the processes are stopped and before the work folder goes.
@@ -48,6 +48,13 @@ wait_for_end() { # pid seconds [message]
     local pid left=()
     for pid in "${pids[@]}"; do [ "$pid" = "$1" ] || left+=("$pid"); done
     pids=("${left[@]}")
+}
+
+# Makes the folder $work/data holding the blank Data.ini of $assets; sets $data to that file.
+blank_data_folder() {
+    mkdir "$work/data"
+    cp "$assets/Data.ini" "$work/data/"
+    data=$work/data/Data.ini
 }
 
 # Starts a private Xvfb display and points DISPLAY at it.
