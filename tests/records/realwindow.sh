@@ -8,14 +8,6 @@ program=$1
 assets=$2
 source "$(dirname "${BASH_SOURCE[0]}")/../realwindow/xsession.sh"
 
-# Places in window coordinates: the palette's design 12, and in the prize data frame at
-# 360, 6120 twips the preview and the new-prize button.
-design12=($(((5280 + 1440) / 15 + 16)) $(((240 + 2400) / 15 + 16)))
-preview=($((360 / 15 + 120 / 15 + 32)) $((6120 / 15 + 300 / 15 + 32)))
-new_prize=($((360 / 15 + (3000 + 1095 / 2) / 15)) $((6120 / 15 + (600 + 315 / 2) / 15)))
-
-at() { echo $((origin_x + $1)) $((origin_y + $2)); }
-
 add_prize() {
     drag $(at "${design12[@]}") $(at "${preview[@]}")
     click $(at "${new_prize[@]}")
