@@ -69,7 +69,6 @@ two_entries || fail "Ctrl+Y in the name entry redid the removal"
 echo "ok - Ctrl+Y in the name entry left the window's changes alone"
 
 close_window
-[ "$status" = 0 ] || fail "closing ended with status $status: $(cat "$work/program.log")"
 cmp -s "$work/seeded.ini" "$data" || fail "Data.ini differs from what it held: design 12 holds" \
     "$(prize_record 12 0 "$data") and $(prize_record 12 1 "$data")"
 echo "ok - Data.ini holds the prizes as they were"

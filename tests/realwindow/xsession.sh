@@ -99,10 +99,11 @@ start_window_manager() {
     wait_until 5 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start: $(cat "$work/openbox.log")"
 }
 
-# Closes the window through the window manager and waits for the program to end; sets $status.
+# Closes the window through the window manager; the program must end with status 0.
 close_window() {
     wmctrl -i -c "$window"
     wait_for_end "$program_pid" 10 "the program did not end after closing"
+    [ "$status" = 0 ] || fail "closing ended with status $status: $(cat "$work/program.log")"
 }
 
 # The record of prize design $1 (8 to 39), slot $2 (0 to 40) in Data.ini $3, without its line end.
