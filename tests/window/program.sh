@@ -45,11 +45,8 @@ stop() {
 
 # A message on the error output that names what it must; it may still be on its way.
 expect_message() {
-    for _ in $(seq 100); do
-        grep -q -- "$1" "$work/stderr" && return 0
-        sleep 0.05
-    done
-    fail "no message with '$1'; the program said: $(cat "$work/stderr")"
+    wait_until 5 grep -q -- "$1" "$work/stderr" \
+        || fail "no message with '$1'; the program said: $(cat "$work/stderr")"
 }
 
 fresh_folder() {
