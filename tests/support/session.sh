@@ -39,6 +39,18 @@ wait_until() { # seconds command [arguments]
 
 not_running() { ! kill -0 "$1" 2>/dev/null; }
 
+# Whether process $1 runs program $2 yet: until it does it may still be the shell's fork.
+runs_program() { [ "$(readlink "/proc/$1/exe" 2>/dev/null)" -ef "$2" ]; }
+
+# Whether process $1 runs program $2 and catches the stop signals (bit 15, SIGTERM, of SigCgt), as
+# the program does once it is ready for them. The shell's fork that starts it catches them too.
+handles_stop_signals() { # pid program
+    local caught
+    runs_program "$1" "$2" || return 1
+    caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null || true)
+    [ -n "$caught" ] && (((16#$caught >> 14) & 1))
+}
+
 # Waits up to $2 seconds for process $1, started by this test, to end, and fails with message $3
 # if it does not; sets $status to its exit status. The process is no longer stopped at the end.
 wait_for_end() { # pid seconds [message]

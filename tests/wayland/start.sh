@@ -35,13 +35,8 @@ mapped() {
 wait_until 20 mapped || fail "no window was mapped: $(grep -v '^\[' "$work/program.log" | tail -20)"
 echo "ok - the window titled Tessaron is mapped under weston"
 
-# The stop signals are caught (bit 15, SIGTERM, of SigCgt) once the program handles them.
-ready() {
-    local caught
-    caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$program_pid/status" 2>/dev/null) || return 1
-    [ -n "$caught" ] && (((16#$caught >> 14) & 1))
-}
-wait_until 10 ready || fail "the program does not handle stop signals"
+wait_until 10 handles_stop_signals "$program_pid" "$program" \
+    || fail "the program does not handle stop signals"
 kill -TERM "$program_pid"
 wait_for_end "$program_pid" 10 "the program did not end after SIGTERM"
 [ "$status" = 0 ] || fail "SIGTERM ended it with status $status: $(grep -v '^\[' "$work/program.log" | tail)"

@@ -221,8 +221,7 @@ fresh_folder
 (cd "$work/data" && refusal_over_the_window)
 before=$(snapshot "$work/data")
 start
-runs_program() { [ "$(readlink "/proc/$1/exe" 2>/dev/null)" -ef "$program" ]; }
-wait_until 5 runs_program "$pid" || fail "the program did not start"
+wait_until 5 runs_program "$pid" "$program" || fail "the program did not start"
 kill -TERM "$pid"
 wait_for_end "$pid" 10 "the program did not end after an early SIGTERM"
 [ "$status" != 0 ] || fail "an early SIGTERM ended the program with status 0"
