@@ -1,7 +1,8 @@
 # shellcheck shell=bash
-# Shared by the tests that run programs: a work folder, the processes a test starts (stopped when it
-# ends, however it ends: a stale window would swallow the input of later tests), waiting by polling
-# for what a test expects, a data folder with a blank Data.ini, and a private Xvfb display.
+# Shared by the tests (and the start-up benchmark) that run programs: a work folder, the processes
+# a test starts (stopped when it ends, however it ends: a stale window would swallow the input of
+# later tests), waiting by polling for what a test expects, a data folder with a blank Data.ini, and
+# a private Xvfb display.
 #
 # Sourced by a test. A test that must undo more at the end (remove a package it installed, say)
 # defines finish_test; it runs after the processes are stopped and before the work folder goes.
@@ -69,11 +70,13 @@ blank_data_folder() {
     data=$work/data/Data.ini
 }
 
-# Starts a private Xvfb display and points DISPLAY at it.
-start_display() {
+# Starts a private Xvfb display, its screen 1024x768 unless $1 gives another size, and points
+# DISPLAY at it.
+start_display() { # [size]
     local displayfd number=""
     exec {displayfd}<> <(:)
-    Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd "$displayfd" -screen 0 "${1:-1024x768}x24" -nolisten tcp \
+        >"$work/xvfb.log" 2>&1 &
     pids+=($!)
     read -r -t 10 -u "$displayfd" number || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     exec {displayfd}<&-
