@@ -13,32 +13,20 @@ benchmark=$(cd "$build" && pwd)/benchmarks/startup/startup_benchmark
 [ -x "$benchmark" ] || { echo "run.sh: $benchmark is missing: build the startup_benchmark target" >&2; exit 1; }
 assets=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../assets" && pwd)
 
-work=$(mktemp -d)
-xvfb=""
-cleanup() {
-    if [ -n "$xvfb" ]; then
-        kill "$xvfb" 2>/dev/null || true
-        wait "$xvfb" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/support/session.sh"
 
-exec {displayfd}<> <(:)
 # The screen holds the window whole at a scale of 2.
-Xvfb -displayfd "$displayfd" -screen 0 1920x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-read -r -t 10 -u "$displayfd" number || { echo "run.sh: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+start_display 1920x1200
 
 # The windows run where a blank Data.ini is, with a private runtime folder and no leftover platform
 # choice from the environment. The session bus address leads nowhere: a desktop session has a bus, and
 # without any address every Qt program would spend its start forking dbus-launch to look for one.
 mkdir -m 700 "$work/runtime"
-cp "$assets/Data.ini" "$work/"
-cd "$work"
+blank_data_folder
+cd "$work/data"
 for scale in 1 2; do
     env -u QT_QPA_PLATFORM -u QT_SCREEN_SCALE_FACTORS -u QT_AUTO_SCREEN_SCALE_FACTOR \
-        QT_SCALE_FACTOR="$scale" DISPLAY=":$number" XDG_RUNTIME_DIR="$work/runtime" \
+        QT_SCALE_FACTOR="$scale" XDG_RUNTIME_DIR="$work/runtime" \
         DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/no-bus" \
         "$benchmark" --benchmark_repetitions="$runs" --benchmark_enable_random_interleaving=true \
         --benchmark_report_aggregates_only=true

@@ -13,6 +13,10 @@ import pyatspi
 from gi.repository import GLib
 
 
+# The names of the 20 panels, row by row, each face down.
+PANELS_FACE_DOWN = [f"パネル {number}: 裏" for number in range(1, 21)]
+
+
 def fail(message):
     print(f"FAIL: {message}", file=sys.stderr, flush=True)
     sys.exit(1)
@@ -54,6 +58,16 @@ def name_of(accessible):
     return accessible.name
 
 
+def wait_until(what, condition, seconds=5):
+    """Waits until the condition holds; fails saying what did not happen."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return
+        pump(0.05)
+    fail(what)
+
+
 def application(name="tessaron", seconds=20):
     """The program on the bus, once its window is there."""
     deadline = time.monotonic() + seconds
@@ -64,6 +78,14 @@ def application(name="tessaron", seconds=20):
                 return app
         pump(0.1)
     fail(f"no application {name} with a window on the accessibility bus")
+
+
+def main_window(app):
+    """The program's one frame named Tessaron; fails showing the program's tree if not one."""
+    windows = find_all(app, "frame", "Tessaron")
+    if len(windows) != 1:
+        fail("the window is not a frame named Tessaron:\n" + "\n".join(tree(app)))
+    return windows[0]
 
 
 def descendants(root):

@@ -7,13 +7,12 @@ names the picture and the list.
 Argument: the assets folder (for the design names)."""
 
 import sys
-import time
 from pathlib import Path
 
 import pyatspi
 
-from atspitest import (Events, application, check, design_names, fail, find, find_all, has_state,
-                       name_of, ok, pump, tree, xdotool)
+from atspitest import (PANELS_FACE_DOWN, Events, application, check, design_names, find, has_state,
+                       main_window, name_of, ok, wait_until, xdotool)
 
 FOCUSED = "object:state-changed:focused"
 NAME_CHANGED = "object:property-change:accessible-name"
@@ -21,23 +20,10 @@ NAME_CHANGED = "object:property-change:accessible-name"
 names = design_names(Path(sys.argv[1]))
 app = application()
 events = Events(FOCUSED, NAME_CHANGED)
-windows = find_all(app, "frame", "Tessaron")
-if len(windows) != 1:
-    fail("the window is not a frame named Tessaron:\n" + "\n".join(tree(app)))
-window = windows[0]
-panels = [find(window, "image", f"パネル {number}: 裏") for number in range(1, 21)]
-
-
-def focused_at_start():
-    deadline = time.monotonic() + 10
-    while time.monotonic() < deadline:
-        if has_state(panels[0], pyatspi.STATE_FOCUSED):
-            return True
-        pump(0.1)
-    return False
-
-
-check(focused_at_start(), "パネル 1 has not the focus at start")
+window = main_window(app)
+panels = [find(window, "image", name) for name in PANELS_FACE_DOWN]
+wait_until("パネル 1 has not the focus at start",
+           lambda: has_state(panels[0], pyatspi.STATE_FOCUSED), 10)
 ok("the focus starts on パネル 1: 裏")
 
 
@@ -85,7 +71,7 @@ def panel_names():
     return [name_of(panel) for panel in panels]
 
 
-wanted = [f"パネル {number}: 裏" for number in range(1, 21)]
+wanted = list(PANELS_FACE_DOWN)
 wanted[6] = "パネル 7: 剣"
 check(panel_names() == wanted, "the panels' names after two undos", f"{panel_names()}")
 key("ctrl+shift+z")

@@ -10,7 +10,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/atspisession.sh"
 start_display
 start_window_manager
 start_accessibility_bus
-mkdir "$work/data"
-cp "$assets/Data.ini" "$work/data/"
+blank_data_folder
 start_program "$work/data"
 run_checks keyboard.py "$assets"

@@ -9,8 +9,8 @@ from pathlib import Path
 
 import pyatspi
 
-from atspitest import (Events, check, click, design_names, drag, extents, fail, find, find_all,
-                       has_state, name_of, ok, related, tree, application)
+from atspitest import (PANELS_FACE_DOWN, Events, application, check, click, design_names, drag,
+                       extents, find, has_state, main_window, name_of, ok, related)
 
 assets = Path(sys.argv[1])
 origin = (int(sys.argv[2]), int(sys.argv[3]))
@@ -30,13 +30,10 @@ names = design_names(assets)
 helps = help_texts()
 app = application()
 events = Events(NAME_CHANGED, SHOWN, VALUE_CHANGED)
-windows = find_all(app, "frame", "Tessaron")
-if len(windows) != 1:
-    fail("the window is not a frame named Tessaron:\n" + "\n".join(tree(app)))
-window = windows[0]
+window = main_window(app)
 ok("the window is a frame named Tessaron")
 
-panels = [find(window, "image", f"パネル {number}: 裏") for number in range(1, 21)]
+panels = [find(window, "image", name) for name in PANELS_FACE_DOWN]
 for index, panel in enumerate(panels):
     x, y, width, height = extents(panel)
     place = (x - origin[0], y - origin[1], width, height)

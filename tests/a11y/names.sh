@@ -8,9 +8,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/atspisession.sh"
 
 start_display
 start_accessibility_bus
-mkdir "$work/data"
-cp "$assets/Data.ini" "$work/data/"
-# Design 12's first prize, ABC, won three times: the file's record for design 12, slot 0.
-sed -i "$(((12 - 8) * 41 + 1))s/.*/\"ABC\",3\r/" "$work/data/Data.ini"
+blank_data_folder
+# Design 12's first prize, ABC, won three times.
+put_prize_record 12 0 "ABC" 3 "$data"
 start_program "$work/data"
 run_checks names.py "$assets" "$origin_x" "$origin_y"

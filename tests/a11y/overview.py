@@ -4,32 +4,20 @@ double click on a prize lead in the main window.
 
 The prize file holds 剣: Ruby sword 3, and 金メダル: ガム 2, ｶﾞﾑ 4."""
 
-import time
-
 import pyatspi
 
-from atspitest import (Events, application, centre, check, click, fail, find, find_all,
-                       has_state, name_of, ok, pump, xdotool)
+from atspitest import (Events, application, centre, check, click, find, find_all, has_state,
+                       main_window, name_of, ok, wait_until, xdotool)
 
 NAME_CHANGED = "object:property-change:accessible-name"
 SHOWN = "object:state-changed:showing"
 ALL_ROWS = [("剣", "Ruby sword", "3"), ("金メダル", "ガム", "2"), ("金メダル", "ｶﾞﾑ", "4")]
 
 app = application()
-main = find(app, "frame", "Tessaron")
+main = main_window(app)
 prize_data = find(main, "panel", "景品データ")
 spinner = find(prize_data, "spin button", "獲得数")
 events = Events(NAME_CHANGED, SHOWN)
-
-
-def wait_until(what, condition, seconds=5):
-    """Waits until the condition holds; fails saying what did not happen."""
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if condition():
-            return
-        pump(0.05)
-    fail(what)
 
 
 def shown_overviews():

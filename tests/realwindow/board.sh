@@ -7,27 +7,23 @@ assets=$2
 source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 
 start_display
-mkdir "$work/data"
-cp "$assets/Data.ini" "$work/data/"
+blank_data_folder
 start_program "$work/data"
 
 back=$assets/back.png
 for panel in 0 6 13 19; do expect_face "$panel" "$back"; done
 
-# Design 12 stands in the palette at 1440, 2400 twips inside the palette frame at 5280, 240.
-design12_x=$((origin_x + (5280 + 1440) / 15 + 16))
-design12_y=$((origin_y + (240 + 2400) / 15 + 16))
-drag "$design12_x" "$design12_y" "$(panel_x 6)" "$(panel_y 6)"
+drag $(at "${design12[@]}") $(panel_at 6)
 expect_face 6 "$assets/12.png"
 expect_face 0 "$back"
 echo "ok - a design dragged from the palette lies on panel 6"
 
-drag "$(panel_x 6)" "$(panel_y 6)" "$(panel_x 13)" "$(panel_y 13)"
+drag $(panel_at 6) $(panel_at 13)
 expect_face 13 "$assets/12.png"
 expect_face 6 "$assets/12.png"
 echo "ok - panel 6 copied onto panel 13"
 
-click "$(panel_x 6)" "$(panel_y 6)" 3
+click $(panel_at 6) 3
 expect_face 6 "$back"
 expect_face 13 "$assets/12.png"
 echo "ok - a right click turned panel 6 face down"

@@ -11,33 +11,21 @@ source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 
 start_display
 start_window_manager
-mkdir "$work/data"
-cp "$assets/Data.ini" "$work/data/"
-data=$work/data/Data.ini
+blank_data_folder
 # Design 12 holds two prizes, slots 0 and 1; design 30 none.
-sed -i "$(((12 - 8) * 41 + 1))s/.*/\"Ruby sword\",3\r/; $(((12 - 8) * 41 + 2))s/.*/\"Shield\",1\r/" \
-    "$data"
+put_prize_record 12 0 "Ruby sword" 3 "$data"
+put_prize_record 12 1 "Shield" 1 "$data"
 cp "$data" "$work/seeded.ini"
 
-# Places in window coordinates: the prize data frame stands at 360, 6120 twips, the help label at
-# 600, 5160, the palette at 5280, 240.
-frame_x=$((360 / 15))
-frame_y=$((6120 / 15))
-design_x() { echo $(((5280 + $1) / 15 + 16)); }
-design_y() { echo $(((240 + $1) / 15 + 16)); }
-design12=($(design_x 1440) $(design_y 2400))
-design30=($(design_x 1440) $(design_y 3000))
-preview=($((frame_x + 120 / 15 + 32)) $((frame_y + 300 / 15 + 32)))
-new_prize=($((frame_x + (3000 + 1095 / 2) / 15)) $((frame_y + (600 + 315 / 2) / 15)))
+# Places in window coordinates, beside those of xsession.sh: the palette's design 30, the list's
+# first item in the prize data frame and the help label at 600, 5160 twips.
+design30=($(design_at 1440 3000))
 first_item=($((frame_x + (1200 + 1695 / 2) / 15)) $((frame_y + 240 / 15 + 7)))
 list_below_items=(${first_item[0]} $((frame_y + 240 / 15 + 60)))
 # The list's second row (rows are 13 pixels high), where a white name shows on the green.
 second_row=($((frame_x + 1200 / 15 + 2)) $((frame_y + 240 / 15 + 15)) 100 11)
-entry=($((frame_x + 3000 / 15)) $((frame_y + 960 / 15)) $((1515 / 15)) $((315 / 15)))
 help_label=($((600 / 15)) $((5160 / 15)) 281 49)
 
-at() { echo $((origin_x + $1)) $((origin_y + $2)); }
-panel_at() { echo "$(panel_x "$1") $(panel_y "$1")"; }
 two_entries() { [ "$(white_pixels "${second_row[@]}")" -gt 20 ]; }
 one_entry() { [ "$(white_pixels "${second_row[@]}")" = 0 ]; }
 
@@ -48,8 +36,7 @@ expect_face 0 "$assets/12.png"
 drag $(at "${design30[@]}") $(panel_at 1)
 expect_face 1 "$assets/30.png"
 drag $(panel_at 0) $(at "${preview[@]}")
-expect_face_at $((origin_x + frame_x + 120 / 15 + 1)) $((origin_y + frame_y + 300 / 15 + 1)) \
-    "$assets/12.png" "the preview"
+expect_preview "$assets/12.png"
 wait_until 5 two_entries || fail "the dropped panel's design 12 does not show its two prizes"
 echo "ok - a panel dropped on the preview shows the list of its design"
 
@@ -82,7 +69,6 @@ two_entries || fail "Ctrl+Y in the name entry redid the removal"
 echo "ok - Ctrl+Y in the name entry left the window's changes alone"
 
 close_window
-[ "$status" = 0 ] || fail "closing ended with status $status: $(cat "$work/program.log")"
 cmp -s "$work/seeded.ini" "$data" || fail "Data.ini differs from what it held: design 12 holds" \
     "$(prize_record 12 0 "$data") and $(prize_record 12 1 "$data")"
 echo "ok - Data.ini holds the prizes as they were"

@@ -12,19 +12,15 @@ source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 
 start_display
 start_window_manager
-mkdir "$work/data"
-cp "$assets/Data.ini" "$work/data/"
-# Design 12's first prize: the file's record for design 12, slot 0.
-sed -i "$(((12 - 8) * 41 + 1))s/.*/\"Ruby sword\",3\r/" "$work/data/Data.ini"
+blank_data_folder
+# Design 12's first prize.
+put_prize_record 12 0 "Ruby sword" 3 "$data"
 
-# Places in window coordinates: the palette frame stands at 5280, 240 twips, design 0 in it at 240,
-# 360; the prize data frame at 360, 6120, with the preview at 120, 300 and the list at 1200, 240.
+# Places in window coordinates, beside those of xsession.sh: design 0 stands at 240, 360 twips in
+# the palette frame, the list at 1200, 240 in the prize data frame.
 design0=($(((5280 + 240) / 15)) $(((240 + 360) / 15)) 33 33)
-frame_x=$((360 / 15))
-frame_y=$((6120 / 15))
 first_row=($((frame_x + 1200 / 15 + 4)) $((frame_y + 240 / 15 + 4)) 90 10)
 list_shows_a_name() { [ "$(white_pixels "${first_row[@]}")" -gt 20 ]; }
-panel_face() { echo $((origin_x + 16 + 64 * ($1 % 5) + 1)) $((origin_y + 24 + 64 * ($1 / 5) + 1)); }
 marked() { ! shows_face $(panel_face "$1") "$assets/back.png"; }
 design0_unmarked() { [ "$(area_digest "${design0[@]}")" = "$palette_before" ]; }
 
@@ -64,7 +60,6 @@ echo "ok - Delete turned the second panel face down and Ctrl+Z turned it back"
 # From the third panel on to the last, the turn-all button and the preview; then the list.
 for _ in $(seq 19); do xdotool key Tab; done
 xdotool key ctrl+v Tab
-expect_face_at $((origin_x + frame_x + 120 / 15 + 1)) $((origin_y + frame_y + 300 / 15 + 1)) \
-    "$assets/12.png" "the preview"
+expect_preview "$assets/12.png"
 wait_until 5 list_shows_a_name || fail "the list does not show design 12's prize"
 echo "ok - Ctrl+V on the preview shows design 12 and its prize list"

@@ -9,43 +9,24 @@ source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 
 start_display
 start_window_manager
-mkdir "$work/data"
-cp "$assets/Data.ini" "$work/data/"
-data=$work/data/Data.ini
+blank_data_folder
 
-# Places in window coordinates: the prize data frame stands at 360, 6120 twips.
-frame_x=$((360 / 15))
-frame_y=$((6120 / 15))
-design12_x=$(((5280 + 1440) / 15 + 16))
-design12_y=$(((240 + 2400) / 15 + 16))
-preview_x=$((frame_x + 120 / 15 + 32))
-preview_y=$((frame_y + 300 / 15 + 32))
-new_prize_x=$((frame_x + (3000 + 1095 / 2) / 15))
-new_prize_y=$((frame_y + (600 + 315 / 2) / 15))
-first_item_x=$((frame_x + (1200 + 1695 / 2) / 15))
-first_item_y=$((frame_y + 240 / 15 + 9))
-up_arrow_x=$((frame_x + (4260 + 195 / 2) / 15))
-up_arrow_y=$((frame_y + 240 / 15 + 4))
-# The list's first row, where a white name shows on the green.
+# Places in window coordinates, beside those of xsession.sh: in the prize data frame, the list's
+# first item and its first row, where a white name shows on the green, and the count display.
+first_item=($((frame_x + (1200 + 1695 / 2) / 15)) $((frame_y + 240 / 15 + 9)))
 first_row=($((frame_x + 1200 / 15 + 2)) $((frame_y + 240 / 15 + 2)) 100 14)
-# The name entry and the count display.
-entry=($((frame_x + 3000 / 15)) $((frame_y + 960 / 15)) $((1515 / 15)) $((315 / 15)))
 count=($((frame_x + 3840 / 15)) $((frame_y + 240 / 15)) $((420 / 15)) $((255 / 15)))
 
-at() { echo $((origin_x + $1)) $((origin_y + $2)); }
 list_shows_a_name() { [ "$(white_pixels "${first_row[@]}")" -gt 20 ]; }
 list_is_empty() { [ "$(white_pixels "${first_row[@]}")" = 0 ]; }
-# The preview's face, inside its one-pixel border.
-expect_preview() { expect_face_at $((origin_x + frame_x + 120 / 15 + 1)) \
-    $((origin_y + frame_y + 300 / 15 + 1)) "$1" "the preview"; }
 
 start_program "$work/data"
-drag $(at "$design12_x" "$design12_y") $(at "$preview_x" "$preview_y")
+drag $(at "${design12[@]}") $(at "${preview[@]}")
 expect_preview "$assets/12.png"
 list_is_empty || fail "design 12's list is not empty at the start"
 
 before=$(area_digest "${entry[@]}")
-click $(at "$new_prize_x" "$new_prize_y")
+click $(at "${new_prize[@]}")
 # Typed before the entry has the focus, the name would go astray.
 wait_until 5 area_changed "$before" "${entry[@]}" || fail "the new-prize button did not open the entry"
 xdotool type "Ruby sword"
@@ -53,27 +34,25 @@ xdotool key Return
 wait_until 5 list_shows_a_name || fail "the new prize does not show in the list"
 
 before=$(area_digest "${count[@]}")
-click $(at "$first_item_x" "$first_item_y")
+click $(at "${first_item[@]}")
 wait_until 5 area_changed "$before" "${count[@]}" || fail "selecting the prize did not show its count"
 before=$(area_digest "${count[@]}")
-click $(at "$up_arrow_x" "$up_arrow_y")
+click $(at "${up_arrow[@]}")
 wait_until 5 area_changed "$before" "${count[@]}" || fail "the up arrow did not change the count"
 close_window
-[ "$status" = 0 ] || fail "closing ended with status $status: $(cat "$work/program.log")"
 [ "$(prize_record 12 0 "$data")" = '"Ruby sword",2' ] \
     || fail "design 12, slot 0 holds $(prize_record 12 0 "$data")"
 echo "ok - design 12's new prize and its count of 2 are in Data.ini after closing"
 
 start_program "$work/data"
-drag $(at "$design12_x" "$design12_y") $(at "$preview_x" "$preview_y")
+drag $(at "${design12[@]}") $(at "${preview[@]}")
 wait_until 5 list_shows_a_name || fail "design 12's list does not show the prize"
 echo "ok - started again, design 12's list shows the prize"
-xdotool mousemove $(at "$first_item_x" "$first_item_y")
+xdotool mousemove $(at "${first_item[@]}")
 # Two clicks well within the double-click interval.
 xdotool click --repeat 2 --delay 80 1
 wait_until 5 list_is_empty || fail "the double-clicked prize still shows"
 close_window
-[ "$status" = 0 ] || fail "closing ended with status $status: $(cat "$work/program.log")"
 [ "$(prize_record 12 0 "$data")" = '"",0' ] \
     || fail "design 12, slot 0 still holds $(prize_record 12 0 "$data")"
 cmp -s "$assets/Data.ini" "$data" || fail "Data.ini is not blank again"

@@ -24,9 +24,26 @@ start_program() {
     [ "$WIDTH" = 631 ] && [ "$HEIGHT" = 512 ] || fail "the window is ${WIDTH}x$HEIGHT, not 631x512"
 }
 
-# Window coordinates of the centre of a panel (0 to 19) and of a design in the palette.
-panel_x() { echo $((origin_x + 16 + 64 * ($1 % 5) + 32)); }
-panel_y() { echo $((origin_y + 24 + 64 * ($1 / 5) + 32)); }
+# Screen coordinates of the centre of a panel (0 to 19).
+panel_at() { echo $((origin_x + 16 + 64 * ($1 % 5) + 32)) $((origin_y + 24 + 64 * ($1 / 5) + 32)); }
+
+# Places in window coordinates (x y), from the form's twips at 15 to a pixel: the palette frame
+# stands at 5280, 240 twips; the prize data frame at 360, 6120, and in it the preview at 120, 300,
+# the new-prize button at 3000, 600 (1095 x 315), the count's up arrow at 4260, 240 (195 wide) and
+# the name entry at 3000, 960 (1515 x 315).
+frame_x=$((360 / 15))
+frame_y=$((6120 / 15))
+# The centre of the palette's cell whose top-left corner stands at $1, $2 twips in its frame.
+design_at() { echo $(((5280 + $1) / 15 + 16)) $(((240 + $2) / 15 + 16)); }
+design12=($(design_at 1440 2400))
+preview=($((frame_x + 120 / 15 + 32)) $((frame_y + 300 / 15 + 32)))
+new_prize=($((frame_x + (3000 + 1095 / 2) / 15)) $((frame_y + (600 + 315 / 2) / 15)))
+up_arrow=($((frame_x + (4260 + 195 / 2) / 15)) $((frame_y + 240 / 15 + 4)))
+# The name entry's rectangle: x y width height.
+entry=($((frame_x + 3000 / 15)) $((frame_y + 960 / 15)) $((1515 / 15)) $((315 / 15)))
+
+# Screen coordinates of a place in the window.
+at() { echo $((origin_x + $1)) $((origin_y + $2)); }
 
 # Real X input: press, move in steps, release. The events need no pause between them: the X server
 # queues them in order and the program handles them in that order. (No --sync: xdotool waits
@@ -62,11 +79,16 @@ expect_face_at() {
         || fail "$4 differs from $(basename "$3") in $(face_difference "$1" "$2" "$3") pixels"
 }
 
-# Waits until panel $1 shows picture $2. A panel's face is the 63 x 63 pixels inside its one-pixel
-# border.
-expect_face() {
-    expect_face_at $((origin_x + 16 + 64 * ($1 % 5) + 1)) $((origin_y + 24 + 64 * ($1 / 5) + 1)) \
-        "$2" "panel $1"
+# Screen coordinates of the top-left corner of panel $1's face: the 63 x 63 pixels inside its
+# one-pixel border.
+panel_face() { echo $((origin_x + 16 + 64 * ($1 % 5) + 1)) $((origin_y + 24 + 64 * ($1 / 5) + 1)); }
+
+# Waits until panel $1 shows picture $2.
+expect_face() { expect_face_at $(panel_face "$1") "$2" "panel $1"; }
+
+# Waits until the preview, whose face is inside a one-pixel border as a panel's, shows picture $1.
+expect_preview() {
+    expect_face_at $(at $((frame_x + 120 / 15 + 1)) $((frame_y + 300 / 15 + 1))) "$1" "the preview"
 }
 
 # A small window manager, for the tests that close the window as a user would: `wmctrl -c` sends
@@ -77,10 +99,11 @@ start_window_manager() {
     wait_until 5 wmctrl -m >/dev/null 2>&1 || fail "openbox did not start: $(cat "$work/openbox.log")"
 }
 
-# Closes the window through the window manager and waits for the program to end; sets $status.
+# Closes the window through the window manager; the program must end with status 0.
 close_window() {
     wmctrl -i -c "$window"
     wait_for_end "$program_pid" 10 "the program did not end after closing"
+    [ "$status" = 0 ] || fail "closing ended with status $status: $(cat "$work/program.log")"
 }
 
 # The record of prize design $1 (8 to 39), slot $2 (0 to 40) in Data.ini $3, without its line end.

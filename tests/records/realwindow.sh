@@ -8,14 +8,6 @@ program=$1
 assets=$2
 source "$(dirname "${BASH_SOURCE[0]}")/../realwindow/xsession.sh"
 
-# Places in window coordinates: the palette's design 12, and in the prize data frame at
-# 360, 6120 twips the preview and the new-prize button.
-design12=($(((5280 + 1440) / 15 + 16)) $(((240 + 2400) / 15 + 16)))
-preview=($((360 / 15 + 120 / 15 + 32)) $((6120 / 15 + 300 / 15 + 32)))
-new_prize=($((360 / 15 + (3000 + 1095 / 2) / 15)) $((6120 / 15 + (600 + 315 / 2) / 15)))
-
-at() { echo $((origin_x + $1)) $((origin_y + $2)); }
-
 add_prize() {
     drag $(at "${design12[@]}") $(at "${preview[@]}")
     click $(at "${new_prize[@]}")
@@ -41,10 +33,9 @@ active_window_of() {
 start_display
 xvfb=${pids[-1]}
 start_window_manager
-mkdir "$work/data" "$work/other"
-cp "$assets/Data.ini" "$work/data/"
+blank_data_folder
+mkdir "$work/other"
 cp "$assets/Data.ini" "$work/other/"
-data=$work/data/Data.ini
 
 start_program "$work/data"
 add_prize "Kill proof"
@@ -108,11 +99,11 @@ echo "ok - a second copy brings a minimised window back to the front"
 for program_pid in "$first" "$cover"; do
     window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name '^Tessaron$' | head -n 1)
     close_window
-    [ "$status" = 0 ] || fail "closing ended with status $status"
 done
 
 # A save that did not finish: a whole table, newer than Data.ini.
-sed "$(((12 - 8) * 41 + 1))s/.*/\"Unfinished\",3\r/" "$data" >"$data.tessaron-Ab12Cd"
+cp "$data" "$data.tessaron-Ab12Cd"
+put_prize_record 12 0 "Unfinished" 3 "$data.tessaron-Ab12Cd"
 touch -d '+10 seconds' "$data.tessaron-Ab12Cd"
 (cd "$work/data" && exec env -u QT_QPA_PLATFORM "$program") >"$work/program.log" 2>&1 &
 program_pid=$!
@@ -129,7 +120,6 @@ for _ in $(seq 50); do
 done
 [ -n "$window" ] && [ "$window" != "$question" ] || fail "the window did not open after the answer"
 close_window
-[ "$status" = 0 ] || fail "closing ended with status $status: $(cat "$work/program.log")"
 [ "$(prize_record 12 0 "$data")" = '"Unfinished",3' ] \
     || fail "the unfinished save was not taken back: $(prize_record 12 0 "$data")"
 [ "$(ls -A "$work/data")" = "$(printf 'Data.ini\nData.ini.bak')" ] \

@@ -1,7 +1,8 @@
 # shellcheck shell=bash
-# Shared by the tests that run programs: a work folder, the processes a test starts (stopped when it
-# ends, however it ends: a stale window would swallow the input of later tests), waiting by polling
-# for what a test expects, and a private Xvfb display.
+# Shared by the tests (and the start-up benchmark) that run programs: a work folder, the processes
+# a test starts (stopped when it ends, however it ends: a stale window would swallow the input of
+# later tests), waiting by polling for what a test expects, a data folder with a blank Data.ini, and
+# a private Xvfb display.
 #
 # Sourced by a test. A test that must undo more at the end (remove a package it installed, say)
 # defines finish_test; it runs after the processes are stopped and before the work folder goes.
@@ -39,6 +40,18 @@ wait_until() { # seconds command [arguments]
 
 not_running() { ! kill -0 "$1" 2>/dev/null; }
 
+# Whether process $1 runs program $2 yet: until it does it may still be the shell's fork.
+runs_program() { [ "$(readlink "/proc/$1/exe" 2>/dev/null)" -ef "$2" ]; }
+
+# Whether process $1 runs program $2 and catches the stop signals (bit 15, SIGTERM, of SigCgt), as
+# the program does once it is ready for them. The shell's fork that starts it catches them too.
+handles_stop_signals() { # pid program
+    local caught
+    runs_program "$1" "$2" || return 1
+    caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null || true)
+    [ -n "$caught" ] && (((16#$caught >> 14) & 1))
+}
+
 # Waits up to $2 seconds for process $1, started by this test, to end, and fails with message $3
 # if it does not; sets $status to its exit status. The process is no longer stopped at the end.
 wait_for_end() { # pid seconds [message]
@@ -50,11 +63,20 @@ wait_for_end() { # pid seconds [message]
     pids=("${left[@]}")
 }
 
-# Starts a private Xvfb display and points DISPLAY at it.
-start_display() {
+# Makes the folder $work/data holding the blank Data.ini of $assets; sets $data to that file.
+blank_data_folder() {
+    mkdir "$work/data"
+    cp "$assets/Data.ini" "$work/data/"
+    data=$work/data/Data.ini
+}
+
+# Starts a private Xvfb display, its screen 1024x768 unless $1 gives another size, and points
+# DISPLAY at it.
+start_display() { # [size]
     local displayfd number=""
     exec {displayfd}<> <(:)
-    Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd "$displayfd" -screen 0 "${1:-1024x768}x24" -nolisten tcp \
+        >"$work/xvfb.log" 2>&1 &
     pids+=($!)
     read -r -t 10 -u "$displayfd" number || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     exec {displayfd}<&-

@@ -18,9 +18,8 @@ weston --backend=headless-backend.so --use-pixman --socket="$socket" --idle-time
 pids+=($!)
 wait_until 10 test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston did not start: $(cat "$work/weston.log")"
 
-mkdir "$work/data"
-cp "$assets/Data.ini" "$work/data/"
-inode_before=$(stat -c %i "$work/data/Data.ini")
+blank_data_folder
+inode_before=$(stat -c %i "$data")
 # No X display to fall back to: the window is on Wayland or nowhere. WAYLAND_DEBUG logs the
 # client's side of the protocol, which tells when the window is mapped.
 (cd "$work/data" && exec env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland \
@@ -36,16 +35,11 @@ mapped() {
 wait_until 20 mapped || fail "no window was mapped: $(grep -v '^\[' "$work/program.log" | tail -20)"
 echo "ok - the window titled Tessaron is mapped under weston"
 
-# The stop signals are caught (bit 15, SIGTERM, of SigCgt) once the program handles them.
-ready() {
-    local caught
-    caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$program_pid/status" 2>/dev/null) || return 1
-    [ -n "$caught" ] && (((16#$caught >> 14) & 1))
-}
-wait_until 10 ready || fail "the program does not handle stop signals"
+wait_until 10 handles_stop_signals "$program_pid" "$program" \
+    || fail "the program does not handle stop signals"
 kill -TERM "$program_pid"
 wait_for_end "$program_pid" 10 "the program did not end after SIGTERM"
 [ "$status" = 0 ] || fail "SIGTERM ended it with status $status: $(grep -v '^\[' "$work/program.log" | tail)"
-cmp -s "$assets/Data.ini" "$work/data/Data.ini" || fail "Data.ini does not hold the same records"
-[ "$(stat -c %i "$work/data/Data.ini")" != "$inode_before" ] || fail "Data.ini was not written"
+cmp -s "$assets/Data.ini" "$data" || fail "Data.ini does not hold the same records"
+[ "$(stat -c %i "$data")" != "$inode_before" ] || fail "Data.ini was not written"
 echo "ok - SIGTERM ended it with status 0 and Data.ini was written"

@@ -102,25 +102,29 @@ with_kept_version() {
     "$@"
 }
 
-# One case of the table: made in an empty data folder by the command after $2, refused with a
-# message holding $2.
-refused() {
-    local name=$1 words=$2
-    shift 2
+# One case: made in an empty data folder by the command after $3, the program says $2 as its box
+# opens, and signal $1 ends it there. It must end with status 1, having held less than the memory
+# limit, and leave the folder as it was.
+stopped_in_box() { # signal name words command [arguments]
+    local signal=$1 name=$2 words=$3
+    shift 3
     fresh_folder
     (cd "$work/data" && "$@") || fail "$name: could not be made"
-    local before
+    local before peak
     before=$(snapshot "$work/data")
     start
     wait_for_message "$words" "$name"
-    local peak
     peak=$(peak_kib "$pid")
-    stop_waiting TERM "$name"
-    [ "$peak" -lt "$peak_limit_kib" ] || fail "$name: the program held $peak KiB"
+    stop_waiting "$signal" "$name"
+    [ "$peak" -lt "$peak_limit_kib" ] || fail "$name, SIG$signal: the program held $peak KiB"
     [ "$(snapshot "$work/data")" = "$before" ] \
-        || fail "$name: the folder changed: $(ls -lA "$work/data")"
-    echo "ok - $name: refused in words with '$words', status 1, $((peak / 1024)) MiB at most, untouched"
+        || fail "$name, SIG$signal: the folder changed: $(ls -lA "$work/data")"
+    echo "ok - $name: says '$words'; SIG$signal ends it with status 1," \
+        "$((peak / 1024)) MiB at most, the files as they were"
 }
+
+# One case of the table: refused with a message holding $2, then ended by SIGTERM.
+refused() { stopped_in_box TERM "$@"; }
 
 long_name=$(printf 'x%.0s' $(seq 256))
 
@@ -178,24 +182,10 @@ unfinished_save() {
     touch -d '+10 seconds' Data.ini.tessaron-Ab12Cd
 }
 
-stopped() {
-    local name=$1 words=$2 make=$3 signal=$4
-    fresh_folder
-    (cd "$work/data" && "$make")
-    local before
-    before=$(snapshot "$work/data")
-    start
-    wait_for_message "$words" "$name"
-    stop_waiting "$signal" "$name, SIG$signal"
-    [ "$(snapshot "$work/data")" = "$before" ] \
-        || fail "$name, SIG$signal: the folder changed: $(ls -lA "$work/data")"
-    echo "ok - SIG$signal while $name: status 1, the files as they were"
-}
-
 for signal in TERM INT HUP; do
-    stopped "the refusal box before the window" "名前付きパイプ" refusal_before_the_window "$signal"
-    stopped "the refusal box over the window" "獲得数 256" refusal_over_the_window "$signal"
-    stopped "the question about an unfinished save" "保存しきらないうちに" unfinished_save "$signal"
+    stopped_in_box "$signal" "the refusal box before the window" "名前付きパイプ" refusal_before_the_window
+    stopped_in_box "$signal" "the refusal box over the window" "獲得数 256" refusal_over_the_window
+    stopped_in_box "$signal" "the question about an unfinished save" "保存しきらないうちに" unfinished_save
 
     fresh_folder
     cp "$golden" "$work/data/Data.ini"
@@ -221,8 +211,7 @@ fresh_folder
 (cd "$work/data" && refusal_over_the_window)
 before=$(snapshot "$work/data")
 start
-runs_program() { [ "$(readlink "/proc/$1/exe" 2>/dev/null)" -ef "$program" ]; }
-wait_until 5 runs_program "$pid" || fail "the program did not start"
+wait_until 5 runs_program "$pid" "$program" || fail "the program did not start"
 kill -TERM "$pid"
 wait_for_end "$pid" 10 "the program did not end after an early SIGTERM"
 [ "$status" != 0 ] || fail "an early SIGTERM ended the program with status 0"

@@ -13,15 +13,6 @@ chmod 755 "$work"
 # A copy of the program that any user may run, for the test that runs it as another user.
 install -m 755 "$program" "$work/tessaron"
 
-# The stop signals are caught (bit 15, SIGTERM, of SigCgt) once the program is ready for them. Until
-# the program itself runs, the process may still be this shell's fork, which catches them too.
-handles_stop_signals() {
-    local caught
-    [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$work/tessaron" ] || return 1
-    caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null || true)
-    [ -n "$caught" ] && (((16#$caught >> 14) & 1))
-}
-
 # Starts the program in folder $1 (as user $2, if given) and waits until it handles stop signals.
 start() {
     local folder=$1 user=${2:-}
@@ -33,7 +24,7 @@ start() {
     fi
     pid=$!
     pids+=("$pid")
-    wait_until 5 handles_stop_signals "$pid" \
+    wait_until 5 handles_stop_signals "$pid" "$work/tessaron" \
         || fail "the program did not get ready: $(cat "$work/stderr")"
 }
 
@@ -45,11 +36,8 @@ stop() {
 
 # A message on the error output that names what it must; it may still be on its way.
 expect_message() {
-    for _ in $(seq 100); do
-        grep -q -- "$1" "$work/stderr" && return 0
-        sleep 0.05
-    done
-    fail "no message with '$1'; the program said: $(cat "$work/stderr")"
+    wait_until 5 grep -q -- "$1" "$work/stderr" \
+        || fail "no message with '$1'; the program said: $(cat "$work/stderr")"
 }
 
 fresh_folder() {
