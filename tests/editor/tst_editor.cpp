@@ -3,7 +3,6 @@
 // on the focused control. What counts is what the frame shows and what lands in the prize table
 // and in Data.ini.
 #include "board/board.h"
-#include "editor/editornotes.h"
 #include "editor/prizeeditor.h"
 #include "engine/commandbutton.h"
 #include "engine/label.h"
@@ -11,7 +10,6 @@
 #include "engine/picturecontrol.h"
 #include "engine/textbox.h"
 #include "engine/updown.h"
-#include "prizes/prizename.h"
 #include "prizes/prizetable.h"
 #include "window/form1.h"
 
@@ -234,7 +232,7 @@ private slots:
         QTest::keyClick(editor().Text1(), Qt::Key_Return);
         QCOMPARE(listItems(), QStringList());
         QCOMPARE(encodedTable(), before);
-        QCOMPARE(m_form->Label1()->text(), noPrizeDesignShownNote());
+        QCOMPARE(m_form->Label1()->text(), NoPrizeDesignShown);
     }
 
     void noDesignYet_enterSaysToDropOne()
@@ -244,7 +242,7 @@ private slots:
         QTest::keyClick(editor().Text1(), Qt::Key_Return);
         QCOMPARE(listItems(), QStringList());
         QCOMPARE(encodedTable(), before);
-        QCOMPARE(m_form->Label1()->text(), noPrizeDesignShownNote());
+        QCOMPARE(m_form->Label1()->text(), NoPrizeDesignShown);
         QCOMPARE(undoStack().count(), 0);
     }
 
@@ -252,7 +250,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("empty") << QString() << nameRefusalNote({NameCheck::Verdict::Empty, {}, 0});
+        QTest::newRow("empty") << QString() << EmptyNameRefused;
         QTest::newRow("double quote") << QStringLiteral("7\"sword") << QStringLiteral("「\"」");
         QTest::newRow("line break") << QStringLiteral("a\nb") << QStringLiteral("改行");
         QTest::newRow("emoji") << QStringLiteral("cake🍰") << QStringLiteral("「🍰」");
@@ -305,7 +303,7 @@ private slots:
         addName(QStringLiteral("one too many"));
         QCOMPARE(listItems().size(), 41);
         QCOMPARE(encodedTable(), before);
-        QCOMPARE(m_form->Label1()->text(), listFullNote());
+        QCOMPARE(m_form->Label1()->text(), ListFull);
         // Removing one makes room again, and the last slot is free afterwards.
         doubleClickItem(0);
         QCOMPARE(m_form->prizeTable().name(38, 40), QString());
@@ -428,7 +426,7 @@ private slots:
         // count, and the help label says the removal can be undone.
         QCOMPARE(editor().List1()->selectedRow(), -1);
         QCOMPARE(editor().Label3()->text(), QStringLiteral("0"));
-        QCOMPARE(m_form->Label1()->text(), removalUndoableNote());
+        QCOMPARE(m_form->Label1()->text(), RemovalUndoable);
         clickArrow(Up);
         QCOMPARE(editor().Label3()->text(), QStringLiteral("0"));
         QCOMPARE(m_form->prizeTable().count(25, 0), 1);
