@@ -24,6 +24,8 @@
 #include <QScrollBar>
 #include <QtTest>
 
+#include <optional>
+
 using namespace tessaron;
 
 using namespace helptexts;
@@ -410,8 +412,10 @@ private slots:
             click(editor().Command2());
             QTest::keyClick(editor().Text1(), Qt::Key_Delete);
         } else if (how == "below") {
-            QTest::mouseClick(window, Qt::LeftButton, {}, belowItems());
-            QTest::mouseDClick(window, Qt::LeftButton, {}, belowItems());
+            const std::optional<QPoint> below = belowItems();
+            QVERIFY(below);
+            QTest::mouseClick(window, Qt::LeftButton, {}, *below);
+            QTest::mouseDClick(window, Qt::LeftButton, {}, *below);
         }
 
         if (!removes) {
@@ -442,7 +446,9 @@ private slots:
         m_form->prizeTable().setCount(26, 1, 8);
         dropDesignOnPreview(26);
         clickItem(1);
-        realmouse::click(m_form.get(), belowItems());
+        const std::optional<QPoint> below = belowItems();
+        QVERIFY(below);
+        realmouse::click(m_form.get(), *below);
         QCOMPARE(editor().List1()->selectedRow(), 1);
         QCOMPARE(editor().Label3()->text(), QStringLiteral("8"));
         QVERIFY(editor().List1()->hasFocus());
@@ -872,12 +878,13 @@ private:
         return list->viewport()->mapTo(m_form.get(), rect.center());
     }
 
-    // A point in the list's empty area, below its last item.
-    QPoint belowItems() const
+    // A point in the list's empty area, below its last item; none when an item lies there.
+    std::optional<QPoint> belowItems() const
     {
         ListBox *list = editor().List1();
         const QPoint inside(list->viewport()->width() / 2, list->viewport()->height() - 4);
-        Q_ASSERT(!list->itemAt(inside));
+        if (list->itemAt(inside))
+            return std::nullopt;
         return list->viewport()->mapTo(m_form.get(), inside);
     }
 
