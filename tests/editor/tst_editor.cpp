@@ -613,16 +613,18 @@ private slots:
         QTest::addColumn<QStringList>("listAfter");
         QTest::addColumn<int>("entry"); // selected after the undo, or -1
         QTest::addColumn<QString>("countAfterUndo");
+        QTest::addColumn<int>("entryAfterRedo"); // selected after the redo, or -1
+        QTest::addColumn<QString>("countAfterRedo");
 
-        const QStringList seeded {"one", "", "three"};
         QTest::newRow("adding") << Change::Add << QStringList {"one", Gap, "three"}
-                                << QStringList {"one", Gap, "three", "four"} << -1 << "0";
+                                << QStringList {"one", Gap, "three", "four"} << -1 << "0" << 3
+                                << "1";
         QTest::newRow("counting") << Change::Count << QStringList {"one", Gap, "three"}
-                                  << QStringList {"one", Gap, "three"} << 2 << "7";
+                                  << QStringList {"one", Gap, "three"} << 2 << "7" << 2 << "10";
         QTest::newRow("removing") << Change::Remove << QStringList {"one", Gap, "three"}
-                                  << QStringList {Gap, "three"} << 0 << "3";
+                                  << QStringList {Gap, "three"} << 0 << "3" << -1 << "0";
         QTest::newRow("removing a gap") << Change::RemoveGap << QStringList {"one", Gap, "three"}
-                                        << QStringList {"one", "three"} << 1 << "2";
+                                        << QStringList {"one", "three"} << 1 << "2" << -1 << "0";
     }
 
     void undoAndRedo_showTheDesignsListAndAgreeWithDataIni()
@@ -632,6 +634,8 @@ private slots:
         QFETCH(QStringList, listAfter);
         QFETCH(int, entry);
         QFETCH(QString, countAfterUndo);
+        QFETCH(int, entryAfterRedo);
+        QFETCH(QString, countAfterRedo);
 
         constexpr int Design = 31;
         seedList(Design, {"one", "", "three"});
@@ -678,10 +682,6 @@ private slots:
         QCOMPARE(editor().List1()->selectedRow(), entry);
         QCOMPARE(editor().Label3()->text(), countAfterUndo);
         QCOMPARE(m_form->Label1()->text(), entry < 0 ? PressNewPrize : DoubleClickRemoves);
-        if (entry >= 0) {
-            QCOMPARE(editor().Label3()->text(),
-                     QString::number(m_form->prizeTable().count(Design, entry)));
-        }
 
         QTest::keyClick(editor().List1(), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(encodedTable(), after);
@@ -690,10 +690,8 @@ private slots:
         QTest::keyClick(editor().List1(), Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(editor().List1(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(encodedTable(), after);
-        const int selected = editor().List1()->selectedRow();
-        QCOMPARE(editor().Label3()->text(),
-                 selected < 0 ? QStringLiteral("0")
-                              : QString::number(m_form->prizeTable().count(Design, selected)));
+        QCOMPARE(editor().List1()->selectedRow(), entryAfterRedo);
+        QCOMPARE(editor().Label3()->text(), countAfterRedo);
 
         QTest::keyClick(editor().List1(), Qt::Key_Z, Qt::ControlModifier);
         m_form->close();
