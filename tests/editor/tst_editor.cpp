@@ -17,6 +17,7 @@
 #include "helptexts.h"
 #include "prizerecords.h"
 #include "realmouse.h"
+#include "startedform.h"
 
 #include <QAccessible>
 #include <QInputMethodEvent>
@@ -60,7 +61,7 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<DataFolder>();
-        startForm();
+        startForm(m_form, *m_folder, Shown::Active);
     }
 
     void cleanup()
@@ -289,7 +290,7 @@ private slots:
         QCOMPARE(listItems(), QStringList {longest});
         QVERIFY(editor().List1()->visualItemRect(editor().List1()->item(0)).isValid());
         m_form->close();
-        startForm();
+        startForm(m_form, *m_folder, Shown::Active);
         QCOMPARE(m_form->prizeTable().name(13, 0), longest);
     }
 
@@ -842,7 +843,7 @@ private slots:
         dropDesignOnPreview(12);
         addName(QStringLiteral("Long bow"));
         m_form->close();
-        startForm();
+        startForm(m_form, *m_folder, Shown::Active);
         dropDesignOnPreview(12);
         QCOMPARE(listItems(), QStringList {"Long bow"});
     }
@@ -850,15 +851,6 @@ private slots:
 private:
     PrizeEditor &editor() const { return m_form->editor(); }
     QUndoStack &undoStack() const { return m_form->undoStack(); }
-
-    void startForm()
-    {
-        m_form = std::make_unique<Form1>(m_folder->filePath());
-        const auto failure = m_form->start();
-        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
-        m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    }
 
     QPoint centreOf(QWidget *control) const { return realmouse::centreOf(m_form.get(), control); }
     void dragTo(QPoint from, QPoint to) { realmouse::dragAndDrop(m_form.get(), from, to); }

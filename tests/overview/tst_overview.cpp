@@ -19,6 +19,7 @@
 #include "datafolder.h"
 #include "helptexts.h"
 #include "realmouse.h"
+#include "startedform.h"
 
 #include <QAccessible>
 #include <QFileDialog>
@@ -99,11 +100,7 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<DataFolder>();
-        m_form = std::make_unique<Form1>(m_folder->filePath());
-        const auto failure = m_form->start();
-        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
-        m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        startForm(m_form, *m_folder, Shown::Active);
         // Design 12 (剣): Ruby sword 3, Shield 1; design 20 (金メダル): a, a gap, ｶﾞﾑ 4.
         seed(12, 0, QStringLiteral("Ruby sword"), 3);
         seed(12, 1, QStringLiteral("Shield"), 1);
