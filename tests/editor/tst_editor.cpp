@@ -14,6 +14,7 @@
 #include "window/form1.h"
 
 #include "datafolder.h"
+#include "formmouse.h"
 #include "helptexts.h"
 #include "prizerecords.h"
 #include "realmouse.h"
@@ -154,7 +155,7 @@ private slots:
     {
         dropDesignOnPreview(12);
         // Design 30 pressed and released outside any drop target: the list still shows design 12.
-        dragDesign(30, centreOf(m_form->board().Command1()));
+        dragDesign(30, m_form->board().Command1());
         QCOMPARE(int(m_form->board().CurrentDesign()), 30);
         addName(QStringLiteral("Shield"));
         QCOMPARE(m_form->prizeTable().name(12, 0), QStringLiteral("Shield"));
@@ -187,20 +188,20 @@ private slots:
         PictureBox *panel = m_form->board().Pict(4);
         switch (dropped) {
         case Dropped::PanelWithDesign:
-            dragDesign(21, centreOf(panel));
+            dragDesign(21, panel);
             break;
         case Dropped::PanelCopiedFromPanel:
-            dragDesign(21, centreOf(m_form->board().Pict(0)));
-            dragTo(centreOf(m_form->board().Pict(0)), centreOf(panel));
+            dragDesign(21, m_form->board().Pict(0));
+            formmouse::dragOnto(*m_form, m_form->board().Pict(0), panel);
             break;
         case Dropped::FaceDownPanel:
             break;
         case Dropped::SymbolOnPanel:
-            dragDesign(3, centreOf(panel));
+            dragDesign(3, panel);
             break;
         }
         // The design last pressed in the palette is another, with prizes of its own.
-        dragDesign(9, centreOf(m_form->board().Pict(10)));
+        dragDesign(9, m_form->board().Pict(10));
         QCOMPARE(int(m_form->board().CurrentDesign()), 9);
         dropOnPreview(panel);
 
@@ -797,7 +798,7 @@ private slots:
         QCOMPARE(tableChanges.count(), 5);
         // Refused names and the board's changes leave the table alone.
         addName(QString());
-        dragDesign(9, centreOf(m_form->board().Pict(0)));
+        dragDesign(9, m_form->board().Pict(0));
         QCOMPARE(tableChanges.count(), 5);
     }
 
@@ -818,7 +819,7 @@ private slots:
         QVERIFY(editor().Text1()->hasFocus());
         QCOMPARE(m_form->Label1()->text(), TypeNewPrize);
 
-        dragDesign(12, centreOf(m_form->board().Pict(7)));
+        dragDesign(12, m_form->board().Pict(7));
         m_form->board().Command1()->setFocus();
         QTest::keyClick(m_form->board().Command1(), key);
         QCOMPARE(m_form->board().designShownBy(m_form->board().Pict(7)), Board::FaceDown);
@@ -852,21 +853,14 @@ private:
     PrizeEditor &editor() const { return m_form->editor(); }
     QUndoStack &undoStack() const { return m_form->undoStack(); }
 
-    QPoint centreOf(QWidget *control) const { return realmouse::centreOf(m_form.get(), control); }
-    void dragTo(QPoint from, QPoint to) { realmouse::dragAndDrop(m_form.get(), from, to); }
+    // Drags palette design `design` and releases it over a control, a drop target or not.
+    void dragDesign(int design, QWidget *target) { formmouse::dropDesign(*m_form, design, target); }
+    void dropDesignOnPreview(int design) { formmouse::dropDesignOnPreview(*m_form, design); }
+    void dropOnPreview(QWidget *panel) { formmouse::dragOnto(*m_form, panel, editor().Picture2()); }
 
-    void dragDesign(int design, QPoint to) { dragTo(centreOf(m_form->board().Card(design)), to); }
-    void dropDesignOnPreview(int design) { dragDesign(design, centreOf(editor().Picture2())); }
-    void dropOnPreview(QWidget *panel) { dragTo(centreOf(panel), centreOf(editor().Picture2())); }
+    void click(QWidget *control) { formmouse::click(*m_form, control); }
 
-    void click(QWidget *control) { realmouse::click(m_form.get(), centreOf(control)); }
-
-    QPoint itemPoint(int row) const
-    {
-        ListBox *list = editor().List1();
-        const QRect rect = list->visualItemRect(list->item(row));
-        return list->viewport()->mapTo(m_form.get(), rect.center());
-    }
+    QPoint itemPoint(int row) const { return formmouse::itemPoint(*m_form, row); }
 
     // A point in the list's empty area, below its last item; none when an item lies there.
     std::optional<QPoint> belowItems() const
@@ -878,7 +872,7 @@ private:
         return list->viewport()->mapTo(m_form.get(), inside);
     }
 
-    void clickItem(int row) { realmouse::click(m_form.get(), itemPoint(row)); }
+    void clickItem(int row) { formmouse::clickItem(*m_form, row); }
 
     void doubleClickItem(int row)
     {

@@ -17,6 +17,7 @@
 #include "window/form1.h"
 
 #include "datafolder.h"
+#include "formmouse.h"
 #include "helptexts.h"
 #include "realmouse.h"
 #include "startedform.h"
@@ -571,21 +572,10 @@ private:
         realmouse::click(overview(), header->viewport()->mapTo(overview(), centre));
     }
 
-    void click(QWidget *control) { realmouse::click(m_form.get(), centreOf(control)); }
-    QPoint centreOf(QWidget *control) const { return realmouse::centreOf(m_form.get(), control); }
-
-    void dropDesignOnPreview(int design)
-    {
-        realmouse::dragAndDrop(m_form.get(), centreOf(m_form->board().Card(design)),
-                               centreOf(editor().Picture2()));
-    }
-
-    void clickItem(int row)
-    {
-        ListBox *list = editor().List1();
-        const QRect rect = list->visualItemRect(list->item(row));
-        realmouse::click(m_form.get(), list->viewport()->mapTo(m_form.get(), rect.center()));
-    }
+    void click(QWidget *control) { formmouse::click(*m_form, control); }
+    QPoint centreOf(QWidget *control) const { return formmouse::centreOf(*m_form, control); }
+    void dropDesignOnPreview(int design) { formmouse::dropDesignOnPreview(*m_form, design); }
+    void clickItem(int row) { formmouse::clickItem(*m_form, row); }
 
     QPoint pointOn(Control control) const
     {
