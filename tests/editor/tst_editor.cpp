@@ -3,7 +3,6 @@
 // on the focused control. What counts is what the frame shows and what lands in the prize table
 // and in Data.ini.
 #include "board/board.h"
-#include "editor/editornotes.h"
 #include "editor/prizeeditor.h"
 #include "engine/commandbutton.h"
 #include "engine/label.h"
@@ -11,20 +10,23 @@
 #include "engine/picturecontrol.h"
 #include "engine/textbox.h"
 #include "engine/updown.h"
-#include "prizes/prizename.h"
 #include "prizes/prizetable.h"
 #include "window/form1.h"
 
 #include "datafolder.h"
+#include "formmouse.h"
 #include "helptexts.h"
 #include "prizerecords.h"
 #include "realmouse.h"
+#include "startedform.h"
 
 #include <QAccessible>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <QtTest>
+
+#include <optional>
 
 using namespace tessaron;
 
@@ -60,7 +62,7 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<DataFolder>();
-        startForm();
+        startForm(m_form, *m_folder, Shown::Active);
     }
 
     void cleanup()
@@ -153,7 +155,7 @@ private slots:
     {
         dropDesignOnPreview(12);
         // Design 30 pressed and released outside any drop target: the list still shows design 12.
-        dragDesign(30, centreOf(m_form->board().Command1()));
+        dragDesign(30, m_form->board().Command1());
         QCOMPARE(int(m_form->board().CurrentDesign()), 30);
         addName(QStringLiteral("Shield"));
         QCOMPARE(m_form->prizeTable().name(12, 0), QStringLiteral("Shield"));
@@ -186,20 +188,20 @@ private slots:
         PictureBox *panel = m_form->board().Pict(4);
         switch (dropped) {
         case Dropped::PanelWithDesign:
-            dragDesign(21, centreOf(panel));
+            dragDesign(21, panel);
             break;
         case Dropped::PanelCopiedFromPanel:
-            dragDesign(21, centreOf(m_form->board().Pict(0)));
-            dragTo(centreOf(m_form->board().Pict(0)), centreOf(panel));
+            dragDesign(21, m_form->board().Pict(0));
+            formmouse::dragOnto(*m_form, m_form->board().Pict(0), panel);
             break;
         case Dropped::FaceDownPanel:
             break;
         case Dropped::SymbolOnPanel:
-            dragDesign(3, centreOf(panel));
+            dragDesign(3, panel);
             break;
         }
         // The design last pressed in the palette is another, with prizes of its own.
-        dragDesign(9, centreOf(m_form->board().Pict(10)));
+        dragDesign(9, m_form->board().Pict(10));
         QCOMPARE(int(m_form->board().CurrentDesign()), 9);
         dropOnPreview(panel);
 
@@ -234,7 +236,7 @@ private slots:
         QTest::keyClick(editor().Text1(), Qt::Key_Return);
         QCOMPARE(listItems(), QStringList());
         QCOMPARE(encodedTable(), before);
-        QCOMPARE(m_form->Label1()->text(), noPrizeDesignShownNote());
+        QCOMPARE(m_form->Label1()->text(), NoPrizeDesignShown);
     }
 
     void noDesignYet_enterSaysToDropOne()
@@ -244,7 +246,7 @@ private slots:
         QTest::keyClick(editor().Text1(), Qt::Key_Return);
         QCOMPARE(listItems(), QStringList());
         QCOMPARE(encodedTable(), before);
-        QCOMPARE(m_form->Label1()->text(), noPrizeDesignShownNote());
+        QCOMPARE(m_form->Label1()->text(), NoPrizeDesignShown);
         QCOMPARE(undoStack().count(), 0);
     }
 
@@ -252,7 +254,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("empty") << QString() << nameRefusalNote({NameCheck::Verdict::Empty, {}, 0});
+        QTest::newRow("empty") << QString() << EmptyNameRefused;
         QTest::newRow("double quote") << QStringLiteral("7\"sword") << QStringLiteral("「\"」");
         QTest::newRow("line break") << QStringLiteral("a\nb") << QStringLiteral("改行");
         QTest::newRow("emoji") << QStringLiteral("cake🍰") << QStringLiteral("「🍰」");
@@ -289,7 +291,7 @@ private slots:
         QCOMPARE(listItems(), QStringList {longest});
         QVERIFY(editor().List1()->visualItemRect(editor().List1()->item(0)).isValid());
         m_form->close();
-        startForm();
+        startForm(m_form, *m_folder, Shown::Active);
         QCOMPARE(m_form->prizeTable().name(13, 0), longest);
     }
 
@@ -305,7 +307,7 @@ private slots:
         addName(QStringLiteral("one too many"));
         QCOMPARE(listItems().size(), 41);
         QCOMPARE(encodedTable(), before);
-        QCOMPARE(m_form->Label1()->text(), listFullNote());
+        QCOMPARE(m_form->Label1()->text(), ListFull);
         // Removing one makes room again, and the last slot is free afterwards.
         doubleClickItem(0);
         QCOMPARE(m_form->prizeTable().name(38, 40), QString());
@@ -412,8 +414,10 @@ private slots:
             click(editor().Command2());
             QTest::keyClick(editor().Text1(), Qt::Key_Delete);
         } else if (how == "below") {
-            QTest::mouseClick(window, Qt::LeftButton, {}, belowItems());
-            QTest::mouseDClick(window, Qt::LeftButton, {}, belowItems());
+            const std::optional<QPoint> below = belowItems();
+            QVERIFY(below);
+            QTest::mouseClick(window, Qt::LeftButton, {}, *below);
+            QTest::mouseDClick(window, Qt::LeftButton, {}, *below);
         }
 
         if (!removes) {
@@ -428,7 +432,7 @@ private slots:
         // count, and the help label says the removal can be undone.
         QCOMPARE(editor().List1()->selectedRow(), -1);
         QCOMPARE(editor().Label3()->text(), QStringLiteral("0"));
-        QCOMPARE(m_form->Label1()->text(), removalUndoableNote());
+        QCOMPARE(m_form->Label1()->text(), RemovalUndoable);
         clickArrow(Up);
         QCOMPARE(editor().Label3()->text(), QStringLiteral("0"));
         QCOMPARE(m_form->prizeTable().count(25, 0), 1);
@@ -444,7 +448,9 @@ private slots:
         m_form->prizeTable().setCount(26, 1, 8);
         dropDesignOnPreview(26);
         clickItem(1);
-        realmouse::click(m_form.get(), belowItems());
+        const std::optional<QPoint> below = belowItems();
+        QVERIFY(below);
+        realmouse::click(m_form.get(), *below);
         QCOMPARE(editor().List1()->selectedRow(), 1);
         QCOMPARE(editor().Label3()->text(), QStringLiteral("8"));
         QVERIFY(editor().List1()->hasFocus());
@@ -609,16 +615,18 @@ private slots:
         QTest::addColumn<QStringList>("listAfter");
         QTest::addColumn<int>("entry"); // selected after the undo, or -1
         QTest::addColumn<QString>("countAfterUndo");
+        QTest::addColumn<int>("entryAfterRedo"); // selected after the redo, or -1
+        QTest::addColumn<QString>("countAfterRedo");
 
-        const QStringList seeded {"one", "", "three"};
         QTest::newRow("adding") << Change::Add << QStringList {"one", Gap, "three"}
-                                << QStringList {"one", Gap, "three", "four"} << -1 << "0";
+                                << QStringList {"one", Gap, "three", "four"} << -1 << "0" << 3
+                                << "1";
         QTest::newRow("counting") << Change::Count << QStringList {"one", Gap, "three"}
-                                  << QStringList {"one", Gap, "three"} << 2 << "7";
+                                  << QStringList {"one", Gap, "three"} << 2 << "7" << 2 << "10";
         QTest::newRow("removing") << Change::Remove << QStringList {"one", Gap, "three"}
-                                  << QStringList {Gap, "three"} << 0 << "3";
+                                  << QStringList {Gap, "three"} << 0 << "3" << -1 << "0";
         QTest::newRow("removing a gap") << Change::RemoveGap << QStringList {"one", Gap, "three"}
-                                        << QStringList {"one", "three"} << 1 << "2";
+                                        << QStringList {"one", "three"} << 1 << "2" << -1 << "0";
     }
 
     void undoAndRedo_showTheDesignsListAndAgreeWithDataIni()
@@ -628,6 +636,8 @@ private slots:
         QFETCH(QStringList, listAfter);
         QFETCH(int, entry);
         QFETCH(QString, countAfterUndo);
+        QFETCH(int, entryAfterRedo);
+        QFETCH(QString, countAfterRedo);
 
         constexpr int Design = 31;
         seedList(Design, {"one", "", "three"});
@@ -674,10 +684,6 @@ private slots:
         QCOMPARE(editor().List1()->selectedRow(), entry);
         QCOMPARE(editor().Label3()->text(), countAfterUndo);
         QCOMPARE(m_form->Label1()->text(), entry < 0 ? PressNewPrize : DoubleClickRemoves);
-        if (entry >= 0) {
-            QCOMPARE(editor().Label3()->text(),
-                     QString::number(m_form->prizeTable().count(Design, entry)));
-        }
 
         QTest::keyClick(editor().List1(), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(encodedTable(), after);
@@ -686,10 +692,8 @@ private slots:
         QTest::keyClick(editor().List1(), Qt::Key_Z, Qt::ControlModifier);
         QTest::keyClick(editor().List1(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(encodedTable(), after);
-        const int selected = editor().List1()->selectedRow();
-        QCOMPARE(editor().Label3()->text(),
-                 selected < 0 ? QStringLiteral("0")
-                              : QString::number(m_form->prizeTable().count(Design, selected)));
+        QCOMPARE(editor().List1()->selectedRow(), entryAfterRedo);
+        QCOMPARE(editor().Label3()->text(), countAfterRedo);
 
         QTest::keyClick(editor().List1(), Qt::Key_Z, Qt::ControlModifier);
         m_form->close();
@@ -794,7 +798,7 @@ private slots:
         QCOMPARE(tableChanges.count(), 5);
         // Refused names and the board's changes leave the table alone.
         addName(QString());
-        dragDesign(9, centreOf(m_form->board().Pict(0)));
+        dragDesign(9, m_form->board().Pict(0));
         QCOMPARE(tableChanges.count(), 5);
     }
 
@@ -815,7 +819,7 @@ private slots:
         QVERIFY(editor().Text1()->hasFocus());
         QCOMPARE(m_form->Label1()->text(), TypeNewPrize);
 
-        dragDesign(12, centreOf(m_form->board().Pict(7)));
+        dragDesign(12, m_form->board().Pict(7));
         m_form->board().Command1()->setFocus();
         QTest::keyClick(m_form->board().Command1(), key);
         QCOMPARE(m_form->board().designShownBy(m_form->board().Pict(7)), Board::FaceDown);
@@ -840,7 +844,7 @@ private slots:
         dropDesignOnPreview(12);
         addName(QStringLiteral("Long bow"));
         m_form->close();
-        startForm();
+        startForm(m_form, *m_folder, Shown::Active);
         dropDesignOnPreview(12);
         QCOMPARE(listItems(), QStringList {"Long bow"});
     }
@@ -849,41 +853,26 @@ private:
     PrizeEditor &editor() const { return m_form->editor(); }
     QUndoStack &undoStack() const { return m_form->undoStack(); }
 
-    void startForm()
-    {
-        m_form = std::make_unique<Form1>(m_folder->filePath());
-        const auto failure = m_form->start();
-        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
-        m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    }
+    // Drags palette design `design` and releases it over a control, a drop target or not.
+    void dragDesign(int design, QWidget *target) { formmouse::dropDesign(*m_form, design, target); }
+    void dropDesignOnPreview(int design) { formmouse::dropDesignOnPreview(*m_form, design); }
+    void dropOnPreview(QWidget *panel) { formmouse::dragOnto(*m_form, panel, editor().Picture2()); }
 
-    QPoint centreOf(QWidget *control) const { return realmouse::centreOf(m_form.get(), control); }
-    void dragTo(QPoint from, QPoint to) { realmouse::dragAndDrop(m_form.get(), from, to); }
+    void click(QWidget *control) { formmouse::click(*m_form, control); }
 
-    void dragDesign(int design, QPoint to) { dragTo(centreOf(m_form->board().Card(design)), to); }
-    void dropDesignOnPreview(int design) { dragDesign(design, centreOf(editor().Picture2())); }
-    void dropOnPreview(QWidget *panel) { dragTo(centreOf(panel), centreOf(editor().Picture2())); }
+    QPoint itemPoint(int row) const { return formmouse::itemPoint(*m_form, row); }
 
-    void click(QWidget *control) { realmouse::click(m_form.get(), centreOf(control)); }
-
-    QPoint itemPoint(int row) const
-    {
-        ListBox *list = editor().List1();
-        const QRect rect = list->visualItemRect(list->item(row));
-        return list->viewport()->mapTo(m_form.get(), rect.center());
-    }
-
-    // A point in the list's empty area, below its last item.
-    QPoint belowItems() const
+    // A point in the list's empty area, below its last item; none when an item lies there.
+    std::optional<QPoint> belowItems() const
     {
         ListBox *list = editor().List1();
         const QPoint inside(list->viewport()->width() / 2, list->viewport()->height() - 4);
-        Q_ASSERT(!list->itemAt(inside));
+        if (list->itemAt(inside))
+            return std::nullopt;
         return list->viewport()->mapTo(m_form.get(), inside);
     }
 
-    void clickItem(int row) { realmouse::click(m_form.get(), itemPoint(row)); }
+    void clickItem(int row) { formmouse::clickItem(*m_form, row); }
 
     void doubleClickItem(int row)
     {

@@ -17,8 +17,10 @@
 #include "window/form1.h"
 
 #include "datafolder.h"
+#include "formmouse.h"
 #include "helptexts.h"
 #include "realmouse.h"
+#include "startedform.h"
 
 #include <QAccessible>
 #include <QFileDialog>
@@ -99,11 +101,7 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<DataFolder>();
-        m_form = std::make_unique<Form1>(m_folder->filePath());
-        const auto failure = m_form->start();
-        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
-        m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        startForm(m_form, *m_folder, Shown::Active);
         // Design 12 (剣): Ruby sword 3, Shield 1; design 20 (金メダル): a, a gap, ｶﾞﾑ 4.
         seed(12, 0, QStringLiteral("Ruby sword"), 3);
         seed(12, 1, QStringLiteral("Shield"), 1);
@@ -574,21 +572,10 @@ private:
         realmouse::click(overview(), header->viewport()->mapTo(overview(), centre));
     }
 
-    void click(QWidget *control) { realmouse::click(m_form.get(), centreOf(control)); }
-    QPoint centreOf(QWidget *control) const { return realmouse::centreOf(m_form.get(), control); }
-
-    void dropDesignOnPreview(int design)
-    {
-        realmouse::dragAndDrop(m_form.get(), centreOf(m_form->board().Card(design)),
-                               centreOf(editor().Picture2()));
-    }
-
-    void clickItem(int row)
-    {
-        ListBox *list = editor().List1();
-        const QRect rect = list->visualItemRect(list->item(row));
-        realmouse::click(m_form.get(), list->viewport()->mapTo(m_form.get(), rect.center()));
-    }
+    void click(QWidget *control) { formmouse::click(*m_form, control); }
+    QPoint centreOf(QWidget *control) const { return formmouse::centreOf(*m_form, control); }
+    void dropDesignOnPreview(int design) { formmouse::dropDesignOnPreview(*m_form, design); }
+    void clickItem(int row) { formmouse::clickItem(*m_form, row); }
 
     QPoint pointOn(Control control) const
     {

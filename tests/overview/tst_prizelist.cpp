@@ -1,12 +1,11 @@
 // The overview's rows over a prize table: which prizes it lists and how, what a search finds,
 // the orders it sorts in, the totals, and how a change of the table reaches a view.
-#include "board/designnames.h"
-#include "board/pictures.h"
 #include "overview/prizelistfilter.h"
 #include "overview/prizelistmodel.h"
 #include "prizes/prizetable.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QtTest>
@@ -101,10 +100,12 @@ private slots:
         QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("景品名"));
         QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("獲得数"));
 
-        // The design's own picture, whole at 64 pixels.
+        // The design's own picture, whole at 64 pixels: the pixels of its file.
         const auto icon = model.index(1, PrizeListModel::DesignColumn).data(Qt::DecorationRole);
-        QCOMPARE(icon.value<QIcon>().pixmap(QSize(64, 64)).toImage(),
-                 loadDesignPicture(20, 1).toImage());
+        const QImage shown = icon.value<QIcon>().pixmap(QSize(64, 64)).toImage();
+        const QImage file(QStringLiteral(TESSARON_ASSETS "/20.png"));
+        QVERIFY(!file.isNull());
+        QCOMPARE(shown, file.convertToFormat(shown.format()));
         QVERIFY(!model.index(1, PrizeListModel::NameColumn).data(Qt::DecorationRole).isValid());
     }
 

@@ -110,7 +110,7 @@ private slots:
         startForm();
         m_form->prizeTable().storeEntry(Design, 0, QStringLiteral("Ruby"));
         dropDesignOnPreview(*m_form);
-        realmouse::click(m_form.get(), itemPoint(*m_form, 0));
+        formmouse::clickItem(*m_form, 0);
         QCOMPARE(m_form->editor().List1()->currentRow(), 0);
 
         QStringList versions {QString::fromLatin1(versionOf(m_folder->filePath()))};

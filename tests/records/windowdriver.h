@@ -7,8 +7,8 @@
 #include "engine/textbox.h"
 #include "window/form1.h"
 
+#include "formmouse.h"
 #include "prizerecords.h"
-#include "realmouse.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -24,8 +24,7 @@ constexpr int Design = 12;
 
 inline void dropDesignOnPreview(tessaron::Form1 &form)
 {
-    realmouse::dragAndDrop(&form, realmouse::centreOf(&form, form.board().Card(Design)),
-                           realmouse::centreOf(&form, form.editor().Picture2()));
+    formmouse::dropDesignOnPreview(form, Design);
     QCOMPARE(form.editor().shownDesign(), std::optional<int>(Design));
 }
 
@@ -37,13 +36,6 @@ inline void addPrize(tessaron::Form1 &form, const QString &name)
     form.editor().Command2_Click();
     form.editor().Text1()->setText(name);
     QTest::keyClick(form.editor().Text1(), Qt::Key_Return);
-}
-
-inline QPoint itemPoint(tessaron::Form1 &form, int row)
-{
-    QListWidget *list = form.editor().List1();
-    const QRect rect = list->visualItemRect(list->item(row));
-    return list->viewport()->mapTo(&form, rect.center());
 }
 
 // Runs `answer` on the first message box that opens.

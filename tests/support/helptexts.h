@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The window's help texts as the help label shows them, by their number. A click on the label walks
-// through 1, 2 and 3; the prize data frame shows 4 to 7.
+// The window's help texts as the help label shows them, by their number, and the notes it shows
+// besides them. A click on the label walks through 1, 2 and 3; the prize data frame shows 4 to 7.
 namespace helptexts {
 
 inline const QString DragFromPalette
@@ -18,5 +18,14 @@ inline const QString PressNewPrize
 inline const QString NoPrizes = QStringLiteral("このカードは景品がありません"); // 6
 inline const QString DoubleClickRemoves
     = QStringLiteral("リストの景品データはダブルクリックで消去できます"); // 7
+
+// Notes of the moment the prize data frame shows in the help label.
+inline const QString NoPrizeDesignShown
+    = QStringLiteral("先に景品のある絵柄を白い枠にドロップしてください");
+inline const QString EmptyNameRefused
+    = QStringLiteral("景品名が空です。入力してから Enter キーを押してください");
+inline const QString ListFull
+    = QStringLiteral("景品は 41 件までです。ダブルクリックで消去してから追加してください");
+inline const QString RemovalUndoable = QStringLiteral("消去しました。Ctrl+Z キーで元に戻せます");
 
 } // namespace helptexts

@@ -9,6 +9,7 @@
 #include "datafolder.h"
 #include "helptexts.h"
 #include "realmouse.h"
+#include "startedform.h"
 
 #include <QFontMetrics>
 #include <QtTest>
@@ -25,9 +26,7 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<DataFolder>();
-        m_form = std::make_unique<Form1>(m_folder->filePath());
-        QVERIFY(!m_form->start());
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        startForm(m_form, *m_folder);
     }
 
     void cleanup()

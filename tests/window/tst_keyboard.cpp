@@ -17,6 +17,7 @@
 
 #include "datafolder.h"
 #include "realmouse.h"
+#include "startedform.h"
 
 #include <QtTest>
 
@@ -53,11 +54,7 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<DataFolder>();
-        m_form = std::make_unique<Form1>(m_folder->filePath());
-        const auto failure = m_form->start();
-        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
-        m_form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        startForm(m_form, *m_folder, Shown::Active);
     }
 
     void cleanup()

@@ -15,7 +15,8 @@
 #include "window/form1.h"
 
 #include "datafolder.h"
-#include "realmouse.h"
+#include "formmouse.h"
+#include "startedform.h"
 
 #include <QDir>
 #include <QIcon>
@@ -104,9 +105,7 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<DataFolder>();
-        m_form = std::make_unique<Form1>(m_folder->filePath());
-        QVERIFY(!m_form->start());
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        startForm(m_form, *m_folder);
     }
 
     void cleanup()
@@ -215,7 +214,7 @@ private slots:
             QSKIP("needs two screens, of scales 1 and 2 (fixtures/two-screens.json)");
         requireScale(1);
         dropDesign(12, board().Pict(6));
-        dragPanel(6, m_form->editor().Picture2());
+        formmouse::dragOnto(*m_form, board().Pict(6), m_form->editor().Picture2());
 
         m_form->windowHandle()->setScreen(screens.at(1));
         QTRY_COMPARE(m_form->devicePixelRatioF(), 2.0);
@@ -247,18 +246,7 @@ private:
             QSKIP("needs a screen of another scale; CTest runs this case with one");
     }
 
-    void dropDesign(int design, QWidget *target)
-    {
-        realmouse::dragAndDrop(m_form.get(),
-                               realmouse::centreOf(m_form.get(), board().Card(design)),
-                               realmouse::centreOf(m_form.get(), target));
-    }
-
-    void dragPanel(int panel, QWidget *target)
-    {
-        realmouse::dragAndDrop(m_form.get(), realmouse::centreOf(m_form.get(), board().Pict(panel)),
-                               realmouse::centreOf(m_form.get(), target));
-    }
+    void dropDesign(int design, QWidget *target) { formmouse::dropDesign(*m_form, design, target); }
 
     // Panel 6 and the preview show the very picture of the palette's design, every other panel the
     // very back picture.
