@@ -90,6 +90,17 @@ std::optional<FileStamp> FileStamp::ofWritten(int fd, QByteArrayView bytes)
     return stamp;
 }
 
+FileStamp FileStamp::renamed(int fd) const
+{
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0)
+        return *this;
+    FileStamp stamp = *this;
+    stamp.m_changedSeconds = status.st_ctim.tv_sec;
+    stamp.m_changedNanoseconds = status.st_ctim.tv_nsec;
+    return stamp.sameFileAndTime(identityOf(status)) ? stamp : *this;
+}
+
 bool FileStamp::isFileAt(int fd, const QString &path)
 {
     struct stat open = {};

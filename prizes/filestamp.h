@@ -27,6 +27,10 @@ public:
     static std::variant<Reading, SystemError> read(const QString &path);
     // The stamp of the open file fd, whose bytes the caller has just written.
     static std::optional<FileStamp> ofWritten(int fd, QByteArrayView bytes);
+    // This stamp of the open file fd taken again after a rename, which changes the status change
+    // time of the file it moves. A file that changed otherwise meanwhile (its size or modification
+    // time) keeps this stamp, which no longer matches it.
+    FileStamp renamed(int fd) const;
     // Whether the open file fd is the file at path.
     static bool isFileAt(int fd, const QString &path);
 
