@@ -1,6 +1,7 @@
 #include "prizes/prizefile.h"
 
 #include "prizes/durablefile.h"
+#include "prizes/filestamp.h"
 #include "prizes/prizefileformat.h"
 #include "prizes/systemerror.h"
 
@@ -12,9 +13,7 @@
 #include <cerrno>
 #include <new>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace tessaron {
 
@@ -58,10 +57,8 @@ PrizeFileError unreadable(const QString &path, int error)
                               .arg(SystemError {error}.text(), whereIs(path)));
 }
 
-std::optional<PrizeFileError> checkSize(const QString &path, qint64 size)
+PrizeFileError tooLarge(const QString &path, qint64 size)
 {
-    if (size <= PrizeFileFormat::MaxFileBytes)
-        return std::nullopt;
     const QLocale japanese(QLocale::Japanese, QLocale::Japan);
     return PrizeFileError(
         PrizeFileError::Kind::TooLarge, path,
@@ -82,73 +79,25 @@ PrizeFileError openFailure(const QString &path, int error)
     return unreadable(path, error);
 }
 
-class Descriptor
+PrizeFileError readFailure(const QString &path, const FileStamp::ReadFailure &failure)
 {
-public:
-    explicit Descriptor(int descriptor)
-        : m_descriptor(descriptor)
-    { }
-    ~Descriptor() { ::close(m_descriptor); }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-
-    int get() const { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
-
-// Reads into text from at until the end of the file or of text; returns how far it got, or -1
-// with the reason in error.
-qsizetype readInto(int descriptor, QByteArray &text, qsizetype at, int &error)
-{
-    while (at < text.size()) {
-        const ssize_t got = ::read(descriptor, text.data() + at, size_t(text.size() - at));
-        if (got > 0) {
-            at += got;
-        } else if (got == 0) {
-            break;
-        } else if (errno != EINTR) {
-            error = errno;
-            return -1;
-        }
+    using Step = FileStamp::ReadFailure::Step;
+    switch (failure.step) {
+    case Step::Open:
+        return openFailure(path, failure.number);
+    case Step::NotAFile:
+        return notAFileError(path, failure.mode);
+    case Step::TooLarge:
+        return tooLarge(path, failure.size);
+    case Step::Changing:
+        return PrizeFileError(PrizeFileError::Kind::Unreadable, path,
+                              QStringLiteral("読み込む間にファイルが書き換えられ続けています（%1）")
+                                  .arg(whereIs(path)));
+    case Step::Status:
+    case Step::Read:
+        break;
     }
-    return at;
-}
-
-// Reads the whole of path into text when it is a regular file of at most MaxFileBytes. Nothing
-// here waits: a FIFO or a device opens at once (O_NONBLOCK) without becoming the controlling
-// terminal (O_NOCTTY), and is refused by what the opened descriptor is, before any read.
-std::optional<PrizeFileError> readFile(const QString &path, QByteArray &text)
-{
-    const int opened
-        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (opened < 0)
-        return openFailure(path, errno);
-    const Descriptor file(opened);
-    Status status {};
-    if (::fstat(file.get(), &status) != 0)
-        return unreadable(path, errno);
-    if (!S_ISREG(status.st_mode))
-        return notAFileError(path, status.st_mode);
-    if (auto tooLarge = checkSize(path, status.st_size))
-        return tooLarge;
-
-    // One byte more than the file holds shows whether it grew since fstat(); then it may grow
-    // up to the limit, and one byte beyond that refuses it.
-    int error = 0;
-    text.resize(qsizetype(status.st_size) + 1);
-    qsizetype size = readInto(file.get(), text, 0, error);
-    if (size == text.size()) {
-        text.resize(PrizeFileFormat::MaxFileBytes + 1);
-        size = readInto(file.get(), text, size, error);
-    }
-    if (size < 0)
-        return unreadable(path, error);
-    if (auto tooLarge = checkSize(path, size))
-        return tooLarge;
-    text.truncate(size);
-    return std::nullopt;
+    return unreadable(path, failure.number);
 }
 
 } // namespace
@@ -156,10 +105,10 @@ std::optional<PrizeFileError> readFile(const QString &path, QByteArray &text)
 std::optional<PrizeFileError> PrizeFile::load(const QString &path, PrizeTable &table)
 {
     try {
-        QByteArray text;
-        if (auto error = readFile(path, text))
-            return error;
-        return PrizeFileFormat::decode(text, table, path);
+        const auto reading = FileStamp::read(path, PrizeFileFormat::MaxFileBytes);
+        if (const auto *failure = std::get_if<FileStamp::ReadFailure>(&reading))
+            return readFailure(path, *failure);
+        return PrizeFileFormat::decode(std::get<FileStamp::Reading>(reading).bytes, table, path);
     } catch (const std::bad_alloc &) {
         // What was allocated is free again by now, enough for the message.
         return PrizeFileError(

@@ -75,11 +75,11 @@ std::optional<PrizeFileError> PrizeFileSession::takeBackLeftover()
 {
     if (!m_leftover)
         return std::nullopt;
-    const auto bytes = readWholeFile(m_leftover->path);
-    if (const auto *error = std::get_if<SystemError>(&bytes))
-        return notSaved(error->text());
-    const auto replaced
-        = DurableFile::replace(m_target, std::get<QByteArray>(bytes), FileOwner::of(m_target));
+    const auto reading = FileStamp::read(m_leftover->path);
+    if (const auto *failure = std::get_if<FileStamp::ReadFailure>(&reading))
+        return notSaved(failure->systemError().text());
+    const auto replaced = DurableFile::replace(
+        m_target, std::get<FileStamp::Reading>(reading).bytes, FileOwner::of(m_target));
     if (replaced.error)
         return notSaved(replaced.error->text());
     // What the unfinished save was replacing: an older table of the program's own.
@@ -116,10 +116,10 @@ std::optional<PrizeFileError> PrizeFileSession::load(PrizeTable &table)
         if (const auto failure = PrizeFile::load(m_path, loaded))
             return withRemedy(*failure);
         auto reading = FileStamp::read(m_target);
-        if (const auto *error = std::get_if<SystemError>(&reading)) {
+        if (const auto *failure = std::get_if<FileStamp::ReadFailure>(&reading)) {
             return PrizeFileError(PrizeFileError::Kind::Unreadable, m_path,
                                   QStringLiteral("ファイルを読み込めません: %1（%2）")
-                                      .arg(error->text(), whereIs(m_path)));
+                                      .arg(failure->systemError().text(), whereIs(m_path)));
         }
         auto &read = std::get<FileStamp::Reading>(reading);
         PrizeTable stamped;

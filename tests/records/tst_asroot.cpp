@@ -188,7 +188,7 @@ private slots:
         QVERIFY(!replaced.error);
         QVERIFY(replaced.written);
         AsNobody asNobody;
-        QVERIFY(std::holds_alternative<SystemError>(FileStamp::read(folder.file)));
+        QVERIFY(std::holds_alternative<FileStamp::ReadFailure>(FileStamp::read(folder.file)));
         QCOMPARE(replaced.written->changeAt(folder.file), FileStamp::Change::Unchanged);
     }
 
