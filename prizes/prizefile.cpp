@@ -102,13 +102,19 @@ PrizeFileError readFailure(const QString &path, const FileStamp::ReadFailure &fa
 
 } // namespace
 
-std::optional<PrizeFileError> PrizeFile::load(const QString &path, PrizeTable &table)
+std::optional<PrizeFileError> PrizeFile::load(const QString &path, PrizeTable &table,
+                                              FileStamp::Reading *reading)
 {
     try {
-        const auto reading = FileStamp::read(path, PrizeFileFormat::MaxFileBytes);
-        if (const auto *failure = std::get_if<FileStamp::ReadFailure>(&reading))
+        auto read = FileStamp::read(path, PrizeFileFormat::MaxFileBytes);
+        if (const auto *failure = std::get_if<FileStamp::ReadFailure>(&read))
             return readFailure(path, *failure);
-        return PrizeFileFormat::decode(std::get<FileStamp::Reading>(reading).bytes, table, path);
+        auto &stamped = std::get<FileStamp::Reading>(read);
+        if (auto error = PrizeFileFormat::decode(stamped.bytes, table, path))
+            return error;
+        if (reading)
+            *reading = std::move(stamped);
+        return std::nullopt;
     } catch (const std::bad_alloc &) {
         // What was allocated is free again by now, enough for the message.
         return PrizeFileError(

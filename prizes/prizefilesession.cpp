@@ -108,34 +108,17 @@ std::optional<QString> PrizeFileSession::startNote() const
 
 std::optional<PrizeFileError> PrizeFileSession::load(PrizeTable &table)
 {
-    // The loaded table must be the one of the stamped bytes; a file replaced in between is read
-    // again.
-    constexpr int Attempts = 3;
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
-        PrizeTable loaded;
-        if (const auto failure = PrizeFile::load(m_path, loaded))
-            return withRemedy(*failure);
-        auto reading = FileStamp::read(m_target);
-        if (const auto *failure = std::get_if<FileStamp::ReadFailure>(&reading)) {
-            return PrizeFileError(PrizeFileError::Kind::Unreadable, m_path,
-                                  QStringLiteral("ファイルを読み込めません: %1（%2）")
-                                      .arg(failure->systemError().text(), whereIs(m_path)));
-        }
-        auto &read = std::get<FileStamp::Reading>(reading);
-        PrizeTable stamped;
-        if (!PrizeFileFormat::decode(read.bytes, stamped, m_path) && stamped == loaded) {
-            table = loaded;
-            m_openingBytes = std::move(read.bytes);
-            m_openingTable = loaded;
-            m_stamp = read.stamp;
-            m_stampedTable = std::move(loaded);
-            m_loaded = true;
-            return std::nullopt;
-        }
-    }
-    return PrizeFileError(PrizeFileError::Kind::Unreadable, m_path,
-                          QStringLiteral("読み込む間にファイルが書き換えられ続けています（%1）")
-                              .arg(whereIs(m_path)));
+    PrizeTable loaded;
+    FileStamp::Reading reading;
+    if (const auto failure = PrizeFile::load(m_path, loaded, &reading))
+        return withRemedy(*failure);
+    table = loaded;
+    m_openingBytes = std::move(reading.bytes);
+    m_openingTable = loaded;
+    m_stamp = reading.stamp;
+    m_stampedTable = std::move(loaded);
+    m_loaded = true;
+    return std::nullopt;
 }
 
 PrizeFileSession::SaveOutcome PrizeFileSession::save(const PrizeTable &table)
