@@ -1,6 +1,5 @@
 #include "prizes/prizefile.h"
 
-#include "prizes/durablefile.h"
 #include "prizes/filestamp.h"
 #include "prizes/prizefileformat.h"
 #include "prizes/systemerror.h"
@@ -138,20 +137,6 @@ std::optional<PrizeFileError> PrizeFile::notAFile(const QString &path)
                 .arg(whereIs(path)));
     }
     return std::nullopt;
-}
-
-std::optional<PrizeFileError> PrizeFile::save(const QString &path, const PrizeTable &table)
-{
-    const auto replaced
-        = DurableFile::replace(path, PrizeFileFormat::encode(table), FileOwner::of(path));
-    if (!replaced.displaced.isEmpty())
-        QFile::remove(replaced.displaced);
-    if (!replaced.error)
-        return std::nullopt;
-    return PrizeFileError(
-        PrizeFileError::Kind::NotSaved, path,
-        QStringLiteral("ファイルを保存できません: %1（%2）。元のファイルは変わっていません")
-            .arg(replaced.error->text(), whereIs(path)));
 }
 
 } // namespace tessaron

@@ -11,8 +11,8 @@ namespace tessaron {
 
 class PrizeTable;
 
-// The prize file Data.ini on disk; its text is PrizeFileFormat's. The window loads it once at
-// start and saves it at closing.
+// Reading the prize file Data.ini from disk; its text is PrizeFileFormat's. Saving it takes more
+// (a lock, a backup, other programs' versions kept): PrizeFileSession.
 class PrizeFile
 {
 public:
@@ -27,11 +27,6 @@ public:
     // does, but only by asking stat(): nothing is opened, so a device is not even touched. A path
     // with nothing at it is not refused here.
     static std::optional<PrizeFileError> notAFile(const QString &path);
-
-    // Writes the table durably (DurableFile::replace): path holds either the old table or the new
-    // one, never a part. No lock, backup or check for changes by others: PrizeFileSession adds
-    // them.
-    static std::optional<PrizeFileError> save(const QString &path, const PrizeTable &table);
 };
 
 } // namespace tessaron
