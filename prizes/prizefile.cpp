@@ -4,7 +4,6 @@
 #include "prizes/prizefileformat.h"
 #include "prizes/systemerror.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -19,11 +18,6 @@ namespace tessaron {
 namespace {
 
 using Status = struct stat;
-
-QString whereIs(const QString &path)
-{
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
 
 QString kindOf(mode_t mode)
 {

@@ -28,11 +28,6 @@ QString followLinks(const QString &path)
     return followed;
 }
 
-QString whereIs(const QString &path)
-{
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
-
 } // namespace
 
 PrizeFileSession::PrizeFileSession(const QString &path)
