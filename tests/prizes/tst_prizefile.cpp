@@ -3,6 +3,7 @@
 #include "prizes/prizefilesession.h"
 #include "prizes/prizetable.h"
 
+#include "filebytes.h"
 #include "prizefixtures.h"
 
 #include <QDir>
@@ -25,19 +26,6 @@ using tessaron::PrizeTable;
 namespace {
 
 constexpr int Records = PrizeTable::RecordCount;
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QByteArray blankFile()
 {
@@ -108,7 +96,7 @@ private slots:
     {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Data.ini"));
-        writeBytes(path, fixture(QStringLiteral("golden.ini")));
+        QVERIFY(writeBytes(path, fixture(QStringLiteral("golden.ini"))));
 
         PrizeTable table;
         const auto error = PrizeFile::load(path, table);
@@ -157,7 +145,7 @@ private slots:
         const QByteArray original = fixture(fixtureName);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Data.ini"));
-        writeBytes(path, original);
+        QVERIFY(writeBytes(path, original));
 
         const ino_t before = inodeOf(path);
 
@@ -540,7 +528,7 @@ private slots:
 
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Data.ini"));
-        writeBytes(path, text);
+        QVERIFY(writeBytes(path, text));
         PrizeTable table = goldenTable();
 
         const auto error = PrizeFile::load(path, table);
@@ -600,7 +588,7 @@ private slots:
         // Nothing can be opened below a regular file, even by root.
         QTemporaryDir folder;
         const QString notAFolder = folder.filePath(QStringLiteral("folder"));
-        writeBytes(notAFolder, "not a folder");
+        QVERIFY(writeBytes(notAFolder, "not a folder"));
         const QString path = notAFolder + QStringLiteral("/Data.ini");
         PrizeTable table = goldenTable();
 
@@ -704,7 +692,7 @@ private slots:
     {
         QTemporaryDir folder;
         const QString target = folder.filePath(QStringLiteral("prizes.ini"));
-        writeBytes(target, fixture(QStringLiteral("golden.ini")));
+        QVERIFY(writeBytes(target, fixture(QStringLiteral("golden.ini"))));
         const QString path = folder.filePath(QStringLiteral("Data.ini"));
         QVERIFY(QFile::link(target, path));
 
@@ -747,7 +735,7 @@ private slots:
 
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Data.ini"));
-        writeBytes(path, text);
+        QVERIFY(writeBytes(path, text));
         PrizeTable table;
         const auto error = PrizeFile::load(path, table);
         QCOMPARE(!error, loads);
