@@ -112,9 +112,17 @@ DurableFile::Replaced DurableFile::replace(const QString &target, QByteArrayView
             error = SystemError {errno};
         replaced.written = FileStamp::ofWritten(fd, bytes);
     }
+    // Open past the checked close, to stamp the file again once it has its name: the rename
+    // changes its status change time.
+    const int keptOpen = error ? -1 : ::dup(fd);
     if (::close(fd) != 0 && !error)
         error = SystemError {errno};
+    const auto closeKept = [keptOpen] {
+        if (keptOpen >= 0)
+            ::close(keptOpen);
+    };
     if (error) {
+        closeKept();
         ::unlink(temporary.constData());
         return {error, {}, {}};
     }
@@ -128,10 +136,14 @@ DurableFile::Replaced DurableFile::replace(const QString &target, QByteArrayView
         const bool renameInstead = errno == ENOENT || errno == EINVAL || errno == ENOSYS;
         if (!renameInstead || ::rename(temporary.constData(), targetName.constData()) != 0) {
             const int number = errno;
+            closeKept();
             ::unlink(temporary.constData());
             return {SystemError {number}, {}, {}};
         }
     }
+    if (replaced.written && keptOpen >= 0)
+        replaced.written = replaced.written->renamed(keptOpen);
+    closeKept();
     syncFolderOf(target);
     return replaced;
 }

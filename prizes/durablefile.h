@@ -32,7 +32,7 @@ public:
         // one step; empty when it was replaced outright or there was none. The caller keeps it or
         // removes it.
         QString displaced;
-        // The new file, stamped before it took the target's place.
+        // The new file, stamped once it is at the target.
         std::optional<FileStamp> written;
     };
 

@@ -12,51 +12,64 @@ namespace tessaron {
 
 namespace {
 
-// A full table of long names is about 80 KB; nothing a user means as a prize file is this big.
-constexpr qint64 LargestFile = 64 * 1024 * 1024;
+using Step = FileStamp::ReadFailure::Step;
 
 QByteArray hashOf(QByteArrayView bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
+class Descriptor
+{
+public:
+    explicit Descriptor(int descriptor)
+        : m_descriptor(descriptor)
+    { }
+    ~Descriptor() { ::close(m_descriptor); }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    int get() const { return m_descriptor; }
+
+private:
+    int m_descriptor;
+};
+
+// Reads into bytes from at until the end of the file or of bytes; returns how far it got, or -1
+// with the reason in error.
+qsizetype readInto(int descriptor, QByteArray &bytes, qsizetype at, int &error)
+{
+    while (at < bytes.size()) {
+        const ssize_t got = ::read(descriptor, bytes.data() + at, size_t(bytes.size() - at));
+        if (got > 0) {
+            at += got;
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            error = errno;
+            return -1;
+        }
+    }
+    return at;
+}
+
 } // namespace
 
-std::variant<QByteArray, SystemError> readWholeFile(const QString &path)
+SystemError FileStamp::ReadFailure::systemError() const
 {
-    const int fd
-        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0)
-        return SystemError {errno};
-    struct stat status = {};
-    QByteArray bytes;
-    int error = 0;
-    if (::fstat(fd, &status) != 0) {
-        error = errno;
-    } else if (!S_ISREG(status.st_mode)) {
-        error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
-    } else if (status.st_size > LargestFile) {
-        error = EFBIG;
-    } else {
-        bytes.resize(status.st_size);
-        qsizetype done = 0;
-        // A file that grows while it is read is read as far as its size said.
-        while (done < bytes.size()) {
-            const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0) {
-                error = got < 0 ? errno : 0;
-                break;
-            }
-            done += got;
-        }
-        bytes.truncate(done);
+    switch (step) {
+    case Step::NotAFile:
+        return SystemError {S_ISDIR(mode) ? EISDIR : EINVAL};
+    case Step::TooLarge:
+        return SystemError {EFBIG};
+    case Step::Changing:
+        return SystemError {EAGAIN};
+    case Step::Open:
+    case Step::Status:
+    case Step::Read:
+        break;
     }
-    ::close(fd);
-    if (error != 0)
-        return SystemError {error};
-    return bytes;
+    return SystemError {number};
 }
 
 FileStamp FileStamp::identityOf(const struct stat &status)
@@ -90,6 +103,17 @@ std::optional<FileStamp> FileStamp::ofWritten(int fd, QByteArrayView bytes)
     return stamp;
 }
 
+FileStamp FileStamp::renamed(int fd) const
+{
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0)
+        return *this;
+    FileStamp stamp = *this;
+    stamp.m_changedSeconds = status.st_ctim.tv_sec;
+    stamp.m_changedNanoseconds = status.st_ctim.tv_nsec;
+    return stamp.sameFileAndTime(identityOf(status)) ? stamp : *this;
+}
+
 bool FileStamp::isFileAt(int fd, const QString &path)
 {
     struct stat open = {};
@@ -98,27 +122,61 @@ bool FileStamp::isFileAt(int fd, const QString &path)
         && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-std::variant<FileStamp::Reading, SystemError> FileStamp::read(const QString &path)
+std::variant<FileStamp::Reading, FileStamp::ReadFailure> FileStamp::read(const QString &path,
+                                                                         qint64 limit)
 {
     // A file that changes under every reading is not waited for without end.
     constexpr int Attempts = 10;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        const auto before = identityOf(path);
-        if (!before)
-            return SystemError {errno};
-        auto bytes = readWholeFile(path);
-        if (const auto *error = std::get_if<SystemError>(&bytes))
-            return *error;
-        const auto after = identityOf(path);
-        if (!after)
-            return SystemError {errno};
-        if (before->sameFileAndTime(*after)) {
-            Reading reading {*after, std::move(std::get<QByteArray>(bytes))};
-            reading.stamp.m_hash = hashOf(reading.bytes);
+        auto reading = readOnce(path, limit);
+        const auto *failure = std::get_if<ReadFailure>(&reading);
+        if (!failure || failure->step != Step::Changing)
             return reading;
-        }
     }
-    return SystemError {EAGAIN};
+    return ReadFailure {Step::Changing};
+}
+
+std::variant<FileStamp::Reading, FileStamp::ReadFailure> FileStamp::readOnce(const QString &path,
+                                                                             qint64 limit)
+{
+    const int opened
+        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (opened < 0)
+        return ReadFailure {Step::Open, errno};
+    const Descriptor file(opened);
+    struct stat before = {};
+    if (::fstat(file.get(), &before) != 0)
+        return ReadFailure {Step::Status, errno};
+    if (!S_ISREG(before.st_mode))
+        return ReadFailure {Step::NotAFile, 0, before.st_mode};
+    if (before.st_size > limit)
+        return ReadFailure {Step::TooLarge, 0, 0, before.st_size};
+
+    // One byte more than the file holds shows whether it grew since fstat(); then it may grow
+    // up to the limit, and one byte beyond that refuses it.
+    Reading reading;
+    QByteArray &bytes = reading.bytes;
+    int error = 0;
+    bytes.resize(qsizetype(before.st_size) + 1);
+    qsizetype size = readInto(file.get(), bytes, 0, error);
+    if (size == bytes.size()) {
+        bytes.resize(limit + 1);
+        size = readInto(file.get(), bytes, size, error);
+    }
+    if (size < 0)
+        return ReadFailure {Step::Read, error};
+    if (size > limit)
+        return ReadFailure {Step::TooLarge, 0, 0, size};
+    bytes.truncate(size);
+
+    struct stat after = {};
+    if (::fstat(file.get(), &after) != 0)
+        return ReadFailure {Step::Status, errno};
+    reading.stamp = identityOf(after);
+    if (!identityOf(before).sameFileAndTime(reading.stamp))
+        return ReadFailure {Step::Changing};
+    reading.stamp.m_hash = hashOf(bytes);
+    return reading;
 }
 
 FileStamp::Change FileStamp::changeAt(const QString &path) const

@@ -21,12 +21,23 @@ class FileStamp
 {
 public:
     struct Reading;
+    struct ReadFailure;
 
-    // Reads the file at path whole and stamps it. Identity and time are taken before and after
-    // the reading, so that the bytes are known to be the stamped file's.
-    static std::variant<Reading, SystemError> read(const QString &path);
+    // A full table of long names is about 80 KB; nothing a user means as a prize file is this big.
+    static constexpr qint64 LargestFile = 64 * 1024 * 1024;
+
+    // Reads the regular file at path whole, at most limit bytes of it, and stamps it. Nothing
+    // here waits: a FIFO or a device opens at once (O_NONBLOCK) without becoming the controlling
+    // terminal (O_NOCTTY), and is refused by what the opened file is, before any read. Identity
+    // and times of the open file are taken before and after the reading, so that the bytes are
+    // known to be the stamped file's; a file that changes under every reading is given up.
+    static std::variant<Reading, ReadFailure> read(const QString &path, qint64 limit = LargestFile);
     // The stamp of the open file fd, whose bytes the caller has just written.
     static std::optional<FileStamp> ofWritten(int fd, QByteArrayView bytes);
+    // This stamp of the open file fd taken again after a rename, which changes the status change
+    // time of the file it moves. A file that changed otherwise meanwhile (its size or modification
+    // time) keeps this stamp, which no longer matches it.
+    FileStamp renamed(int fd) const;
     // Whether the open file fd is the file at path.
     static bool isFileAt(int fd, const QString &path);
 
@@ -38,6 +49,7 @@ public:
     Change changeAt(const QString &path) const;
 
 private:
+    static std::variant<Reading, ReadFailure> readOnce(const QString &path, qint64 limit);
     static std::optional<FileStamp> identityOf(const QString &path);
     static FileStamp identityOf(const struct stat &status);
     bool sameFileAndTime(const FileStamp &other) const;
@@ -58,8 +70,29 @@ struct FileStamp::Reading
     QByteArray bytes;
 };
 
-// The bytes of the regular file at path. A file that is not regular (a folder, a FIFO, a device)
-// is refused without waiting on it, and so is one beyond a size no prize file comes near.
-std::variant<QByteArray, SystemError> readWholeFile(const QString &path);
+// Why FileStamp::read read nothing.
+struct FileStamp::ReadFailure
+{
+    enum class Step {
+        Open,
+        Status,
+        NotAFile, // a folder, a FIFO, a device, a socket
+        TooLarge,
+        Read,
+        Changing, // changed under every reading
+    };
+
+    Step step = Step::Open;
+    // errno, after Open, Status and Read.
+    int number = 0;
+    // The file's type and mode bits, for NotAFile.
+    uint mode = 0;
+    // For TooLarge: the file's size, or the limit and one byte when it grew beyond it while read.
+    qint64 size = 0;
+
+    // The system error that names it: EISDIR or EINVAL for what is no file, EFBIG for a file too
+    // large, EAGAIN for one that kept changing.
+    SystemError systemError() const;
+};
 
 } // namespace tessaron

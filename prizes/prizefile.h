@@ -1,5 +1,6 @@
 #pragma once
 
+#include "prizes/filestamp.h"
 #include "prizes/prizefileerror.h"
 
 #include <QString>
@@ -10,25 +11,22 @@ namespace tessaron {
 
 class PrizeTable;
 
-// The prize file Data.ini on disk; its text is PrizeFileFormat's. The window loads it once at
-// start and saves it at closing.
+// Reading the prize file Data.ini from disk; its text is PrizeFileFormat's. Saving it takes more
+// (a lock, a backup, other programs' versions kept): PrizeFileSession.
 class PrizeFile
 {
 public:
     // Reads the whole table from path. On error the table is left as it was. Only a regular file
     // (or a link to one) of at most PrizeFileFormat::MaxFileBytes is read, and nothing waits: a
     // FIFO, a device, a folder or a socket is refused as soon as it is opened. Memory running out
-    // while reading is an error too.
-    static std::optional<PrizeFileError> load(const QString &path, PrizeTable &table);
+    // while reading is an error too. Given reading, a loaded table hands back there the bytes it
+    // came from with their stamp (FileStamp::read).
+    static std::optional<PrizeFileError> load(const QString &path, PrizeTable &table,
+                                              FileStamp::Reading *reading = nullptr);
     // Refuses path when it names something other than a regular file (or a link to one), as load
     // does, but only by asking stat(): nothing is opened, so a device is not even touched. A path
     // with nothing at it is not refused here.
     static std::optional<PrizeFileError> notAFile(const QString &path);
-
-    // Writes the table durably (DurableFile::replace): path holds either the old table or the new
-    // one, never a part. No lock, backup or check for changes by others: PrizeFileSession adds
-    // them.
-    static std::optional<PrizeFileError> save(const QString &path, const PrizeTable &table);
 };
 
 } // namespace tessaron

@@ -1,5 +1,8 @@
 #include "prizes/prizefileerror.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace tessaron {
 
 PrizeFileError::PrizeFileError(Kind kind, const QString &path, const QString &reason)
@@ -26,6 +29,11 @@ QString PrizeFileError::message() const
     if (m_remedy.isEmpty())
         return fault;
     return fault + QStringLiteral("\n\n") + m_remedy;
+}
+
+QString whereIs(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
 } // namespace tessaron

@@ -56,4 +56,7 @@ private:
     QString m_remedy;
 };
 
+// Where path is, as the messages show it: absolute, with the system's separators.
+QString whereIs(const QString &path);
+
 } // namespace tessaron

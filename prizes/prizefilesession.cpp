@@ -28,11 +28,6 @@ QString followLinks(const QString &path)
     return followed;
 }
 
-QString whereIs(const QString &path)
-{
-    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-}
-
 } // namespace
 
 PrizeFileSession::PrizeFileSession(const QString &path)
@@ -75,11 +70,11 @@ std::optional<PrizeFileError> PrizeFileSession::takeBackLeftover()
 {
     if (!m_leftover)
         return std::nullopt;
-    const auto bytes = readWholeFile(m_leftover->path);
-    if (const auto *error = std::get_if<SystemError>(&bytes))
-        return notSaved(error->text());
-    const auto replaced
-        = DurableFile::replace(m_target, std::get<QByteArray>(bytes), FileOwner::of(m_target));
+    const auto reading = FileStamp::read(m_leftover->path);
+    if (const auto *failure = std::get_if<FileStamp::ReadFailure>(&reading))
+        return notSaved(failure->systemError().text());
+    const auto replaced = DurableFile::replace(
+        m_target, std::get<FileStamp::Reading>(reading).bytes, FileOwner::of(m_target));
     if (replaced.error)
         return notSaved(replaced.error->text());
     // What the unfinished save was replacing: an older table of the program's own.
@@ -108,34 +103,17 @@ std::optional<QString> PrizeFileSession::startNote() const
 
 std::optional<PrizeFileError> PrizeFileSession::load(PrizeTable &table)
 {
-    // The loaded table must be the one of the stamped bytes; a file replaced in between is read
-    // again.
-    constexpr int Attempts = 3;
-    for (int attempt = 0; attempt < Attempts; ++attempt) {
-        PrizeTable loaded;
-        if (const auto failure = PrizeFile::load(m_path, loaded))
-            return withRemedy(*failure);
-        auto reading = FileStamp::read(m_target);
-        if (const auto *error = std::get_if<SystemError>(&reading)) {
-            return PrizeFileError(PrizeFileError::Kind::Unreadable, m_path,
-                                  QStringLiteral("ファイルを読み込めません: %1（%2）")
-                                      .arg(error->text(), whereIs(m_path)));
-        }
-        auto &read = std::get<FileStamp::Reading>(reading);
-        PrizeTable stamped;
-        if (!PrizeFileFormat::decode(read.bytes, stamped, m_path) && stamped == loaded) {
-            table = loaded;
-            m_openingBytes = std::move(read.bytes);
-            m_openingTable = loaded;
-            m_stamp = read.stamp;
-            m_stampedTable = std::move(loaded);
-            m_loaded = true;
-            return std::nullopt;
-        }
-    }
-    return PrizeFileError(PrizeFileError::Kind::Unreadable, m_path,
-                          QStringLiteral("読み込む間にファイルが書き換えられ続けています（%1）")
-                              .arg(whereIs(m_path)));
+    PrizeTable loaded;
+    FileStamp::Reading reading;
+    if (const auto failure = PrizeFile::load(m_path, loaded, &reading))
+        return withRemedy(*failure);
+    table = loaded;
+    m_openingBytes = std::move(reading.bytes);
+    m_openingTable = loaded;
+    m_stamp = reading.stamp;
+    m_stampedTable = std::move(loaded);
+    m_loaded = true;
+    return std::nullopt;
 }
 
 PrizeFileSession::SaveOutcome PrizeFileSession::save(const PrizeTable &table)

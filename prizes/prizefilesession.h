@@ -63,7 +63,6 @@ public:
     //
     //      ファイルを直すか、Data.ini.bak（2026/12/12 10:00 の状態）を Data.ini に戻せば開けます"
     std::optional<PrizeFileError> load(PrizeTable &table);
-    bool isLoaded() const { return m_loaded; }
     // Writes table, but only after a load: a file that could not be read is never written.
     SaveOutcome save(const PrizeTable &table);
     // Ends the run's hold: the lock is released and nothing more is saved.

@@ -1,7 +1,9 @@
 #include "prizes/prizefile.h"
 #include "prizes/prizefileformat.h"
+#include "prizes/prizefilesession.h"
 #include "prizes/prizetable.h"
 
+#include "filebytes.h"
 #include "prizefixtures.h"
 
 #include <QDir>
@@ -10,9 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -21,24 +20,12 @@
 using tessaron::PrizeFile;
 using tessaron::PrizeFileError;
 using tessaron::PrizeFileFormat;
+using tessaron::PrizeFileSession;
 using tessaron::PrizeTable;
 
 namespace {
 
 constexpr int Records = PrizeTable::RecordCount;
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QByteArray blankFile()
 {
@@ -87,9 +74,10 @@ PrizeTable goldenTable()
     return table;
 }
 
-bool runsAsRoot()
+ino_t inodeOf(const QString &path)
 {
-    return geteuid() == 0;
+    struct stat status = {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
 
 } // namespace
@@ -108,7 +96,7 @@ private slots:
     {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Data.ini"));
-        writeBytes(path, fixture(QStringLiteral("golden.ini")));
+        QVERIFY(writeBytes(path, fixture(QStringLiteral("golden.ini"))));
 
         PrizeTable table;
         const auto error = PrizeFile::load(path, table);
@@ -157,13 +145,20 @@ private slots:
         const QByteArray original = fixture(fixtureName);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Data.ini"));
-        writeBytes(path, original);
+        QVERIFY(writeBytes(path, original));
 
-        PrizeTable table;
-        QVERIFY(!PrizeFile::load(path, table));
-        QVERIFY(!PrizeFile::save(path, table));
+        const ino_t before = inodeOf(path);
 
+        {
+            PrizeFileSession session(path);
+            QVERIFY(!session.claim());
+            PrizeTable table;
+            QVERIFY(!session.load(table));
+            QVERIFY(!session.save(table).failure);
+        }
         QCOMPARE(readBytes(path), original);
+        // Written anew, not left alone.
+        QVERIFY(inodeOf(path) != before);
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList {"Data.ini"});
     }
 
@@ -533,7 +528,7 @@ private slots:
 
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Data.ini"));
-        writeBytes(path, text);
+        QVERIFY(writeBytes(path, text));
         PrizeTable table = goldenTable();
 
         const auto error = PrizeFile::load(path, table);
@@ -593,7 +588,7 @@ private slots:
         // Nothing can be opened below a regular file, even by root.
         QTemporaryDir folder;
         const QString notAFolder = folder.filePath(QStringLiteral("folder"));
-        writeBytes(notAFolder, "not a folder");
+        QVERIFY(writeBytes(notAFolder, "not a folder"));
         const QString path = notAFolder + QStringLiteral("/Data.ini");
         PrizeTable table = goldenTable();
 
@@ -697,7 +692,7 @@ private slots:
     {
         QTemporaryDir folder;
         const QString target = folder.filePath(QStringLiteral("prizes.ini"));
-        writeBytes(target, fixture(QStringLiteral("golden.ini")));
+        QVERIFY(writeBytes(target, fixture(QStringLiteral("golden.ini"))));
         const QString path = folder.filePath(QStringLiteral("Data.ini"));
         QVERIFY(QFile::link(target, path));
 
@@ -740,86 +735,12 @@ private slots:
 
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Data.ini"));
-        writeBytes(path, text);
+        QVERIFY(writeBytes(path, text));
         PrizeTable table;
         const auto error = PrizeFile::load(path, table);
         QCOMPARE(!error, loads);
         if (error)
             QCOMPARE(error->kind(), PrizeFileError::Kind::TooLarge);
-    }
-
-    void save_replacesTheFileAndLeavesNothingElse()
-    {
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("Data.ini"));
-        writeBytes(path, blankFile());
-
-        QVERIFY(!PrizeFile::save(path, goldenTable()));
-        QCOMPARE(readBytes(path), fixture(QStringLiteral("golden.ini")));
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList {"Data.ini"});
-    }
-
-    void saveIntoMissingFolder_isAnError()
-    {
-        // The "folder" is a regular file, which no one can create a file in, root included.
-        QTemporaryDir folder;
-        const QString notAFolder = folder.filePath(QStringLiteral("folder"));
-        writeBytes(notAFolder, "not a folder");
-        const QString path = notAFolder + QStringLiteral("/Data.ini");
-
-        const auto error = PrizeFile::save(path, goldenTable());
-        QVERIFY(error);
-        QCOMPARE(error->kind(), PrizeFileError::Kind::NotSaved);
-        QVERIFY2(error->message().startsWith(path + ": "), qPrintable(error->message()));
-        QVERIFY2(error->message().contains(QStringLiteral("保存できません")),
-                 qPrintable(error->message()));
-        QCOMPARE(readBytes(notAFolder), QByteArray("not a folder"));
-    }
-
-    void saveIntoReadOnlyFolder_keepsOldFile()
-    {
-        if (runsAsRoot())
-            QSKIP("root writes into read-only folders; saveOnFullDisk_keepsOldFile covers this");
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("Data.ini"));
-        const QByteArray old = fixture(QStringLiteral("golden.ini"));
-        writeBytes(path, old);
-        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
-
-        const auto error = PrizeFile::save(path, PrizeTable());
-        QFile::setPermissions(folder.path(),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QVERIFY(error);
-        QCOMPARE(error->kind(), PrizeFileError::Kind::NotSaved);
-        QCOMPARE(readBytes(path), old);
-    }
-
-    void saveOnFullDisk_keepsOldFile()
-    {
-        // A file size limit fails the writes as a full disk would, whoever runs the test.
-        QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("Data.ini"));
-        const QByteArray old = fixture(QStringLiteral("golden.ini"));
-        writeBytes(path, old);
-
-        rlimit limit {};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
-        const rlimit restore = limit;
-        limit.rlim_cur = 1000;
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
-        const auto error = PrizeFile::save(path, goldenTable());
-        setrlimit(RLIMIT_FSIZE, &restore);
-        std::signal(SIGXFSZ, oldHandler);
-
-        QVERIFY(error);
-        QCOMPARE(error->kind(), PrizeFileError::Kind::NotSaved);
-        QVERIFY2(error->message().contains(QStringLiteral("元のファイルは変わっていません")),
-                 qPrintable(error->message()));
-        QCOMPARE(readBytes(path), old);
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
-                 QStringList {"Data.ini"});
     }
 };
 

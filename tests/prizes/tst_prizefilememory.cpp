@@ -6,6 +6,7 @@
 // than with `prlimit --as` from outside: Qt and ICU's data take tens of mebibytes before main(),
 // so a fixed outside limit either stops the program before it starts or never reaches the reader.
 
+#include "filebytes.h"
 #include "prizefixtures.h"
 #include "prizes/prizefile.h"
 #include "prizes/prizefileformat.h"
@@ -85,13 +86,6 @@ PrizeTable longestTable()
     return table;
 }
 
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 // The largest file that loads: the longest names, padded with blanks to the size limit.
 QByteArray largestFile()
 {
@@ -120,7 +114,7 @@ private slots:
     {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Data.ini"));
-        writeBytes(path, largestFile());
+        QVERIFY(writeBytes(path, largestFile()));
         const PrizeTable expected = longestTable();
 
         int failures = 0;
@@ -186,7 +180,7 @@ private slots:
         if (!linkTo.isEmpty()) {
             QVERIFY(QFile::link(linkTo, path));
         } else {
-            writeBytes(path, text);
+            QVERIFY(writeBytes(path, text));
             if (sparseSize > 0)
                 QVERIFY(QFile::resize(path, sparseSize));
         }

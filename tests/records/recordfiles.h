@@ -3,26 +3,16 @@
 #include "prizes/prizefileformat.h"
 #include "prizes/prizetable.h"
 
+#include "filebytes.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
 #include <sys/stat.h>
 
-// Files of the records tests: bytes in and out, and what a folder holds.
+// Files of the records tests: the tables in them, and what a folder holds.
 namespace recordfiles {
-
-inline QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // A table whose only prize is name, in design 12's first slot (line 165 of the file).
 inline tessaron::PrizeTable tableWith(const QString &name, int count = 1)

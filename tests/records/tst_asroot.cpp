@@ -1,5 +1,7 @@
 // Scenes only root can set: a file saved by root for its owner, and, with the program's file access
 // turned to the user nobody (setfsuid), a folder that lets no file be made beside a writable file.
+#include "prizes/durablefile.h"
+#include "prizes/filestamp.h"
 #include "prizes/prizefilesession.h"
 
 #include "recordfiles.h"
@@ -164,6 +166,30 @@ private slots:
         QVERIFY(outcome.failure);
         QVERIFY2(outcome.cause.contains(QStringLiteral("残せません")), qPrintable(outcome.cause));
         QCOMPARE(readBytes(folder.file), outside);
+    }
+
+    // A save stamps the file as it stands at its name, so that its times alone tell the next save
+    // that nobody has changed it: here nobody, who may not read it, still finds it unchanged.
+    void savedFile_isKnownUnchangedByItsTimes_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("over the file") << true;
+        QTest::newRow("where there was none") << false;
+    }
+
+    void savedFile_isKnownUnchangedByItsTimes()
+    {
+        QFETCH(bool, existing);
+        ReadOnlyFolder folder(0600);
+        if (!existing)
+            QVERIFY(QFile::remove(folder.file));
+        const auto replaced
+            = DurableFile::replace(folder.file, folder.opening, FileOwner {0, 0, 0600});
+        QVERIFY(!replaced.error);
+        QVERIFY(replaced.written);
+        AsNobody asNobody;
+        QVERIFY(std::holds_alternative<FileStamp::ReadFailure>(FileStamp::read(folder.file)));
+        QCOMPARE(replaced.written->changeAt(folder.file), FileStamp::Change::Unchanged);
     }
 
     void copiesThatSeeTheFolderDifferently_keepEachOtherOut_data()

@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -170,6 +172,32 @@ private slots:
         QCOMPARE(readBytes(precious), QByteArray("not a backup"));
         QVERIFY(!QFileInfo(folder.path(QStringLiteral("Data.ini.bak"))).isSymLink());
         QCOMPARE(readBytes(folder.path(QStringLiteral("Data.ini.bak"))), folder.opening);
+    }
+
+    void saveOnFullDisk_keepsTheOldFileAndSaysSo()
+    {
+        Folder folder;
+        Run run(folder.file);
+        // A file size limit fails the writes as a full disk would, whoever runs the test.
+        rlimit limit {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit restore = limit;
+        limit.rlim_cur = 1000;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        const auto outcome = run.session.save(tableWith(QStringLiteral("too late")));
+        ::setrlimit(RLIMIT_FSIZE, &restore);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QVERIFY(outcome.failure);
+        QCOMPARE(outcome.failure->kind(), PrizeFileError::Kind::NotSaved);
+        const QString message = outcome.failure->message();
+        QVERIFY2(message.startsWith(folder.file + QStringLiteral(": ファイルを保存できません: ")),
+                 qPrintable(message));
+        QVERIFY2(message.endsWith(QStringLiteral("。元のファイルは変わっていません")),
+                 qPrintable(message));
+        QCOMPARE(readBytes(folder.file), folder.opening);
+        QCOMPARE(folder.names(), (QStringList {"Data.ini", "Data.ini.lock"}));
     }
 
     void outsideVersion_isKeptBeforeTheSave()
