@@ -1,5 +1,7 @@
+#include "prizes/cp932codec.h"
 #include "prizes/prizefileformat.h"
 #include "prizes/prizefilesession.h"
+#include "prizes/prizename.h"
 #include "prizes/prizetable.h"
 
 #include <QFile>
@@ -7,19 +9,22 @@
 
 #include <benchmark/benchmark.h>
 
+using tessaron::Cp932Codec;
 using tessaron::PrizeFileFormat;
 using tessaron::PrizeFileSession;
 using tessaron::PrizeTable;
 
 namespace {
 
-constexpr int RealCharacters = 20;
-constexpr int LongestCharacters = (PrizeFileFormat::MaxNameBytes - 1) / 2;
+// Bytes a name: 20 full-width characters for the longest real names, the most the name entry
+// takes, and the room the file has for each name (its largest file).
+constexpr int RealBytes = 40;
+constexpr int TypedBytes = tessaron::NameCheck::MaxTypedNameBytes;
+constexpr int RoomBytes = PrizeFileFormat::RoomPerName;
 
-// A player's full file: every slot holds a name of `characters` full-width characters, 20 for
-// the longest real names, 127 for the longest the file keeps (with one half-width character
-// more, 255 bytes).
-PrizeTable fullTable(int characters)
+// A player's full file: every slot holds a name of `bytes` bytes, full-width characters with a
+// half-width one at the end of an odd length.
+PrizeTable fullTable(int bytes)
 {
     const QString pool
         = QStringLiteral("景品賞品特大ぬいぐるみ①髙橋～クッキー缶入りお菓子詰め合わせ券");
@@ -28,12 +33,11 @@ PrizeTable fullTable(int characters)
     for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design) {
         for (int slot = 0; slot < PrizeTable::SlotCount; ++slot, ++record) {
             QString name;
-            for (int i = 0; i < characters; ++i)
+            for (int i = 0; i < bytes / 2; ++i)
                 name += pool[(record + i * 7) % pool.size()];
-            if (characters == LongestCharacters)
+            if (bytes % 2 == 1)
                 name += QLatin1Char('x');
-            table.storeEntry(design, slot, name);
-            table.setCount(design, slot, quint8(record % 256));
+            table.setSlot(design, slot, Cp932Codec::encode(name), quint8(record % 256));
         }
     }
     return table;
@@ -52,8 +56,9 @@ void decodeFullFile(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * text.size());
 }
 BENCHMARK(decodeFullFile)
-    ->Arg(RealCharacters)
-    ->Arg(LongestCharacters)
+    ->Arg(RealBytes)
+    ->Arg(TypedBytes)
+    ->Arg(RoomBytes)
     ->Unit(benchmark::kMicrosecond);
 
 void encodeFullTable(benchmark::State &state)
@@ -68,8 +73,9 @@ void encodeFullTable(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * size);
 }
 BENCHMARK(encodeFullTable)
-    ->Arg(RealCharacters)
-    ->Arg(LongestCharacters)
+    ->Arg(RealBytes)
+    ->Arg(TypedBytes)
+    ->Arg(RoomBytes)
     ->Unit(benchmark::kMicrosecond);
 
 // One save as the user goes, on the disk of the temporary folder: the check for other programs'
@@ -79,7 +85,7 @@ void saveFullTableAsYouGo(benchmark::State &state)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Data.ini"));
-    const PrizeTable tables[2] = {fullTable(RealCharacters), PrizeTable()};
+    const PrizeTable tables[2] = {fullTable(RealBytes), PrizeTable()};
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(PrizeFileFormat::encode(tables[1])) < 0)
         state.SkipWithError("cannot write the benchmark's file");

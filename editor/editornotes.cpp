@@ -1,6 +1,5 @@
 #include "editor/editornotes.h"
 
-#include "prizes/prizefileformat.h"
 #include "prizes/prizename.h"
 #include "prizes/prizetable.h"
 
@@ -25,8 +24,8 @@ QString nameRefusalNote(const NameCheck &check)
         return QStringLiteral("「%1」は保存できない文字です").arg(check.character) + fix;
     case NameCheck::Verdict::TooLong:
         return QStringLiteral("景品名は %1 バイトまでです（%2 バイトあります）。短くしてください")
-            .arg(PrizeFileFormat::MaxNameBytes)
-            .arg(check.bytes);
+            .arg(NameCheck::MaxTypedNameBytes)
+            .arg(check.bytes.size());
     }
     return QString();
 }
@@ -52,15 +51,15 @@ QStringList editorNotes()
     using Verdict = NameCheck::Verdict;
     QStringList notes;
     for (const Verdict verdict : {Verdict::Empty, Verdict::DoubleQuote, Verdict::LineBreak})
-        notes << nameRefusalNote({verdict, {}, 0});
+        notes << nameRefusalNote({verdict, {}, {}});
     // Half width, full width, a character from beyond the first plane, an emoji, which the
     // Japanese fonts lack and another font draws, and one that shows nothing.
     const QStringList characters {QStringLiteral("é"), QStringLiteral("상"), QStringLiteral("𠮷"),
                                   QStringLiteral("😀"), QString(QChar(0))};
     for (const QString &character : characters)
-        notes << nameRefusalNote({Verdict::Unwritable, character, 0});
+        notes << nameRefusalNote({Verdict::Unwritable, character, {}});
     // The longest a typed name can be: the entry holds no more than 32767 characters.
-    notes << nameRefusalNote({Verdict::TooLong, {}, 2 * 32767});
+    notes << nameRefusalNote({Verdict::TooLong, {}, QByteArray(2 * 32767, 'x')});
     notes << listFullNote() << noPrizeDesignShownNote() << removalUndoableNote();
     return notes;
 }

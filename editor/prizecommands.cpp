@@ -7,7 +7,7 @@
 
 namespace tessaron {
 
-PrizeEditor::AddPrize::AddPrize(PrizeEditor &editor, int design, int slot, const QString &name)
+PrizeEditor::AddPrize::AddPrize(PrizeEditor &editor, int design, int slot, const QByteArray &name)
     : m_editor(editor)
     , m_design(design)
     , m_slot(slot)
@@ -27,10 +27,8 @@ void PrizeEditor::AddPrize::redo()
 
 void PrizeEditor::AddPrize::undo()
 {
-    m_editor.changeTable([this](PrizeTable &table) {
-        table.storeEntry(m_design, m_slot, QString());
-        table.setCount(m_design, m_slot, m_freeCount);
-    });
+    m_editor.changeTable(
+        [this](PrizeTable &table) { table.setSlot(m_design, m_slot, {}, m_freeCount); });
     m_editor.showEntry(m_design, std::nullopt);
 }
 
@@ -71,7 +69,7 @@ PrizeEditor::RemovePrize::RemovePrize(PrizeEditor &editor, int design, int slot)
     : m_editor(editor)
     , m_design(design)
     , m_slot(slot)
-    , m_name(editor.m_table.name(design, slot))
+    , m_name(editor.m_table.nameBytes(design, slot).toByteArray())
     , m_count(editor.m_table.count(design, slot))
 { }
 

@@ -2,7 +2,7 @@
 
 #include "editor/prizeeditor.h"
 
-#include <QString>
+#include <QByteArray>
 #include <QUndoCommand>
 
 namespace tessaron {
@@ -15,7 +15,8 @@ namespace tessaron {
 class PrizeEditor::AddPrize : public QUndoCommand
 {
 public:
-    AddPrize(PrizeEditor &editor, int design, int slot, const QString &name);
+    // name: the bytes to store.
+    AddPrize(PrizeEditor &editor, int design, int slot, const QByteArray &name);
 
     void undo() override;
     void redo() override;
@@ -24,7 +25,7 @@ private:
     PrizeEditor &m_editor;
     const int m_design;
     const int m_slot;
-    const QString m_name;
+    const QByteArray m_name;
     // A free slot may hold a count, from the earlier Windows program.
     const quint8 m_freeCount;
     bool m_added = false;
@@ -64,7 +65,7 @@ private:
     PrizeEditor &m_editor;
     const int m_design;
     const int m_slot;
-    const QString m_name;
+    const QByteArray m_name;
     const quint8 m_count;
 };
 

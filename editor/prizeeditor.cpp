@@ -10,17 +10,20 @@
 #include "engine/hand.h"
 #include "engine/label.h"
 #include "engine/listbox.h"
+#include "engine/longtext.h"
 #include "engine/manualdrag.h"
 #include "engine/picturecontrol.h"
 #include "engine/textbox.h"
 #include "engine/twips.h"
 #include "engine/updown.h"
+#include "prizes/cp932codec.h"
 #include "prizes/prizename.h"
 #include "prizes/prizetable.h"
 
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QUndoStack>
+#include <QValidator>
 
 namespace tessaron {
 
@@ -38,6 +41,20 @@ Label *greenLabel(const QString &caption, QWidget *parent)
     label->setFont(gothicBoldFont(11.25));
     return label;
 }
+
+// Makes the name entry show what the file will keep of what the user types: the characters that
+// Windows types where input methods here type others (〜 becomes ～).
+class WindowsTyping : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &) const override
+    {
+        input = Cp932Codec::asWindowsTypes(input);
+        return Acceptable;
+    }
+};
 
 } // namespace
 
@@ -107,6 +124,7 @@ void PrizeEditor::createControls()
     m_text1 = new TextBox(this);
     m_text1->setGeometry(twipsRect(3000, 960, 1515, 315));
     m_text1->setFont(interfaceFont());
+    m_text1->setValidator(new WindowsTyping(m_text1));
     m_text1->setText(QStringLiteral("景品名を入力"));
     m_text1->setEnabled(false);
     m_text1->setAccessibleName(QStringLiteral("景品名"));
@@ -153,7 +171,7 @@ void PrizeEditor::fillList(bool keepScroll)
         const QSignalBlocker noClick(m_list1);
         m_list1->clear();
         if (m_shownDesign) {
-            const int entries = int(m_table.list(*m_shownDesign).size());
+            const int entries = m_table.entryCount(*m_shownDesign);
             for (int slot = 0; slot < entries; ++slot)
                 appendItem(slot);
         }
@@ -171,10 +189,10 @@ void PrizeEditor::appendItem(int slot)
         item->setText(QStringLiteral("（空き）"));
         item->setForeground(QColor(Qt::lightGray));
     } else {
-        // The box elides a long name; the tooltip shows it whole, and the item's accessible name
-        // is its text, whole too.
-        item->setText(name);
+        // The box elides a long name; the tooltip shows it whole, and so does a screen reader.
+        item->setText(startOf(name));
         item->setToolTip(name);
+        item->setData(Qt::AccessibleTextRole, name);
     }
 }
 
@@ -242,17 +260,17 @@ bool PrizeEditor::Text1_KeyPress(int keyAscii)
         return true;
     }
     // The new entry goes after the last one, so it never takes a named slot.
-    const int slot = int(m_table.list(*m_shownDesign).size());
+    const int slot = m_table.entryCount(*m_shownDesign);
     if (slot > PrizeTable::LastSlot) {
         emit noticeWanted(listFullNote());
         return true;
     }
-    const QString name = m_text1->text();
-    if (const NameCheck check = checkName(name); !check.keepable()) {
+    const NameCheck check = checkName(m_text1->text());
+    if (!check.keepable()) {
         emit noticeWanted(nameRefusalNote(check));
         return true;
     }
-    m_undoStack.push(new AddPrize(*this, *m_shownDesign, slot, name));
+    m_undoStack.push(new AddPrize(*this, *m_shownDesign, slot, check.bytes));
     return true;
 }
 

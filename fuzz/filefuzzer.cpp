@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray input
         = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     PrizeTable before;
-    before.storeEntry(PrizeTable::LastDesign, PrizeTable::LastSlot, QStringLiteral("before"));
+    before.storeEntry(PrizeTable::LastDesign, PrizeTable::LastSlot, QByteArray("before"));
     PrizeTable table = before;
     if (const auto error = PrizeFileFormat::decode(input, table, fileName)) {
         if (table != before)

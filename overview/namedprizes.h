@@ -26,10 +26,4 @@ struct NamedPrize
 // among them are left out.
 QList<NamedPrize> namedPrizes(const PrizeTable &table);
 
-// A name as people read it: each lone surrogate becomes U+FFFD, the replacement character. Those
-// are the escape code points that stand for bytes of the prize file that are not code page 932
-// (Cp932Codec), which no font draws and no other program reads.
-//     "ab\uDC81c"  -> "ab\uFFFDc"
-QString readableName(const QString &name);
-
 } // namespace tessaron

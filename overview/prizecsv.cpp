@@ -40,9 +40,7 @@ QByteArray prizeListCsv(const QList<NamedPrize> &prizes)
     QByteArray csv("\xEF\xBB\xBF");
     appendLine(csv, {QStringLiteral("絵柄"), QStringLiteral("景品名"), QStringLiteral("獲得数")});
     for (const NamedPrize &prize : prizes) {
-        appendLine(
-            csv,
-            {designName(prize.design), readableName(prize.name), QString::number(prize.count)});
+        appendLine(csv, {designName(prize.design), prize.name, QString::number(prize.count)});
     }
     return csv;
 }

@@ -2,6 +2,7 @@
 
 #include "board/designnames.h"
 #include "board/pictures.h"
+#include "engine/longtext.h"
 #include "overview/searchkey.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ bool showSame(const NamedPrize &one, const NamedPrize &other)
 
 QString nameKey(const NamedPrize &prize)
 {
-    return searchKey(readableName(prize.name));
+    return searchKey(prize.name);
 }
 
 } // namespace
@@ -56,7 +57,7 @@ QVariant PrizeListModel::data(const QModelIndex &index, int role) const
         case DesignColumn:
             return designName(shown.design);
         case NameColumn:
-            return readableName(shown.name);
+            return startOf(shown.name);
         case CountColumn:
             return int(shown.count);
         }
@@ -64,7 +65,7 @@ QVariant PrizeListModel::data(const QModelIndex &index, int role) const
     case Qt::ToolTipRole:
         // A long name is elided in its column.
         if (index.column() == NameColumn)
-            return readableName(shown.name);
+            return shown.name;
         break;
     case Qt::DecorationRole:
         if (index.column() == DesignColumn)

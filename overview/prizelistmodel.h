@@ -11,8 +11,8 @@
 namespace tessaron {
 
 // Every named prize of the prize table, one row each, design by design and slot by slot: the
-// design (its picture and Japanese name), the prize name and its count. Names show as people read
-// them (readableName).
+// design (its picture and Japanese name), the prize name and its count. A long name shows its start
+// (startOf), elided in its column, and whole in its tooltip.
 //
 // The table changes under the model only through the window's editor, which says so; refresh()
 // then compares the rows with the table and reports what changed as rows inserted, removed or

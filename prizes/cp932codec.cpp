@@ -9,55 +9,11 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace tessaron {
 
 namespace {
-
-constexpr char16_t EscapeBase = 0xDC00;
-constexpr char16_t FirstEscape = 0xDC80;
-constexpr char16_t LastEscape = 0xDCFF;
-
-bool isEscape(char16_t unit)
-{
-    return unit >= FirstEscape && unit <= LastEscape;
-}
-
-// Bytes 80 to FF become escape code points; a byte below 80 is the ASCII character it always
-// decodes to.
-void appendEscaped(QString &text, char byte)
-{
-    const quint8 value = quint8(byte);
-    text += QChar(value < 0x80 ? char16_t(value) : char16_t(EscapeBase + value));
-}
-
-// A low surrogate is always lone where the loop meets it: a high one before it would have taken
-// it as its pair.
-bool containsEscape(QStringView text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i].unicode();
-        if (QChar::isHighSurrogate(unit) && i + 1 < text.size()
-            && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            ++i;
-        } else if (isEscape(unit)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// ICU calls this for every character it cannot encode: an escape code point (a lone surrogate to
-// ICU) becomes its byte, anything else "?".
-void writeEscapeByte(const void *, UConverterFromUnicodeArgs *arguments, const UChar *units,
-                     int32_t length, UChar32, UConverterCallbackReason reason, UErrorCode *status)
-{
-    if (reason > UCNV_IRREGULAR)
-        return;
-    const char byte = length == 1 && isEscape(units[0]) ? char(units[0] - EscapeBase) : '?';
-    *status = U_ZERO_ERROR;
-    ucnv_cbFromUWriteBytes(arguments, &byte, 1, 0, status);
-}
 
 UConverter *openStrictConverter()
 {
@@ -77,8 +33,8 @@ UConverter *openStrictConverter()
 // writes and reads back as itself, with its bytes. ICU also reads spellings that it never writes
 // (87 90 and 81 E0 both read as ≒) and, without a word, leaves out or re-spells a few characters
 // that it has no real mapping for (a zero-width space, U+F86F); neither kind is in here.
-// A name in the spellings that ICU writes then reads with a look-up per character rather than a
-// conversion there and back, which is what lets a full file of long names load in time.
+// A name in the spellings that ICU writes then decodes with a look-up per character rather than a
+// conversion, which is what lets a list of every prize show at once.
 class RoundTripTable
 {
 public:
@@ -95,14 +51,6 @@ public:
                 return false;
         }
         return true;
-    }
-
-    // One character's spelling, one or two bytes long.
-    bool isWritten(QByteArrayView spelling) const
-    {
-        if (spelling.size() == 1)
-            return m_singles[quint8(spelling[0])];
-        return m_pairCharacters[quint8(spelling[0]) << 8 | quint8(spelling[1])] != 0;
     }
 
     // Decodes bytes made of written spellings only; false at the first other byte. A byte that
@@ -178,135 +126,80 @@ private:
     std::vector<char16_t> m_pairCharacters = std::vector<char16_t>(0x10000);
 };
 
-} // namespace
-
-Cp932Codec::Cp932Codec()
-    : m_converter(openStrictConverter())
-{ }
-
-Cp932Codec::~Cp932Codec()
+// ICU calls this for every byte sequence it cannot decode: each of its bytes shows as U+FFFD.
+void writeReplacement(const void *, UConverterToUnicodeArgs *arguments, const char *,
+                      int32_t length, UConverterCallbackReason reason, UErrorCode *status)
 {
-    ucnv_close(m_converter);
+    if (reason > UCNV_IRREGULAR)
+        return;
+    *status = U_ZERO_ERROR;
+    for (int32_t i = 0; i < length && U_SUCCESS(*status); ++i) {
+        const UChar replacement = QChar::ReplacementCharacter;
+        ucnv_cbToUWriteUChars(arguments, &replacement, 1, 0, status);
+    }
 }
 
-bool Cp932Codec::appendStrictly(QStringView text, QByteArray &out)
+using Converter = std::unique_ptr<UConverter, decltype(&ucnv_close)>;
+
+// One converter a thread, each with its own state.
+UConverter *strictConverter()
+{
+    thread_local const Converter converter(openStrictConverter(), &ucnv_close);
+    return converter.get();
+}
+
+UConverter *replacingConverter()
+{
+    thread_local const Converter converter = [] {
+        Converter opened(openStrictConverter(), &ucnv_close);
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_setToUCallBack(opened.get(), writeReplacement, nullptr, nullptr, nullptr, &status);
+        return opened;
+    }();
+    return converter.get();
+}
+
+// Appends ICU's bytes for one character; false, with out as it was, where it has no mapping.
+bool appendStrictly(QStringView character, QByteArray &out)
 {
     const qsizetype start = out.size();
     // Every UTF-16 unit gives at most two bytes in this code page.
-    out.resize(start + 2 * text.size());
+    out.resize(start + 2 * character.size());
     UErrorCode status = U_ZERO_ERROR;
     const int32_t length
-        = ucnv_fromUChars(m_converter, out.data() + start, int32_t(out.size() - start),
-                          text.utf16(), int32_t(text.size()), &status);
+        = ucnv_fromUChars(strictConverter(), out.data() + start, int32_t(out.size() - start),
+                          character.utf16(), int32_t(character.size()), &status);
     out.truncate(U_SUCCESS(status) ? start + length : start);
     return U_SUCCESS(status);
 }
+
+// Input methods' characters and the ones Windows types for the same bytes.
+constexpr std::pair<char16_t, char16_t> WindowsTypes[] = {
+    {u'\u301C', u'\uFF5E'}, {u'\u2212', u'\uFF0D'}, {u'\u2014', u'\u2015'}, {u'\u2016', u'\u2225'},
+    {u'\u00A2', u'\uFFE0'}, {u'\u00A3', u'\uFFE1'}, {u'\u00AC', u'\uFFE2'},
+};
+
+} // namespace
 
 QString Cp932Codec::decode(QByteArrayView bytes)
 {
     QString text;
     if (bytes.isEmpty() || RoundTripTable::instance().decode(bytes, text))
         return text;
-    return decodeInRuns(bytes);
-}
-
-QString Cp932Codec::decodeInRuns(QByteArrayView bytes)
-{
-    QString text;
-    text.reserve(bytes.size());
-    m_units.resize(bytes.size());
-    m_offsets.resize(bytes.size());
-    qsizetype position = 0;
-    while (position < bytes.size()) {
-        // ICU converts up to the first sequence that it refuses and says which bytes those were.
-        const char *source = bytes.data() + position;
-        UChar *target = m_units.data();
-        UErrorCode status = U_ZERO_ERROR;
-        ucnv_resetToUnicode(m_converter);
-        ucnv_toUnicode(m_converter, &target, m_units.data() + m_units.size(), &source,
-                       bytes.data() + bytes.size(), m_offsets.data(), true, &status);
-        qsizetype runEnd = bytes.size();
-        if (U_FAILURE(status)) {
-            // ICU never holds more than 32 refused bytes.
-            char refused[32];
-            int8_t refusedLength = sizeof refused;
-            UErrorCode ignored = U_ZERO_ERROR;
-            ucnv_getInvalidChars(m_converter, refused, &refusedLength, &ignored);
-            runEnd = (source - bytes.data()) - refusedLength;
-        }
-        appendRun(text, bytes.sliced(position, runEnd - position),
-                  QStringView(m_units.data(), target - m_units.data()), m_offsets.data());
-        if (runEnd == bytes.size())
-            break;
-        // Only the first refused byte is escaped: the next one may begin a character.
-        appendEscaped(text, bytes[runEnd]);
-        position = runEnd + 1;
-    }
+    // Every byte gives at most one UTF-16 unit, a replacement character included.
+    text.resize(bytes.size());
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter *converter = replacingConverter();
+    ucnv_resetToUnicode(converter);
+    const int32_t length
+        = ucnv_toUChars(converter, reinterpret_cast<UChar *>(text.data()), int32_t(text.size()),
+                        bytes.data(), int32_t(bytes.size()), &status);
+    text.truncate(U_SUCCESS(status) ? length : 0);
     return text;
 }
 
-// characters are what ICU decoded from bytes, one UTF-16 unit per character (this code page has
-// nothing beyond the BMP); offsets[i] is where character i begins in bytes.
-void Cp932Codec::appendRun(QString &text, QByteArrayView bytes, QStringView characters,
-                           const int32_t *offsets)
-{
-    const RoundTripTable &roundTrips = RoundTripTable::instance();
-    for (qsizetype i = 0; i < characters.size(); ++i) {
-        const qsizetype end = i + 1 < characters.size() ? offsets[i + 1] : bytes.size();
-        const QByteArrayView spelling = bytes.sliced(offsets[i], end - offsets[i]);
-        if (roundTrips.isWritten(spelling)) {
-            text += characters[i];
-        } else {
-            // A spelling that Windows reads but never writes: both bytes stay as they are, so
-            // that the trail byte cannot start a character of its own.
-            for (const char byte : spelling)
-                appendEscaped(text, byte);
-        }
-    }
-}
-
+// Each character that reads back as itself keeps its bytes; every other one becomes "?".
 QByteArray Cp932Codec::encode(QStringView text)
-{
-    QByteArray bytes;
-    encode(text, bytes);
-    return bytes;
-}
-
-void Cp932Codec::encode(QStringView text, QByteArray &out)
-{
-    if (text.isEmpty() || (canEncode(text) && appendStrictly(text, out)))
-        return;
-    if (containsEscape(text)) {
-        // Escapes come from a file; they keep their bytes where those bytes read back as the
-        // same name, which a name decoded from a file always does.
-        const QByteArray bytes = encodeKeepingEscapes(text);
-        if (decode(bytes) == text) {
-            out += bytes;
-            return;
-        }
-    }
-    out += encodeCharacterwise(text);
-}
-
-QByteArray Cp932Codec::encodeKeepingEscapes(QStringView text)
-{
-    QByteArray bytes(2 * text.size(), Qt::Uninitialized);
-    UErrorCode status = U_ZERO_ERROR;
-    ucnv_setFromUCallBack(m_converter, writeEscapeByte, nullptr, nullptr, nullptr, &status);
-    const int32_t length = ucnv_fromUChars(m_converter, bytes.data(), int32_t(bytes.size()),
-                                           text.utf16(), int32_t(text.size()), &status);
-    bytes.truncate(U_SUCCESS(status) ? length : 0);
-    // A status that already holds a failure would make ICU skip the call, and the lenient
-    // callback would stay installed for every later conversion.
-    UErrorCode restoring = U_ZERO_ERROR;
-    ucnv_setFromUCallBack(m_converter, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr,
-                          &restoring);
-    return bytes;
-}
-
-// Each character that reads back as itself keeps its bytes; every other one, escape code points
-// included, becomes "?".
-QByteArray Cp932Codec::encodeCharacterwise(QStringView text)
 {
     QByteArray bytes;
     bytes.reserve(2 * text.size());
@@ -327,6 +220,18 @@ QByteArray Cp932Codec::encodeCharacterwise(QStringView text)
 bool Cp932Codec::canEncode(QStringView text)
 {
     return RoundTripTable::instance().canEncode(text);
+}
+
+QString Cp932Codec::asWindowsTypes(QStringView text)
+{
+    QString typed = text.toString();
+    for (QChar &character : typed) {
+        for (const auto &[onLinux, onWindows] : WindowsTypes) {
+            if (character == onLinux)
+                character = onWindows;
+        }
+    }
+    return typed;
 }
 
 } // namespace tessaron

@@ -5,67 +5,42 @@
 #include <QString>
 #include <QStringView>
 
-#include <vector>
-
-struct UConverter;
-
 namespace tessaron {
 
 // Names in the prize file are code page 932 (Shift_JIS as Windows writes it), converted by ICU's
 // "windows-31j" converter, which follows the Windows mapping: ① is 87 40, 髙 is FB FC, ～ is 81 60
-// and 5C is the backslash. Its round-trip mappings are read out of ICU once, so that a name in the
-// usual spellings decodes by look-up and a name is checked before ICU encodes it; whatever else
-// a name holds goes through ICU itself.
+// and 5C is the backslash. The file keeps a name as its bytes; text is what the screen shows of
+// them and what the user types.
 //
-// Decoding never loses a byte, so that a file survives a load and save untouched. Bytes that would
-// not come back as themselves when their character is encoded again decode as escape code points,
-// one per byte: byte b becomes the lone surrogate U+DC00 + b (b is 80 to FF), much like Python's
-// "surrogateescape". That covers bytes that are not code page 932 at all (80, A0, FD to FF, a lead
-// byte without a valid trail byte, an unassigned pair's lead byte) and the spellings that Windows
-// reads but never writes, e.g. the NEC-selected IBM extensions ED40 to EEFC (EE E0 reads as 髙,
-// which is written FB FC) and 87 90 (≒, written 81 E0). Both bytes of such a spelling are kept
-// as they are; a trail byte below 80 is its ASCII character.
+// Decoding reads every spelling that Windows reads, the ones it never writes too, and shows a byte
+// that begins no character as U+FFFD, the replacement character. It is for the screen only: a
+// name's bytes are never made again from its text, so every byte survives a load and save.
 //     61 62        -> "ab"
 //     87 40 FB FC  -> "①髙"
-//     EE E0        -> "\uDCEE\uDCE0"   (髙 in a spelling that Windows never writes)
-//     81 20        -> "\uDC81 "         (a lead byte without its trail byte)
-//     FA 4A        -> "\uDCFAJ"         (Ⅰ in the IBM row, written 87 54)
+//     EE E0        -> "髙"        (the NEC-selected row, which Windows reads but never writes)
+//     87 90        -> "≒"        (written 81 E0)
+//     41 80 42     -> "A\uFFFDB" (80 is no character)
 //
-// Encoding writes each character's Windows bytes and "?" for a character that has none (😀, a
-// zero-width space, a lone surrogate), as Windows does; never the converter's own substitute FC FC.
-// Escape code points are written back as their bytes when the whole name reads back as the same
-// text, which holds for every name that was decoded from a file; otherwise they too become "?".
+// Encoding is for typed text: each character becomes the bytes Windows writes for it, and a
+// character without them "?", as Windows does; never the converter's own substitute FC FC.
 class Cp932Codec
 {
 public:
-    Cp932Codec();
-    ~Cp932Codec();
-    Cp932Codec(const Cp932Codec &) = delete;
-    Cp932Codec &operator=(const Cp932Codec &) = delete;
-
-    QString decode(QByteArrayView bytes);
-    QByteArray encode(QStringView text);
-    // Appends the bytes of text to out.
-    void encode(QStringView text, QByteArray &out);
+    static QString decode(QByteArrayView bytes);
+    static QByteArray encode(QStringView text);
 
     // True when every character of text has a code page 932 spelling that reads back as that same
     // character, so the file can keep the text as it is.
     static bool canEncode(QStringView text);
 
-private:
-    // Appends ICU's bytes for text; false, with out as it was, where a character has no mapping.
-    bool appendStrictly(QStringView text, QByteArray &out);
-
-    QString decodeInRuns(QByteArrayView bytes);
-    void appendRun(QString &text, QByteArrayView bytes, QStringView characters,
-                   const int32_t *offsets);
-    QByteArray encodeKeepingEscapes(QStringView text);
-    QByteArray encodeCharacterwise(QStringView text);
-
-    UConverter *m_converter = nullptr;
-    // Buffers reused from name to name, so that a name costs no allocation beyond its own.
-    std::vector<char16_t> m_units;
-    std::vector<int32_t> m_offsets;
+    // The text with each character that Japanese input methods on Linux type where Windows types
+    // a character of this code page replaced by the character Windows types:
+    //     〜 U+301C -> ～ U+FF5E    − U+2212 -> － U+FF0D    — U+2014 -> ― U+2015
+    //     ‖ U+2016 -> ∥ U+2225    ¢ U+00A2 -> ￠ U+FFE0    £ U+00A3 -> ￡ U+FFE1
+    //     ¬ U+00AC -> ￢ U+FFE2
+    // They are the JIS and the Windows readings of the same bytes (81 60, 81 7C, 81 5C, 81 61,
+    // 81 91, 81 92, 81 CA), so the name is the one the user meant on either system.
+    static QString asWindowsTypes(QStringView text);
 };
 
 } // namespace tessaron

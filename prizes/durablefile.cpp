@@ -4,10 +4,14 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace tessaron {
@@ -37,16 +41,44 @@ std::optional<SystemError> reserve(int fd, qsizetype size)
     return SystemError {error};
 }
 
-std::optional<SystemError> writeAll(int fd, QByteArrayView bytes)
+qsizetype sizeOf(const TextPieces &text)
 {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::pwrite(fd, bytes.data() + done, bytes.size() - done, done);
+    qsizetype size = 0;
+    for (const QByteArrayView piece : text)
+        size += piece.size();
+    return size;
+}
+
+// Writes the pieces from the file's start, as many in one call as the system takes.
+std::optional<SystemError> writeAll(int fd, const TextPieces &text)
+{
+    std::vector<iovec> pieces;
+    pieces.reserve(text.size());
+    for (const QByteArrayView piece : text) {
+        if (!piece.isEmpty())
+            pieces.push_back({const_cast<char *>(piece.data()), size_t(piece.size())});
+    }
+    off_t done = 0;
+    auto next = pieces.begin();
+    while (next != pieces.end()) {
+        const int count = int(std::min<ptrdiff_t>(pieces.end() - next, IOV_MAX));
+        const ssize_t written = ::pwritev(fd, &*next, count, done);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
             return SystemError {written < 0 ? errno : EIO};
         done += written;
+        // A short write ends inside a piece: the rest of it goes first next time.
+        for (size_t left = size_t(written); left > 0;) {
+            if (left < next->iov_len) {
+                next->iov_base = static_cast<char *>(next->iov_base) + left;
+                next->iov_len -= left;
+                left = 0;
+            } else {
+                left -= next->iov_len;
+                ++next;
+            }
+        }
     }
     return std::nullopt;
 }
@@ -84,7 +116,7 @@ QString DurableFile::temporaryPrefix(const QString &target)
     return target + QStringLiteral(".tessaron-");
 }
 
-DurableFile::Replaced DurableFile::replace(const QString &target, QByteArrayView bytes,
+DurableFile::Replaced DurableFile::replace(const QString &target, const TextPieces &text,
                                            const std::optional<FileOwner> &owner)
 {
     const QByteArray targetName = QFile::encodeName(target);
@@ -103,14 +135,14 @@ DurableFile::Replaced DurableFile::replace(const QString &target, QByteArrayView
         return {SystemError {errno}, {}, {}};
 
     Replaced replaced;
-    auto error = reserve(fd, bytes.size());
+    auto error = reserve(fd, sizeOf(text));
     if (!error)
-        error = writeAll(fd, bytes);
+        error = writeAll(fd, text);
     if (!error) {
         giveOwner(fd, owner);
         if (::fsync(fd) != 0)
             error = SystemError {errno};
-        replaced.written = FileStamp::ofWritten(fd, bytes);
+        replaced.written = FileStamp::ofWritten(fd, text);
     }
     // Open past the checked close, to stamp the file again once it has its name: the rename
     // changes its status change time.
@@ -148,19 +180,20 @@ DurableFile::Replaced DurableFile::replace(const QString &target, QByteArrayView
     return replaced;
 }
 
-std::optional<SystemError> DurableFile::overwrite(int fd, QByteArrayView bytes)
+std::optional<SystemError> DurableFile::overwrite(int fd, const TextPieces &text)
 {
     struct stat status = {};
     if (::fstat(fd, &status) != 0)
         return SystemError {errno};
-    if (const auto error = reserve(fd, bytes.size())) {
+    const qsizetype size = sizeOf(text);
+    if (const auto error = reserve(fd, size)) {
         // A reservation that failed half way may have made the file longer.
         [[maybe_unused]] const int restored = ::ftruncate(fd, status.st_size);
         return error;
     }
-    if (const auto error = writeAll(fd, bytes))
+    if (const auto error = writeAll(fd, text))
         return error;
-    if (::ftruncate(fd, bytes.size()) != 0 || ::fsync(fd) != 0)
+    if (::ftruncate(fd, size) != 0 || ::fsync(fd) != 0)
         return SystemError {errno};
     return std::nullopt;
 }

@@ -2,8 +2,8 @@
 
 #include "prizes/filestamp.h"
 #include "prizes/systemerror.h"
+#include "prizes/textpieces.h"
 
-#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -40,7 +40,7 @@ public:
     // that no one else's file is mistaken for.
     static QString temporaryPrefix(const QString &target);
 
-    // Writes bytes to a new file beside target, named temporaryPrefix(target) and six random
+    // Writes text to a new file beside target, named temporaryPrefix(target) and six random
     // characters and made only if no such file exists; reserves the space for all of it first;
     // gives it owner's owner, group and mode where the system allows it (without an owner, the
     // mode a new file gets); flushes it to the disk; swaps it with target (or renames it over
@@ -48,13 +48,13 @@ public:
     // survives a power loss. A symbolic link at target is replaced, not written through, and a
     // hard link of target keeps the old bytes. On failure the new file is removed and target is
     // left as it was.
-    static Replaced replace(const QString &target, QByteArrayView bytes,
+    static Replaced replace(const QString &target, const TextPieces &text,
                             const std::optional<FileOwner> &owner);
 
-    // Writes bytes over the open file fd from its start, for a file whose folder lets no new file
+    // Writes text over the open file fd from its start, for a file whose folder lets no new file
     // be made beside it. The space is reserved first, so a full disk fails before anything is
     // written; a crash while writing can still leave a part.
-    static std::optional<SystemError> overwrite(int fd, QByteArrayView bytes);
+    static std::optional<SystemError> overwrite(int fd, const TextPieces &text);
 
     // Renames from to to, only if nothing is called to yet (EEXIST otherwise).
     static std::optional<SystemError> renameAside(const QString &from, const QString &to);

@@ -19,6 +19,14 @@ QByteArray hashOf(QByteArrayView bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
+QByteArray hashOf(const TextPieces &text)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QByteArrayView piece : text)
+        hash.addData(piece);
+    return hash.result();
+}
+
 class Descriptor
 {
 public:
@@ -93,14 +101,19 @@ std::optional<FileStamp> FileStamp::identityOf(const QString &path)
     return identityOf(status);
 }
 
-std::optional<FileStamp> FileStamp::ofWritten(int fd, QByteArrayView bytes)
+std::optional<FileStamp> FileStamp::ofWritten(int fd, const TextPieces &text)
 {
     struct stat status = {};
     if (::fstat(fd, &status) != 0)
         return std::nullopt;
     FileStamp stamp = identityOf(status);
-    stamp.m_hash = hashOf(bytes);
+    stamp.m_hash = hashOf(text);
     return stamp;
+}
+
+bool FileStamp::stampsBytes(const TextPieces &text) const
+{
+    return hashOf(text) == m_hash;
 }
 
 FileStamp FileStamp::renamed(int fd) const
@@ -157,7 +170,8 @@ std::variant<FileStamp::Reading, FileStamp::ReadFailure> FileStamp::readOnce(con
     Reading reading;
     QByteArray &bytes = reading.bytes;
     int error = 0;
-    bytes.resize(qsizetype(before.st_size) + 1);
+    // Allocated at its size: resize() would reserve room to grow, up to twice the file.
+    bytes = QByteArray(qsizetype(before.st_size) + 1, Qt::Uninitialized);
     qsizetype size = readInto(file.get(), bytes, 0, error);
     if (size == bytes.size()) {
         bytes.resize(limit + 1);
@@ -186,10 +200,35 @@ FileStamp::Change FileStamp::changeAt(const QString &path) const
         return errno == ENOENT ? Change::Missing : Change::Changed;
     if (sameFileAndTime(*now))
         return Change::Unchanged;
-    const auto current = read(path);
-    if (const auto *reading = std::get_if<Reading>(&current))
-        return reading->stamp.m_hash == m_hash ? Change::Unchanged : Change::Changed;
-    return Change::Changed;
+    return hashOfFileAt(path) == m_hash ? Change::Unchanged : Change::Changed;
+}
+
+// A piece at a time, so that comparing a large file takes no room of its size. None for what is no
+// regular file or cannot be read, and for a file that changed while it was read.
+std::optional<QByteArray> FileStamp::hashOfFileAt(const QString &path)
+{
+    const int opened
+        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (opened < 0)
+        return std::nullopt;
+    const Descriptor file(opened);
+    struct stat before = {};
+    if (::fstat(file.get(), &before) != 0 || !S_ISREG(before.st_mode))
+        return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    int error = 0;
+    qsizetype got = piece.size();
+    while (got == piece.size()) {
+        got = readInto(file.get(), piece, 0, error);
+        if (got < 0)
+            return std::nullopt;
+        hash.addData(QByteArrayView(piece).first(got));
+    }
+    struct stat after = {};
+    if (::fstat(file.get(), &after) != 0 || !identityOf(before).sameFileAndTime(identityOf(after)))
+        return std::nullopt;
+    return hash.result();
 }
 
 bool FileStamp::sameFileAndTime(const FileStamp &other) const

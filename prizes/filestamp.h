@@ -1,6 +1,7 @@
 #pragma once
 
 #include "prizes/systemerror.h"
+#include "prizes/textpieces.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -23,8 +24,9 @@ public:
     struct Reading;
     struct ReadFailure;
 
-    // A full table of long names is about 80 KB; nothing a user means as a prize file is this big.
-    static constexpr qint64 LargestFile = 64 * 1024 * 1024;
+    // Beyond the largest prize file (82 MiB), whose every name is as long as the file has room
+    // for; nothing a user means as a prize file is this big.
+    static constexpr qint64 LargestFile = 128 * 1024 * 1024;
 
     // Reads the regular file at path whole, at most limit bytes of it, and stamps it. Nothing
     // here waits: a FIFO or a device opens at once (O_NONBLOCK) without becoming the controlling
@@ -32,8 +34,8 @@ public:
     // and times of the open file are taken before and after the reading, so that the bytes are
     // known to be the stamped file's; a file that changes under every reading is given up.
     static std::variant<Reading, ReadFailure> read(const QString &path, qint64 limit = LargestFile);
-    // The stamp of the open file fd, whose bytes the caller has just written.
-    static std::optional<FileStamp> ofWritten(int fd, QByteArrayView bytes);
+    // The stamp of the open file fd, whose text the caller has just written.
+    static std::optional<FileStamp> ofWritten(int fd, const TextPieces &text);
     // This stamp of the open file fd taken again after a rename, which changes the status change
     // time of the file it moves. A file that changed otherwise meanwhile (its size or modification
     // time) keeps this stamp, which no longer matches it.
@@ -43,13 +45,17 @@ public:
 
     enum class Change { Unchanged, Changed, Missing };
     // Whether the file at path holds other bytes than the file this stamp was taken of. The same
-    // file with the same size and times has not changed; any other is compared by its bytes, so
-    // a file that was only touched, or replaced by the same bytes, has not changed either. A file
-    // that cannot be read to compare (no permission, say) has changed.
+    // file with the same size and times has not changed; any other is compared by the hash of
+    // its bytes, read a piece at a time, so a file that was only touched, or replaced by the same
+    // bytes, has not changed either. A file that cannot be read to compare (no permission, say),
+    // or that changes while it is read, has changed.
     Change changeAt(const QString &path) const;
+    // Whether the bytes this stamp was taken of are these.
+    bool stampsBytes(const TextPieces &text) const;
 
 private:
     static std::variant<Reading, ReadFailure> readOnce(const QString &path, qint64 limit);
+    static std::optional<QByteArray> hashOfFileAt(const QString &path);
     static std::optional<FileStamp> identityOf(const QString &path);
     static FileStamp identityOf(const struct stat &status);
     bool sameFileAndTime(const FileStamp &other) const;

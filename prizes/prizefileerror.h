@@ -22,7 +22,6 @@ public:
         UnclosedQuote,
         TextAfterQuote,
         EmptyName,
-        NameTooLong,
         QuoteInCount,
         CountOutOfRange,
         // The run.

@@ -2,7 +2,7 @@
 
 #include "prizes/durablefile.h"
 #include "prizes/prizefile.h"
-#include "prizes/prizefileformat.h"
+#include "prizes/prizefiletext.h"
 #include "prizes/sessionnotes.h"
 
 #include <QDateTime>
@@ -74,7 +74,7 @@ std::optional<PrizeFileError> PrizeFileSession::takeBackLeftover()
     if (const auto *failure = std::get_if<FileStamp::ReadFailure>(&reading))
         return notSaved(failure->systemError().text());
     const auto replaced = DurableFile::replace(
-        m_target, std::get<FileStamp::Reading>(reading).bytes, FileOwner::of(m_target));
+        m_target, {std::get<FileStamp::Reading>(reading).bytes}, FileOwner::of(m_target));
     if (replaced.error)
         return notSaved(replaced.error->text());
     // What the unfinished save was replacing: an older table of the program's own.
@@ -109,7 +109,6 @@ std::optional<PrizeFileError> PrizeFileSession::load(PrizeTable &table)
         return withRemedy(*failure);
     table = loaded;
     m_openingBytes = std::move(reading.bytes);
-    m_openingTable = loaded;
     m_stamp = reading.stamp;
     m_stampedTable = std::move(loaded);
     m_loaded = true;
@@ -121,12 +120,13 @@ PrizeFileSession::SaveOutcome PrizeFileSession::save(const PrizeTable &table)
     if (!m_loaded)
         return {};
     const FileStamp::Change change = m_stamp.changeAt(m_target);
-    // Someone else's version, and nothing of this run that it lacks: it stays as it is.
-    if (change == FileStamp::Change::Changed && table == m_stampedTable)
+    // Nothing of this run that the file lacks: the file as it was last read or written, or
+    // someone else's version, stays as it is.
+    if (change != FileStamp::Change::Missing && table == m_stampedTable)
         return {};
-    const QByteArray bytes = PrizeFileFormat::encode(table);
-    SaveOutcome outcome = m_lock.way() == WriterLock::Way::InPlace ? overwrite(bytes, change)
-                                                                   : replace(table, bytes, change);
+    const PrizeFileText text(table);
+    SaveOutcome outcome = m_lock.way() == WriterLock::Way::InPlace ? overwrite(text, change)
+                                                                   : replace(text, change);
     if (!outcome.failure)
         m_stampedTable = table;
     return outcome;
@@ -138,8 +138,7 @@ void PrizeFileSession::release()
     m_lock.release();
 }
 
-PrizeFileSession::SaveOutcome PrizeFileSession::replace(const PrizeTable &table,
-                                                        const QByteArray &bytes,
+PrizeFileSession::SaveOutcome PrizeFileSession::replace(const PrizeFileText &text,
                                                         FileStamp::Change change)
 {
     SaveOutcome outcome;
@@ -153,10 +152,10 @@ PrizeFileSession::SaveOutcome PrizeFileSession::replace(const PrizeTable &table,
         }
         kept = *keptCopy;
     }
-    if (!m_backupKept && table != m_openingTable)
+    if (!m_backupKept && !text.isText(m_openingBytes))
         keepBackup(outcome);
 
-    const auto replaced = DurableFile::replace(m_target, bytes, FileOwner::of(m_target));
+    const auto replaced = DurableFile::replace(m_target, text.pieces(), FileOwner::of(m_target));
     if (replaced.error) {
         outcome.cause = replaced.error->text();
         outcome.failure = notSaved(outcome.cause);
@@ -175,7 +174,7 @@ PrizeFileSession::SaveOutcome PrizeFileSession::replace(const PrizeTable &table,
     return outcome;
 }
 
-PrizeFileSession::SaveOutcome PrizeFileSession::overwrite(const QByteArray &bytes,
+PrizeFileSession::SaveOutcome PrizeFileSession::overwrite(const PrizeFileText &text,
                                                           FileStamp::Change change)
 {
     SaveOutcome outcome;
@@ -190,26 +189,25 @@ PrizeFileSession::SaveOutcome PrizeFileSession::overwrite(const QByteArray &byte
         outcome.failure = notSaved(outcome.cause);
         return outcome;
     }
-    if (const auto error = DurableFile::overwrite(m_lock.file(), bytes)) {
+    if (const auto error = DurableFile::overwrite(m_lock.file(), text.pieces())) {
         outcome.cause = error->text();
         outcome.failure = PrizeFileError(PrizeFileError::Kind::NotSaved, m_path,
                                          QStringLiteral("ファイルを保存できません: %1（%2）")
                                              .arg(outcome.cause, whereIs(m_path)));
         return outcome;
     }
-    m_stamp = FileStamp::ofWritten(m_lock.file(), bytes).value_or(FileStamp());
+    m_stamp = FileStamp::ofWritten(m_lock.file(), text.pieces()).value_or(FileStamp());
     return outcome;
 }
 
 void PrizeFileSession::keepBackup(SaveOutcome &outcome)
 {
     const auto replaced
-        = DurableFile::replace(backupPath(), m_openingBytes, FileOwner::of(m_target));
+        = DurableFile::replace(backupPath(), {m_openingBytes}, FileOwner::of(m_target));
     if (replaced.error) {
         // Said once; the next save tries again.
         if (!m_backupFailureTold) {
-            outcome.notes << backupFailedNote(QFileInfo(backupPath()).fileName(),
-                                              replaced.error->text());
+            outcome.notes << backupFailedNote(replaced.error->text());
         }
         m_backupFailureTold = true;
         return;
@@ -242,7 +240,7 @@ std::optional<QString> PrizeFileSession::keepChanged(const QString &from, bool m
             if (error->number != EEXIST)
                 return std::nullopt;
         } else if (!QFileInfo::exists(name)) {
-            const auto replaced = DurableFile::replace(name, copy->bytes, FileOwner::of(from));
+            const auto replaced = DurableFile::replace(name, {copy->bytes}, FileOwner::of(from));
             if (replaced.error)
                 return std::nullopt;
             m_stamp = copy->stamp;
@@ -267,11 +265,13 @@ PrizeFileError PrizeFileSession::withRemedy(PrizeFileError error) const
     if (error.kind() == Kind::Unreadable || error.kind() == Kind::OutOfMemory)
         return error;
     const QFileInfo target(m_target);
-    const QString backup = QFileInfo(backupPath()).fileName();
+    // The backup of earlier versions of the program too, which had its own name.
+    const QStringList backups {QFileInfo(backupPath()).fileName(),
+                               target.fileName() + QStringLiteral(".bak")};
     const QString keptPrefix = target.fileName() + QStringLiteral(".changed-");
     const auto beside = target.dir().entryInfoList(QDir::Files | QDir::Hidden, QDir::Time);
     for (const QFileInfo &copy : beside) {
-        if (copy.fileName() != backup && !copy.fileName().startsWith(keptPrefix))
+        if (!backups.contains(copy.fileName()) && !copy.fileName().startsWith(keptPrefix))
             continue;
         // A kept version is another program's, which may be the damaged one.
         PrizeTable table;

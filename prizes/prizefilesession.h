@@ -14,6 +14,8 @@
 
 namespace tessaron {
 
+class PrizeFileText;
+
 // One run's hold on the prize file: the only road by which a run reads and writes it.
 //
 // - One writer: the file is claimed for the run (WriterLock); another copy is refused.
@@ -21,8 +23,11 @@ namespace tessaron {
 // - Nobody else's changes are overwritten: the file is stamped (FileStamp) whenever it is read or
 //   written. If it holds other bytes at the next save, that version is first kept beside it as
 //   "Data.ini.changed-YYYYMMDD-HHMMSS"; a save with nothing new of this run leaves it alone.
-// - A backup: the first save that changes the records keeps the file as it was when it was read
-//   as "Data.ini.bak" (one generation), so a run that changes nothing never replaces the backup.
+// - Nothing is written while the table is what the file was last read or written as: a run that
+//   changes nothing, or undoes its changes, leaves the file as it is, whatever it holds.
+// - A backup: the first save that changes the file's bytes in any way keeps the file as it was
+//   when it was read as "Data.ini.tessaron-bak" (one generation), a name no one else's file has;
+//   so a run that changes nothing never replaces the backup, and a user's "Data.ini.bak" is theirs.
 // - A folder that lets no file be made (but the file is writable) is saved in place, with no
 //   backup and no copies beside the file.
 // A symbolic link is followed: the target is written, and everything goes beside it.
@@ -61,7 +66,8 @@ public:
     // same for a path that names no file):
     //     "Data.ini の 3 行目（記録 2）: 景品名の欄が空です。…
     //
-    //      ファイルを直すか、Data.ini.bak（2026/12/12 10:00 の状態）を Data.ini に戻せば開けます"
+    //      ファイルを直すか、Data.ini.tessaron-bak（2026/12/12 10:00 の状態）を Data.ini
+    //      に戻せば開けます"
     std::optional<PrizeFileError> load(PrizeTable &table);
     // Writes table, but only after a load: a file that could not be read is never written.
     SaveOutcome save(const PrizeTable &table);
@@ -71,11 +77,11 @@ public:
     QString path() const { return m_path; }
     // Where the bytes go: path with its links followed.
     QString target() const { return m_target; }
-    QString backupPath() const { return m_target + QStringLiteral(".bak"); }
+    QString backupPath() const { return m_target + QStringLiteral(".tessaron-bak"); }
 
 private:
-    SaveOutcome replace(const PrizeTable &table, const QByteArray &bytes, FileStamp::Change change);
-    SaveOutcome overwrite(const QByteArray &bytes, FileStamp::Change change);
+    SaveOutcome replace(const PrizeFileText &text, FileStamp::Change change);
+    SaveOutcome overwrite(const PrizeFileText &text, FileStamp::Change change);
     void keepBackup(SaveOutcome &outcome);
     std::optional<QString> keepChanged(const QString &from, bool move);
     PrizeFileError notSaved(const QString &cause) const;
@@ -87,9 +93,8 @@ private:
     WriterLock m_lock;
     std::optional<Leftover> m_leftover;
     bool m_loaded = false;
-    // The bytes and table as they were read, for the backup.
+    // The bytes as they were read, for the backup.
     QByteArray m_openingBytes;
-    PrizeTable m_openingTable;
     bool m_backupKept = false;
     bool m_backupFailureTold = false;
     // What this run last read or wrote.

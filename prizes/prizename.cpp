@@ -1,7 +1,6 @@
 #include "prizes/prizename.h"
 
 #include "prizes/cp932codec.h"
-#include "prizes/prizefileformat.h"
 
 namespace tessaron {
 
@@ -21,9 +20,10 @@ NameCheck::Verdict verdictOn(QStringView character)
 
 } // namespace
 
-NameCheck checkName(QStringView name)
+NameCheck checkName(QStringView typed)
 {
     NameCheck check;
+    const QString name = Cp932Codec::asWindowsTypes(typed);
     if (name.isEmpty()) {
         check.verdict = NameCheck::Verdict::Empty;
         return check;
@@ -33,7 +33,7 @@ NameCheck checkName(QStringView name)
             = name[at].isHighSurrogate() && at + 1 < name.size() && name[at + 1].isLowSurrogate()
             ? 2
             : 1;
-        const QStringView character = name.sliced(at, length);
+        const QStringView character = QStringView(name).sliced(at, length);
         check.verdict = verdictOn(character);
         if (!check.keepable()) {
             check.character = character.toString();
@@ -41,8 +41,8 @@ NameCheck checkName(QStringView name)
         }
         at += length;
     }
-    check.bytes = Cp932Codec().encode(name).size();
-    if (check.bytes > PrizeFileFormat::MaxNameBytes)
+    check.bytes = Cp932Codec::encode(name);
+    if (check.bytes.size() > NameCheck::MaxTypedNameBytes)
         check.verdict = NameCheck::Verdict::TooLong;
     return check;
 }

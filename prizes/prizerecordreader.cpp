@@ -1,6 +1,5 @@
 #include "prizes/prizerecordreader.h"
 
-#include "prizes/prizefileformat.h"
 #include "prizes/prizetable.h"
 
 #include <algorithm>
@@ -14,6 +13,11 @@ constexpr int MaxCount = 255;
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
 }
 
 bool isSeparator(char c)
@@ -55,7 +59,7 @@ Count parseCount(QByteArrayView field)
     }
     const qsizetype firstDigit = position;
     int value = 0;
-    while (position < field.size() && field[position] >= '0' && field[position] <= '9') {
+    while (position < field.size() && isDigit(field[position])) {
         // Held just above the range, so that any number of digits neither overflows nor wraps.
         value = std::min(value * 10 + (field[position] - '0'), MaxCount + 1);
         ++position;
@@ -127,24 +131,8 @@ std::optional<PrizeFileError> PrizeRecordReader::readName(QByteArrayView &name)
             QStringLiteral("UTF-8 のバイト順マーク（EF BB BF）がファイルの先頭以外にあります"));
     }
     if (rest.startsWith('"')) {
-        const qsizetype start = m_position + 1;
-        const qsizetype end = m_text.indexOf('"', start);
-        if (end < 0) {
-            m_position = m_text.size();
-            return fault(Kind::UnclosedQuote, m_fieldLine,
-                         QStringLiteral("景品名を始める引用符 \" を閉じる引用符がありません"));
-        }
-        name = m_text.sliced(start, end - start);
-        // Line ends between quotes are rare; counted only where there are any.
-        if (holdsLineEnd(name))
-            m_line += lineEndsIn(name);
-        m_position = end + 1;
-        skipBlanks();
-        if (m_position < m_text.size() && !isSeparator(m_text[m_position])) {
-            return fault(Kind::TextAfterQuote, m_line,
-                         QStringLiteral("景品名を閉じる引用符 \" の後に、区切りの前に余分な文字が"
-                                        "あります（\" を含む景品名は引用符で囲まずに書きます）"));
-        }
+        if (auto error = readQuotedName(name))
+            return error;
     } else {
         const qsizetype start = m_position;
         skipToSeparator();
@@ -158,13 +146,64 @@ std::optional<PrizeFileError> PrizeRecordReader::readName(QByteArrayView &name)
                                         "（空の景品名は \"\" と書きます）"));
         }
     }
-    if (name.size() > PrizeFileFormat::MaxNameBytes) {
-        return fault(Kind::NameTooLong, m_fieldLine,
-                     QStringLiteral("景品名が %1 バイトあり、上限の %2 バイトを超えています")
-                         .arg(name.size())
-                         .arg(PrizeFileFormat::MaxNameBytes));
-    }
     return endField();
+}
+
+// m_position is at the opening quote. A name that holds double quotes, as the writer writes it,
+// is the whole record's line but for the quote before it and the quote, comma and count after it.
+std::optional<PrizeFileError> PrizeRecordReader::readQuotedName(QByteArrayView &name)
+{
+    using Kind = PrizeFileError::Kind;
+    const qsizetype start = m_position + 1;
+    const qsizetype end = m_text.indexOf('"', start);
+    if (end < 0) {
+        m_position = m_text.size();
+        return fault(Kind::UnclosedQuote, m_fieldLine,
+                     QStringLiteral("景品名を始める引用符 \" を閉じる引用符がありません"));
+    }
+    if (const auto countStart = countOfQuotedLine(end)) {
+        name = m_text.sliced(start, *countStart - 2 - start);
+        // The comma before the count is the field's separator.
+        m_position = *countStart - 1;
+        return std::nullopt;
+    }
+    name = m_text.sliced(start, end - start);
+    // Line ends between quotes are rare; counted only where there are any.
+    if (holdsLineEnd(name))
+        m_line += lineEndsIn(name);
+    m_position = end + 1;
+    skipBlanks();
+    if (m_position < m_text.size() && !isSeparator(m_text[m_position])) {
+        return fault(Kind::TextAfterQuote, m_line,
+                     QStringLiteral("景品名を閉じる引用符 \" の後に、区切りの前に余分な文字が"
+                                    "あります"));
+    }
+    return std::nullopt;
+}
+
+// Where the count begins when the line of the quoted name that begins at m_position and whose
+// first closing quote is at firstClose has the writer's shape for a name holding double quotes:
+// the rest of the line is more of the name, a double quote, a comma and only digits.
+//     "12"インチ",1     -> the name 12"インチ, the count 1
+//     "a",5",3          -> the name a",5, the count 3
+std::optional<qsizetype> PrizeRecordReader::countOfQuotedLine(qsizetype firstClose) const
+{
+    qsizetype lineEnd = firstClose + 1;
+    while (lineEnd < m_text.size() && m_text[lineEnd] != '\r' && m_text[lineEnd] != '\n')
+        ++lineEnd;
+    // A name that ends at its first closing quote, or a closing quote on another line.
+    const QByteArrayView afterClose = m_text.sliced(firstClose + 1, lineEnd - firstClose - 1);
+    if (!afterClose.contains('"')
+        || holdsLineEnd(m_text.sliced(m_position, firstClose - m_position)))
+        return std::nullopt;
+    // The digits end where the line does, and begin after the quote that afterClose holds at the
+    // latest, so the two bytes before them lie after the first closing quote.
+    qsizetype countStart = lineEnd;
+    while (isDigit(m_text[countStart - 1]))
+        --countStart;
+    if (countStart == lineEnd || m_text[countStart - 1] != ',' || m_text[countStart - 2] != '"')
+        return std::nullopt;
+    return countStart;
 }
 
 std::optional<PrizeFileError> PrizeRecordReader::readCount(quint8 &count)

@@ -30,6 +30,8 @@ public:
 
 private:
     std::optional<PrizeFileError> readName(QByteArrayView &name);
+    std::optional<PrizeFileError> readQuotedName(QByteArrayView &name);
+    std::optional<qsizetype> countOfQuotedLine(qsizetype firstClose) const;
     std::optional<PrizeFileError> readCount(quint8 &count);
     void beginField();
     void skipBlanks();

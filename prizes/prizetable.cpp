@@ -1,5 +1,7 @@
 #include "prizes/prizetable.h"
 
+#include "prizes/cp932codec.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -33,9 +35,30 @@ const PrizeTable::Slot &PrizeTable::slotAt(int design, int slot) const
     return m_slots[checkedIndex(design, slot)];
 }
 
-QString PrizeTable::name(int design, int slot) const
+PrizeTable PrizeTable::ofText(const QByteArray &text)
+{
+    PrizeTable table;
+    table.m_text = text;
+    return table;
+}
+
+QByteArray PrizeTable::held(QByteArrayView name) const
+{
+    const char *begin = m_text.constData();
+    if (!name.isEmpty() && name.data() >= begin
+        && name.data() + name.size() <= begin + m_text.size())
+        return QByteArray::fromRawData(name.data(), name.size());
+    return name.toByteArray();
+}
+
+QByteArrayView PrizeTable::nameBytes(int design, int slot) const
 {
     return slotAt(design, slot).name;
+}
+
+QString PrizeTable::name(int design, int slot) const
+{
+    return Cp932Codec::decode(slotAt(design, slot).name);
 }
 
 quint8 PrizeTable::count(int design, int slot) const
@@ -43,21 +66,31 @@ quint8 PrizeTable::count(int design, int slot) const
     return slotAt(design, slot).count;
 }
 
+int PrizeTable::entryCount(int design) const
+{
+    int entries = SlotCount;
+    while (entries > 0 && slotAt(design, entries - 1).name.isEmpty())
+        --entries;
+    return entries;
+}
+
 QStringList PrizeTable::list(int design) const
 {
     QStringList names;
-    for (int slot = 0; slot < SlotCount; ++slot)
-        names.append(slotAt(design, slot).name);
-    while (!names.isEmpty() && names.constLast().isEmpty())
-        names.removeLast();
+    const int entries = entryCount(design);
+    for (int slot = 0; slot < entries; ++slot)
+        names.append(name(design, slot));
     return names;
 }
 
-void PrizeTable::storeEntry(int design, int slot, const QString &name)
+void PrizeTable::storeEntry(int design, int slot, QByteArrayView name)
 {
-    Slot &target = slotAt(design, slot);
-    target.name = name;
-    target.count = 1;
+    setSlot(design, slot, name, 1);
+}
+
+void PrizeTable::setSlot(int design, int slot, QByteArrayView name, quint8 count)
+{
+    slotAt(design, slot) = Slot {held(name), count};
 }
 
 void PrizeTable::removeEntry(int design, int entry)
@@ -70,12 +103,14 @@ void PrizeTable::removeEntry(int design, int entry)
     m_slots[last] = Slot();
 }
 
-void PrizeTable::insertEntry(int design, int entry, const QString &name, quint8 count)
+void PrizeTable::insertEntry(int design, int entry, QByteArrayView name, quint8 count)
 {
+    // Held before anything moves: name may be a view of what slot 40 drops.
+    Slot entered {held(name), count};
     const int inserted = checkedIndex(design, entry);
     for (int index = checkedIndex(design, LastSlot); index > inserted; --index)
         m_slots[index] = std::move(m_slots[index - 1]);
-    m_slots[inserted] = Slot {name, count};
+    m_slots[inserted] = std::move(entered);
 }
 
 void PrizeTable::setCount(int design, int slot, quint8 count)

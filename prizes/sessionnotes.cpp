@@ -21,9 +21,9 @@ QString keptChangedNote(const QString &kept)
     return QStringLiteral("ほかで変えられた版を残しました：%1").arg(kept);
 }
 
-QString backupFailedNote(const QString &backup, const QString &cause)
+QString backupFailedNote(const QString &cause)
 {
-    return QStringLiteral("%1 を作れません：%2").arg(backup, cause);
+    return QStringLiteral("予備を作れません：%1").arg(cause);
 }
 
 QString inPlaceNote(const QString &file)
@@ -58,8 +58,7 @@ QStringList sessionNotes()
     for (const QString &cause : systemCauses + QStringList {changedElsewhereCause()})
         notes << saveFailedNote(cause);
     for (const QString &cause : systemCauses) {
-        notes << backupFailedNote(file + QStringLiteral(".bak"), cause)
-              << cannotWriteNote(file, cause);
+        notes << backupFailedNote(cause) << cannotWriteNote(file, cause);
     }
     // The longest name of a kept version: the 99th of one second.
     notes << savedAgainNote()

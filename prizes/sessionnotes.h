@@ -8,7 +8,8 @@ namespace tessaron {
 // The notes the help label shows about the prize file as a run holds it, each worded here alone.
 // Each must fit the label's box, two lines of 17 full-width characters; sessionNotes() gives every
 // one with the longest arguments it takes, for a test to measure. Files go by their names alone
-// ("Data.ini.bak"), and a cause follows a colon, since it may hold parentheses of its own:
+// ("Data.ini.changed-20261231-235959"), and a cause follows a colon, since it may hold parentheses
+// of its own:
 //     まだ保存できていません：ディスクに空きがありません
 
 // A save as the user goes failed, for cause; the next change tries again.
@@ -17,8 +18,9 @@ QString saveFailedNote(const QString &cause);
 QString savedAgainNote();
 // Another program's version of the file was kept as kept before the save.
 QString keptChangedNote(const QString &kept);
-// The backup could not be written, for cause.
-QString backupFailedNote(const QString &backup, const QString &cause);
+// The backup, the file as it was read, could not be written, for cause. The note does not name
+// it: its name would leave no room for the cause.
+QString backupFailedNote(const QString &cause);
 // At start: saves write over file in place, the folder letting no file be made beside it.
 QString inPlaceNote(const QString &file);
 // At start: file cannot be written at all, for cause.

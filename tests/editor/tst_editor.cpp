@@ -13,7 +13,9 @@
 #include "prizes/prizetable.h"
 #include "window/form1.h"
 
+#include "cp932.h"
 #include "datafolder.h"
+#include "filebytes.h"
 #include "formmouse.h"
 #include "helptexts.h"
 #include "prizerecords.h"
@@ -295,6 +297,94 @@ private slots:
         QCOMPARE(m_form->prizeTable().name(13, 0), longest);
     }
 
+    // What a Japanese input method here types for a character of the code page shows in the entry
+    // as what Windows types, and is stored as Windows' bytes: typed key by key, or committed by
+    // an input method.
+    void typedCharacter_isStoredAsWindowsTypesIt_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("wave dash") << QStringLiteral("1〜2") << QStringLiteral("1～2")
+                                   << QByteArray("1\x81\x60"
+                                                 "2");
+        QTest::newRow("minus sign") << QStringLiteral("−5") << QStringLiteral("－5")
+                                    << QByteArray("\x81\x7C"
+                                                  "5");
+        QTest::newRow("em dash") << QStringLiteral("a—b") << QStringLiteral("a―b")
+                                 << QByteArray("a\x81\x5C"
+                                               "b");
+        QTest::newRow("double vertical line")
+            << QStringLiteral("‖") << QStringLiteral("∥") << QByteArray("\x81\x61");
+        QTest::newRow("cent, pound and not signs")
+            << QStringLiteral("¢£¬") << QStringLiteral("￠￡￢")
+            << QByteArray("\x81\x91\x81\x92\x81\xCA");
+    }
+
+    void typedCharacter_isStoredAsWindowsTypesIt()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, bytes);
+        dropDesignOnPreview(14);
+        click(editor().Command2());
+        // Key by key, as a keyboard layout that has the characters delivers them.
+        for (const QChar character : typed)
+            QTest::sendKeyEvent(QTest::Click, editor().Text1(), Qt::Key_unknown, character, {});
+        QCOMPARE(editor().Text1()->text(), shown);
+        QTest::keyClick(editor().Text1(), Qt::Key_Return);
+        QInputMethodEvent commit;
+        commit.setCommitString(typed);
+        editor().Text1()->selectAll();
+        QCoreApplication::sendEvent(editor().Text1(), &commit);
+        QCOMPARE(editor().Text1()->text(), shown);
+        QTest::keyClick(editor().Text1(), Qt::Key_Return);
+        QCOMPARE(listItems(), (QStringList {shown, shown}));
+        m_form->close();
+        QCOMPARE(prizeRecord(m_folder->bytes(), 14, 0), '"' + bytes + "\",1");
+        QCOMPARE(prizeRecord(m_folder->bytes(), 14, 1), '"' + bytes + "\",1");
+    }
+
+    // Names from a file of the earlier Windows program: one of 30,000 bytes, one in the
+    // NEC-selected row, one holding double quotes. They show at once (the long one cut short, whole
+    // in its tooltip), can be counted and removed, and go back to the file byte for byte.
+    void namesFromOriginalFile_showAndComeBackByteForByte()
+    {
+        const QByteArray longName = QByteArray("\x8C\x69").repeated(10000) + QByteArray(10000, 'x');
+        const QByteArray taka("\xEE\xE0\x8B\xB4");
+        const QByteArray quoted("12\"\x83\x43\x83\x93\x83\x60");
+        QByteArray file;
+        for (int record = 0; record < PrizeTable::RecordCount; ++record) {
+            const QByteArray name = record == 82 ? longName
+                : record == 83                   ? taka
+                : record == 84                   ? quoted
+                                                 : QByteArray();
+            file += '"' + name + "\",3\r\n";
+        }
+        m_form.reset();
+        QVERIFY(writeBytes(m_folder->filePath(), file));
+        startForm(m_form, *m_folder, Shown::Active);
+
+        // Records 82 to 84 are design 10's first slots.
+        dropDesignOnPreview(10);
+        const QString longText = m_form->prizeTable().name(10, 0);
+        QCOMPARE(longText.size(), 20000);
+        QCOMPARE(listItems(),
+                 (QStringList {longText.first(500) + QStringLiteral("…"), QStringLiteral("髙橋"),
+                               QStringLiteral("12\"インチ")}));
+        QCOMPARE(editor().List1()->item(0)->toolTip(), longText);
+
+        clickItem(0);
+        clickArrow(Up);
+        QCOMPARE(m_form->prizeTable().count(10, 0), 4);
+        doubleClickItem(0);
+        QCOMPARE(listItems(), (QStringList {QStringLiteral("髙橋"), QStringLiteral("12\"インチ")}));
+        undoKey();
+        QCOMPARE(listItems().size(), 3);
+        m_form->close();
+        QCOMPARE(m_folder->bytes(), QByteArray(file).replace(longName + "\",3", longName + "\",4"));
+    }
+
     void fullList_refusesFurtherName()
     {
         QStringList names;
@@ -343,7 +433,7 @@ private slots:
 
     void addition_neverOverwritesANamedSlot()
     {
-        m_form->prizeTable().storeEntry(22, 6, QStringLiteral("far"));
+        m_form->prizeTable().storeEntry(22, 6, cp932(QStringLiteral("far")));
         dropDesignOnPreview(22);
         QCOMPARE(listItems().size(), 7);
         addName(QStringLiteral("near"));
@@ -902,7 +992,7 @@ private:
     void seedList(int design, const QStringList &names)
     {
         for (int slot = 0; slot < names.size(); ++slot)
-            m_form->prizeTable().storeEntry(design, slot, names.at(slot));
+            m_form->prizeTable().storeEntry(design, slot, cp932(names.at(slot)));
     }
 
     QStringList listItems() const

@@ -16,6 +16,7 @@
 #include "prizes/prizetable.h"
 #include "window/form1.h"
 
+#include "cp932.h"
 #include "datafolder.h"
 #include "formmouse.h"
 #include "helptexts.h"
@@ -461,7 +462,8 @@ private slots:
     void exportButton_writesCsvWhereTheDialogSays()
     {
         seed(9, 0, QStringLiteral("=1+1"), 1);
-        seed(9, 1, QString::fromUtf16(u"x\xDC81"), 2);
+        // A lead byte without its trail byte, from a file.
+        m_form->prizeTable().setSlot(9, 1, QByteArray("x\x81"), 2);
         openOverview();
         // The export writes every prize, whatever the search shows.
         QTest::keyClicks(overview()->search(), QStringLiteral("Shield"));
@@ -510,7 +512,7 @@ private:
 
     void seed(int design, int slot, const QString &name, int count)
     {
-        m_form->prizeTable().storeEntry(design, slot, name);
+        m_form->prizeTable().storeEntry(design, slot, cp932(name));
         m_form->prizeTable().setCount(design, slot, quint8(count));
     }
 

@@ -2,6 +2,8 @@
 #include "overview/prizecsv.h"
 #include "prizes/prizetable.h"
 
+#include "cp932.h"
+
 #include <QTest>
 
 using namespace tessaron;
@@ -58,11 +60,8 @@ private slots:
         QTest::newRow("full-width equals kept")
             << QList<NamedPrize> {{12, 0, QStringLiteral("＝1"), 1}}
             << Bom + Header + line(QStringLiteral("剣,＝1,1"));
-        QTest::newRow("bytes not shift_jis")
-            << QList<NamedPrize> {{12, 0,
-                                   QString::fromUtf16(u"a\xDC81\xDCFF"
-                                                      u"b"),
-                                   1}}
+        QTest::newRow("bytes not shift_jis, shown as replacement characters")
+            << QList<NamedPrize> {{12, 0, QStringLiteral("a\uFFFD\uFFFDb"), 1}}
             << Bom + Header
                 + "\xE5\x89\xA3,a\xEF\xBF\xBD\xEF\xBF\xBD"
                   "b,1\r\n";
@@ -78,12 +77,12 @@ private slots:
     void namedPrizes_listNamedSlotsOnly()
     {
         PrizeTable table;
-        table.storeEntry(20, 0, QStringLiteral("a"));
-        table.storeEntry(20, 2, QStringLiteral("c"));
+        table.storeEntry(20, 0, cp932(QStringLiteral("a")));
+        table.storeEntry(20, 2, cp932(QStringLiteral("c")));
         table.setCount(20, 2, 7);
         table.setCount(20, 1, 5); // a gap's count, from the earlier Windows program
-        table.storeEntry(8, 40, QStringLiteral("last"));
-        table.storeEntry(39, 0, QStringLiteral("z"));
+        table.storeEntry(8, 40, cp932(QStringLiteral("last")));
+        table.storeEntry(39, 0, cp932(QStringLiteral("z")));
         const QList<NamedPrize> expected {
             {8, 40, "last", 1}, {20, 0, "a", 1}, {20, 2, "c", 7}, {39, 0, "z", 1}};
         QCOMPARE(namedPrizes(table), expected);

@@ -4,6 +4,8 @@
 #include "overview/prizelistmodel.h"
 #include "prizes/prizetable.h"
 
+#include "cp932.h"
+
 #include <QIcon>
 #include <QImage>
 #include <QItemSelectionModel>
@@ -26,7 +28,7 @@ PrizeTable tableWith(const QList<Seed> &seeds)
 {
     PrizeTable table;
     for (const Seed &seed : seeds) {
-        table.storeEntry(seed.design, seed.slot, seed.name);
+        table.storeEntry(seed.design, seed.slot, cp932(seed.name));
         table.setCount(seed.design, seed.slot, quint8(seed.count));
     }
     return table;
@@ -109,17 +111,20 @@ private slots:
         QVERIFY(!model.index(1, PrizeListModel::NameColumn).data(Qt::DecorationRole).isValid());
     }
 
-    void rows_showEscapedBytesAsReplacementCharacter()
+    // Bytes of the file that begin no character show as the replacement character, and a name too
+    // long to lay out at once shows its start, whole in its tooltip.
+    void rows_showNamesAsPeopleCanReadThem()
     {
-        const PrizeTable table = tableWith({{12, 0,
-                                             QString::fromUtf16(u"ab\xDC81"
-                                                                u"c"),
-                                             1}});
+        PrizeTable table;
+        table.setSlot(12, 0, QByteArray("ab\x81"), 1);
+        table.setSlot(12, 1, QByteArray(30000, 'x'), 2);
         const PrizeListModel model(table);
-        QCOMPARE(names(model), QStringList {QStringLiteral("ab\uFFFDc")});
-        QCOMPARE(model.prize(0).name,
-                 QString::fromUtf16(u"ab\xDC81"
-                                    u"c"));
+        QCOMPARE(
+            names(model),
+            (QStringList {QStringLiteral("ab\uFFFD"), QString(500, 'x') + QStringLiteral("…")}));
+        QCOMPARE(model.index(1, PrizeListModel::NameColumn).data(Qt::ToolTipRole).toString(),
+                 QString(30000, 'x'));
+        QCOMPARE(model.prize(1).name, QString(30000, 'x'));
     }
 
     void search_findsFoldedSpellings_data()
@@ -267,7 +272,7 @@ private slots:
 
         switch (change) {
         case TableChange::Add:
-            table.storeEntry(12, 3, QStringLiteral("d"));
+            table.storeEntry(12, 3, cp932(QStringLiteral("d")));
             break;
         case TableChange::Count:
             table.setCount(12, 1, 9);
@@ -276,7 +281,7 @@ private slots:
             table.removeEntry(12, 1);
             break;
         case TableChange::PutBack:
-            table.insertEntry(12, 1, QStringLiteral("n"), 2);
+            table.insertEntry(12, 1, cp932(QStringLiteral("n")), 2);
             break;
         case TableChange::None:
             break;

@@ -32,10 +32,8 @@ private slots:
         QTest::newRow("ideographic space") << QStringLiteral("剣　盾") << QStringLiteral("剣 盾");
         QTest::newRow("square word") << QStringLiteral("㍿") << QStringLiteral("株式会社");
         QTest::newRow("kanji kept") << QStringLiteral("髙い剣") << QStringLiteral("髙イ剣");
-        QTest::newRow("escape code point kept") << QString::fromUtf16(u"a\xDC81"
-                                                                      u"b")
-                                                << QString::fromUtf16(u"a\xDC81"
-                                                                      u"b");
+        QTest::newRow("replacement character kept")
+            << QStringLiteral("a\uFFFDb") << QStringLiteral("a\uFFFDb");
         QTest::newRow("empty") << QString() << QString();
     }
 

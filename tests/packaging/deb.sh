@@ -52,7 +52,9 @@ we_installed=true
 # Every library the program links directly (Qt Widgets, ICU, the C++ runtime ...) comes from a
 # package that the package depends on.
 program=/usr/games/tessaron
-while read -r library _ path _; do
+while read -r library arrow path _; do
+    # The dynamic loader stands alone: "/lib64/ld-linux-x86-64.so.2 (0x...)".
+    [ "$arrow" = "=>" ] || path=$library
     owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")") || fail "no package owns $path"
     owner=${owner%%:*}
     depends_on "$owner" || fail "$program needs $library from $owner, but Depends: $depends"

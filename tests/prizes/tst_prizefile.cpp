@@ -1,8 +1,10 @@
 #include "prizes/prizefile.h"
 #include "prizes/prizefileformat.h"
+#include "prizes/prizefiletext.h"
 #include "prizes/prizefilesession.h"
 #include "prizes/prizetable.h"
 
+#include "cp932.h"
 #include "filebytes.h"
 #include "prizefixtures.h"
 
@@ -11,6 +13,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -21,6 +25,7 @@ using tessaron::PrizeFile;
 using tessaron::PrizeFileError;
 using tessaron::PrizeFileFormat;
 using tessaron::PrizeFileSession;
+using tessaron::PrizeFileText;
 using tessaron::PrizeTable;
 
 namespace {
@@ -54,8 +59,7 @@ PrizeTable goldenTable()
 {
     PrizeTable table;
     const auto put = [&table](int design, int slot, const QString &name, int count) {
-        table.storeEntry(design, slot, name);
-        table.setCount(design, slot, quint8(count));
+        table.setSlot(design, slot, cp932(name), quint8(count));
     };
     put(8, 0, QString::fromUtf16(u"\u2460番くじ"), 7);
     put(8, 1, QString::fromUtf16(u"\u9AD9島屋の商品券"), 255);
@@ -72,6 +76,26 @@ PrizeTable goldenTable()
     for (int slot = 0; slot < PrizeTable::SlotCount; ++slot)
         put(20, slot, QStringLiteral("景品%1").arg(slot + 1, 2, 10, QLatin1Char('0')), slot * 6);
     return table;
+}
+
+// A file as the earlier Windows program wrote it: record r holds names[r] (free where there are no
+// more names) and the count r % 256, each record "name",count and CR LF, with no escaping; then
+// after, what a user kept after the last record.
+QByteArray originalFile(const QByteArrayList &names, const QByteArray &after)
+{
+    QByteArray text;
+    for (int record = 0; record < Records; ++record)
+        text += '"' + names.value(record) + "\"," + QByteArray::number(record % 256) + "\r\n";
+    return text + after;
+}
+
+// Bytes cut into names of at most size bytes, each cut between two characters of the fixture.
+QByteArrayList cutIntoNames(const QByteArray &bytes, qsizetype size)
+{
+    QByteArrayList names;
+    for (qsizetype at = 0; at < bytes.size(); at += size)
+        names << bytes.mid(at, size);
+    return names;
 }
 
 ino_t inodeOf(const QString &path)
@@ -117,6 +141,24 @@ private slots:
         QCOMPARE(PrizeFileFormat::encode(goldenTable()), fixture(QStringLiteral("golden.ini")));
     }
 
+    // The text a save writes is the encoded table, made of the table's own name bytes, and stays
+    // so when the table it was made of changes or goes.
+    void fileText_isTheTableAndOutlivesIt()
+    {
+        auto table = std::make_unique<PrizeTable>(goldenTable());
+        table->storeEntry(8, 6, "a\"\r\nb");
+        const QByteArray encoded = PrizeFileFormat::encode(*table);
+        QVERIFY(encoded.contains("\"a?\r\nb\",1\r\n"));
+        const PrizeFileText text(*table);
+        QCOMPARE(text.bytes(), encoded);
+        QVERIFY(text.isText(encoded));
+        QVERIFY(!text.isText(encoded.chopped(1)));
+        QVERIFY(!text.isText(encoded + " "));
+        table->storeEntry(8, 0, QByteArray("changed"));
+        table.reset();
+        QCOMPARE(text.bytes(), encoded);
+    }
+
     void neverLoadedTable_writesEmptyRecords()
     {
         QCOMPARE(PrizeFileFormat::encode(PrizeTable()), blankFile());
@@ -148,34 +190,126 @@ private slots:
         QVERIFY(writeBytes(path, original));
 
         const ino_t before = inodeOf(path);
-
         {
+            // A run that changes nothing leaves the file alone.
             PrizeFileSession session(path);
             QVERIFY(!session.claim());
             PrizeTable table;
             QVERIFY(!session.load(table));
             QVERIFY(!session.save(table).failure);
+            QCOMPARE(inodeOf(path), before);
+
+            // A change of the last count writes every other record back as it was.
+            table.setCount(PrizeTable::LastDesign, PrizeTable::LastSlot, 42);
+            QVERIFY(!session.save(table).failure);
+            QVERIFY(inodeOf(path) != before);
+            const qsizetype lastRecord = original.lastIndexOf(',', original.size() - 3) + 1;
+            QCOMPARE(readBytes(path), original.first(lastRecord) + "42\r\n");
         }
-        QCOMPARE(readBytes(path), original);
-        // Written anew, not left alone.
-        QVERIFY(inodeOf(path) != before);
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList {"Data.ini"});
+        QCOMPARE(readBytes(path + QStringLiteral(".tessaron-bak")), original);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
+                 (QStringList {"Data.ini", "Data.ini.tessaron-bak"}));
     }
 
-    void foreignBytes_loadAsEscapes()
+    // Every file the earlier Windows program could write loads, its names as their bytes, and is
+    // written back byte for byte: names of any length and holding any bytes that code page 932
+    // reads, double quotes as they stood, gaps, and (not written back) notes after the records.
+    void originalFile_loadsAndComesBackByteForByte_data()
     {
+        QTest::addColumn<QByteArrayList>("names");
+        QTest::addColumn<QByteArray>("after");
+
+        const QByteArray kanji("\x8C\x69"); // 景
+        QTest::newRow("a name of 256 bytes")
+            << QByteArrayList {QByteArray(256, 'x')} << QByteArray();
+        QTest::newRow("names of 4,000 and 30,000 bytes")
+            << QByteArrayList {kanji.repeated(2000), "",
+                               "\xB1" + kanji + "a,b c" + QByteArray(29993, 'z')}
+            << QByteArray();
+        QTest::newRow("a name of 65,535 bytes in the last record") << QByteArrayList(Records - 1)
+                + QByteArrayList {QByteArray(65535, 'y')} << QByteArray();
+        QTest::newRow("names holding double quotes")
+            << QByteArrayList {"12\"\x83\x43\x83\x93\x83\x60",
+                               "\"\x93\xC1\x91\xE5\"\x82\xAD\x82\xDC",
+                               "ab\",cd",
+                               "a\",5",
+                               "end\"",
+                               "\"",
+                               "\"\"\"",
+                               "\",\"",
+                               "a\"\"b",
+                               "a\",1,\"b",
+                               " \"x\" ",
+                               "\",0",
+                               "x\"\t",
+                               "\xEF\xBB\xBF\"a"}
+            << QByteArray();
+        QTest::newRow("every pair that Windows reads, as names")
+            << cutIntoNames(fixture(QStringLiteral("every-pair.cp932")), 2000) << QByteArray();
+        QTest::newRow("single bytes, controls and blanks")
+            << QByteArrayList {"\x80\xA0\xFD\xFE\xFF",
+                               "\x01\x02\x1A\x1B\x1C\x1F\x7F",
+                               "\t a \t",
+                               " ",
+                               "C:\\\x83\x5C\\",
+                               ",,,",
+                               "\x81"}
+            << QByteArray();
+        QByteArrayList gaps(Records);
+        gaps[0] = "first";
+        gaps[5] = "after a gap";
+        gaps[40] = "slot 40";
+        gaps[41 * 31 + 40] = "the last slot";
+        QTest::newRow("gaps and counts on free slots") << gaps << QByteArray();
+        QByteArrayList full;
+        for (int slot = 0; slot < PrizeTable::SlotCount; ++slot)
+            full << kanji + QByteArray::number(slot);
+        QTest::newRow("a full design") << full << QByteArray();
+        QTest::newRow("notes after the last record")
+            << QByteArrayList {"a"} << QByteArray("\x83\x81\x83\x82: 2026\r\n\"x\",300\r\n\"");
+    }
+
+    void originalFile_loadsAndComesBackByteForByte()
+    {
+        QFETCH(QByteArrayList, names);
+        QFETCH(QByteArray, after);
+
+        const QByteArray text = originalFile(names, after);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Data.ini"));
+        QVERIFY(writeBytes(path, text));
         PrizeTable table;
-        QVERIFY(!PrizeFileFormat::decode(fixture(QStringLiteral("foreign.ini")), table,
-                                         QStringLiteral("Data.ini")));
-        QCOMPARE(table.name(8, 0), escapes({0xEE, 0xE0}) + QStringLiteral("橋"));
-        QCOMPARE(table.name(8, 1),
-                 escapes({0x87, 0x90, 0x87, 0x9A, 0xFA}) + QStringLiteral("T") + escapes({0xFA})
-                     + QStringLiteral("J"));
-        QCOMPARE(table.name(8, 2),
-                 QStringLiteral("A") + escapes({0x80}) + QStringLiteral("B") + escapes({0xA0})
-                     + QStringLiteral("C") + escapes({0xFD, 0xFE, 0xFF}));
-        QCOMPARE(table.name(8, 4), QStringLiteral("景品") + escapes({0x81}));
+        const auto error = PrizeFile::load(path, table);
+        QVERIFY2(!error, error ? qPrintable(error->message()) : "");
+        for (int record = 0; record < Records; ++record) {
+            const int design = PrizeTable::FirstDesign + record / PrizeTable::SlotCount;
+            const int slot = record % PrizeTable::SlotCount;
+            if (table.nameBytes(design, slot) != names.value(record)
+                || table.count(design, slot) != record % 256) {
+                QFAIL(qPrintable(QStringLiteral("record %1 reads as %2, %3")
+                                     .arg(record + 1)
+                                     .arg(QString::fromLatin1(
+                                         table.nameBytes(design, slot).toByteArray().toHex(' ')))
+                                     .arg(table.count(design, slot))));
+            }
+        }
+        QCOMPARE(PrizeFileFormat::encode(table), text.chopped(after.size()));
+    }
+
+    // Bytes that Windows reads but never writes, and bytes that are no character at all: kept as
+    // they are, and shown as Windows shows them.
+    void foreignBytes_areKeptAndShownAsWindowsShowsThem()
+    {
+        const QByteArray text = fixture(QStringLiteral("foreign.ini"));
+        PrizeTable table;
+        QVERIFY(!PrizeFileFormat::decode(text, table, QStringLiteral("Data.ini")));
+        QCOMPARE(table.nameBytes(8, 0), QByteArrayView("\xEE\xE0\x8B\xB4"));
+        QCOMPARE(table.name(8, 0), QStringLiteral("髙橋"));
+        QCOMPARE(table.name(8, 1), QStringLiteral("≒∵￢Ⅰ"));
+        QCOMPARE(table.name(8, 2), QStringLiteral("A\uFFFDB\uFFFDC\uFFFD\uFFFD\uFFFD"));
+        QCOMPARE(table.name(8, 4), QStringLiteral("景品\uFFFD"));
         QCOMPARE(table.count(8, 6), quint8(9));
+        QCOMPARE(PrizeFileFormat::encode(table), text);
     }
 
     void otherLineEnds_readTheSameTable_data()
@@ -254,53 +388,48 @@ private slots:
         QCOMPARE(int(table.count(8, slot)), count);
         // Everything else is as blank as the rest of the file.
         PrizeTable expected;
-        expected.storeEntry(8, slot, name);
-        expected.setCount(8, slot, quint8(count));
+        expected.setSlot(8, slot, cp932(name), quint8(count));
         QCOMPARE(table, expected);
     }
 
-    // A double quote in a name comes only from an unquoted field, and the name goes back
-    // unquoted, byte for byte, so that it reads back as itself. Other unquoted names go back
-    // between quotes, which reads back the same name.
+    // An unquoted name goes back between quotes, byte for byte; one that holds a double quote as
+    // the writer writes every such name, which reads back whole.
     void unquotedName_readsBackTheSame_data()
     {
         QTest::addColumn<QByteArray>("line");
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QByteArray>("written");
 
         QTest::newRow("quote inside")
-            << QByteArray("ab\"c,3") << QStringLiteral("ab\"c") << QByteArray("ab\"c,3");
+            << QByteArray("ab\"c,3") << QByteArray("ab\"c") << QByteArray("\"ab\"c\",3");
         QTest::newRow("quotes at the end")
-            << QByteArray("ab\"\",3") << QStringLiteral("ab\"\"") << QByteArray("ab\"\",3");
+            << QByteArray("ab\"\",3") << QByteArray("ab\"\"") << QByteArray("\"ab\"\"\",3");
         QTest::newRow("a quoted word inside")
-            << QByteArray("a \"b\" c,3") << QStringLiteral("a \"b\" c")
-            << QByteArray("a \"b\" c,3");
-        QTest::newRow("doubled quote inside")
-            << QByteArray("x\"\"y,3") << QStringLiteral("x\"\"y") << QByteArray("x\"\"y,3");
+            << QByteArray("a \"b\" c,3") << QByteArray("a \"b\" c")
+            << QByteArray("\"a \"b\" c\",3");
         QTest::newRow("blanks around")
-            << QByteArray("  ab\"c \t,+03") << QStringLiteral("ab\"c") << QByteArray("ab\"c,3");
+            << QByteArray("  ab\"c \t,+03") << QByteArray("ab\"c") << QByteArray("\"ab\"c\",3");
         QTest::newRow("kanji around a quote")
-            << QByteArray("\x8C\x69\"\x95\x69,3") << QStringLiteral("景\"品")
-            << QByteArray("\x8C\x69\"\x95\x69,3");
+            << QByteArray("\x8C\x69\"\x95\x69,3") << QByteArray("\x8C\x69\"\x95\x69")
+            << QByteArray("\"\x8C\x69\"\x95\x69\",3");
         QTest::newRow("lead byte before a quote")
-            << QByteArray("\x81\"x,3") << escapes({0x81}) + QStringLiteral("\"x")
-            << QByteArray("\x81\"x,3");
-        QTest::newRow("no quote") << QByteArray("ab c,3") << QStringLiteral("ab c")
+            << QByteArray("\x81\"x,3") << QByteArray("\x81\"x") << QByteArray("\"\x81\"x\",3");
+        QTest::newRow("no quote") << QByteArray("ab c,3") << QByteArray("ab c")
                                   << QByteArray("\"ab c\",3");
         QTest::newRow("no quote, blanks around")
-            << QByteArray(" ab ,3") << QStringLiteral("ab") << QByteArray("\"ab\",3");
+            << QByteArray(" ab ,3") << QByteArray("ab") << QByteArray("\"ab\",3");
     }
 
     void unquotedName_readsBackTheSame()
     {
         QFETCH(QByteArray, line);
-        QFETCH(QString, name);
+        QFETCH(QByteArray, name);
         QFETCH(QByteArray, written);
 
         PrizeTable table;
         QVERIFY(!PrizeFileFormat::decode(blankFileWithLine(1, line), table,
                                          QStringLiteral("Data.ini")));
-        QCOMPARE(table.name(8, 0), name);
+        QCOMPARE(table.nameBytes(8, 0), QByteArrayView(name));
         const QByteArray text = PrizeFileFormat::encode(table);
         QCOMPARE(text, blankFileWithLine(1, written));
 
@@ -310,47 +439,49 @@ private slots:
         QCOMPARE(PrizeFileFormat::encode(readBack), text);
     }
 
-    // Names that no file gives and the name entry refuses: the writer still writes a file that
-    // loads, with "?" for each double quote that could not be kept.
-    void nameWithQuotesNoFileGives_writesALoadableFile_data()
+    // Names that hold double quotes are written as they are, as the earlier Windows program wrote
+    // them, and read back whole; only a name that also holds a line end, which no file gives and
+    // the name entry refuses, has its quotes written as "?", so that the file still loads.
+    void nameWithQuotes_isWrittenAsItIsAndReadsBack_data()
     {
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("name");
         QTest::addColumn<QByteArray>("written");
-        QTest::addColumn<QString>("readBack");
+        QTest::addColumn<QByteArray>("readBack");
 
-        QTest::newRow("quote first")
-            << QStringLiteral("\"a") << QByteArray("\"?a\",1") << QStringLiteral("?a");
-        QTest::newRow("only a quote")
-            << QStringLiteral("\"") << QByteArray("\"?\",1") << QStringLiteral("?");
-        QTest::newRow("blank first")
-            << QStringLiteral(" a\"") << QByteArray("\" a?\",1") << QStringLiteral(" a?");
-        QTest::newRow("blank last")
-            << QStringLiteral("a\"\t") << QByteArray("\"a?\t\",1") << QStringLiteral("a?\t");
-        QTest::newRow("comma") << QStringLiteral("a\",b") << QByteArray("\"a?,b\",1")
-                               << QStringLiteral("a?,b");
-        QTest::newRow("line end") << QStringLiteral("a\"\r\nb") << QByteArray("\"a?\r\nb\",1")
-                                  << QStringLiteral("a?\r\nb");
-        QTest::newRow("UTF-8 byte order mark first")
-            << escapes({0xEF}) + QStringLiteral("ｻｿ\"a") << QByteArray("\"\xEF\xBB\xBF?a\",1")
-            << escapes({0xEF}) + QStringLiteral("ｻｿ?a");
-        QTest::newRow("UTF-16 byte order mark first")
-            << escapes({0xFF, 0xFE}) + QStringLiteral("\"a") << QByteArray("\"\xFF\xFE?a\",1")
-            << escapes({0xFF, 0xFE}) + QStringLiteral("?a");
+        const auto row = [](const char *title, const QByteArray &name) {
+            QTest::newRow(title) << name << "\"" + name + "\",1" << name;
+        };
+        row("quote first", "\"a");
+        row("only a quote", "\"");
+        row("only quotes", "\"\"\"\"");
+        row("quote last", "a\"");
+        row("blank first", " a\"");
+        row("blank last", "a\"\t");
+        row("comma after a quote", "a\",b");
+        row("quote, comma and digits", "a\",5");
+        row("quote, comma and digits, twice", "\",1\",2");
+        row("a record in the name", "a\",7,\"b");
+        row("UTF-8 byte order mark first", "\xEF\xBB\xBF\"a");
+        row("UTF-16 byte order mark first", "\xFF\xFE\"a");
+        QTest::newRow("quote and line end")
+            << QByteArray("a\"\r\nb") << QByteArray("\"a?\r\nb\",1") << QByteArray("a?\r\nb");
     }
 
-    void nameWithQuotesNoFileGives_writesALoadableFile()
+    void nameWithQuotes_isWrittenAsItIsAndReadsBack()
     {
-        QFETCH(QString, name);
+        QFETCH(QByteArray, name);
         QFETCH(QByteArray, written);
-        QFETCH(QString, readBack);
+        QFETCH(QByteArray, readBack);
 
         PrizeTable table;
         table.storeEntry(8, 0, name);
         const QByteArray text = PrizeFileFormat::encode(table);
-        QVERIFY2(text.startsWith(written + "\r\n\"\",0\r\n"), text.first(20).constData());
+        QVERIFY2(text.startsWith(written + "\r\n\"\",0\r\n"),
+                 text.first(20).toHex(' ').constData());
         PrizeTable loaded;
-        QVERIFY(!PrizeFileFormat::decode(text, loaded, QStringLiteral("Data.ini")));
-        QCOMPARE(loaded.name(8, 0), readBack);
+        const auto error = PrizeFileFormat::decode(text, loaded, QStringLiteral("Data.ini"));
+        QVERIFY2(!error, error ? qPrintable(error->message()) : "");
+        QCOMPARE(loaded.nameBytes(8, 0), QByteArrayView(readBack));
     }
 
     // Damaged and hostile texts: each is refused with a message that names the line and record
@@ -415,15 +546,12 @@ private slots:
             << QStringLiteral("景品名の欄が空です");
         QTest::newRow("empty unquoted name") << blankFileWithLine(9, ",3") << Kind::EmptyName << 9
                                              << 9 << QStringLiteral("空の景品名は \"\" と書きます");
-        QTest::newRow("spreadsheet quoting")
-            << blankFileWithLine(5, "\"a\"\"b\",3") << Kind::TextAfterQuote << 5 << 5
+        QTest::newRow("text after the closing quote on a line of another shape")
+            << blankFileWithLine(5, "\"a\"b\",3 pieces") << Kind::TextAfterQuote << 5 << 5
             << QStringLiteral("余分な文字があります");
-        QTest::newRow("spreadsheet quoting of a comma")
-            << blankFileWithLine(5, "\"a\"\",b\",3") << Kind::TextAfterQuote << 5 << 5
+        QTest::newRow("a quoted name whose quotes reach the next line")
+            << blankFileWithLine(5, "\"a\"b\r\nc\",3") << Kind::TextAfterQuote << 5 << 5
             << QStringLiteral("余分な文字があります");
-        QTest::newRow("spreadsheet quoting of a lone quote")
-            << blankFileWithLine(5, "\"\"\"\",3") << Kind::TextAfterQuote << 5 << 5
-            << QStringLiteral("引用符で囲まずに書きます");
         QTest::newRow("text after the closing quote")
             << blankFileWithLine(6, "\"ab\" cd,7") << Kind::TextAfterQuote << 6 << 6
             << QStringLiteral("余分な文字があります");
@@ -447,21 +575,6 @@ private slots:
             << QStringLiteral("並びがずれています");
         QTest::newRow("a field too few") << blankFileWithLine(40, "\"a\"") << Kind::QuoteInCount
                                          << 41 << 40 << QStringLiteral("並びがずれています");
-
-        // Names longer than any prize name.
-        QTest::newRow("name of 256 bytes")
-            << blankFileWithLine(9, "\"" + QByteArray(256, 'x') + "\",1") << Kind::NameTooLong << 9
-            << 9 << QStringLiteral("景品名が 256 バイトあり、上限の 255 バイトを超えています");
-        QTest::newRow("name of 128 full-width characters")
-            << blankFileWithLine(9, "\"" + QByteArray("\x8C\x69").repeated(128) + "\",1")
-            << Kind::NameTooLong << 9 << 9 << QStringLiteral("256 バイト");
-        QTest::newRow("unquoted name of 256 bytes")
-            << blankFileWithLine(9, QByteArray(256, 'x') + ",1") << Kind::NameTooLong << 9 << 9
-            << QStringLiteral("256 バイト");
-        QTest::newRow("name of 300,000 bytes over two lines")
-            << blankFileWithLine(
-                   9, "\"" + QByteArray(150000, 'x') + "\r\n" + QByteArray(150000, 'x') + "\",1")
-            << Kind::NameTooLong << 9 << 9 << QStringLiteral("300002 バイト");
 
         // Other encodings than Shift_JIS.
         QTest::newRow("UTF-16LE with its byte order mark")
@@ -515,7 +628,8 @@ private slots:
         QTest::newRow("one byte over the size limit")
             << blankFile() + QByteArray(PrizeFileFormat::MaxFileBytes + 1 - blankFile().size(), ' ')
             << Kind::TooLarge << 0 << 0
-            << QStringLiteral("ファイルが大きすぎます（690,113 バイト。690,112 バイトまでです）");
+            << QStringLiteral(
+                   "ファイルが大きすぎます（85,992,417 バイト。85,992,416 バイトまでです）");
     }
 
     void loadError_namesLineAndLeavesEverything()
@@ -626,7 +740,7 @@ private slots:
         QTest::newRow("sparse file of 1 GiB")
             << Thing::SparseFile << Kind::TooLarge
             << QStringLiteral(
-                   "ファイルが大きすぎます（1,073,741,824 バイト。690,112 バイトまでです）");
+                   "ファイルが大きすぎます（1,073,741,824 バイト。85,992,416 バイトまでです）");
     }
 
     void notAPrizeFile_isRefusedAtOnce()
@@ -701,46 +815,58 @@ private slots:
         QCOMPARE(table, goldenTable());
     }
 
-    // The limit leaves room around the fields of the largest file the writer writes.
+    // The limit is the room for a name of RoomPerName bytes in every record: the largest file the
+    // writer writes with such names loads, one byte more is refused by its size. Names may be
+    // longer where others are shorter. Each file is made in the test, not held in a row.
     void fileSizeLimit_data()
     {
-        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<qsizetype>("size");
         QTest::addColumn<bool>("loads");
 
-        PrizeTable longest;
-        for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design) {
-            for (int slot = 0; slot < PrizeTable::SlotCount; ++slot) {
-                longest.storeEntry(design, slot, QStringLiteral("景").repeated(127) + "x");
-                longest.setCount(design, slot, 255);
-            }
-        }
-        const QByteArray largest = PrizeFileFormat::encode(longest);
-        QCOMPARE(largest.size(), PrizeTable::RecordCount * PrizeFileFormat::LongestRecordBytes);
-        QTest::newRow("the largest file the writer writes") << largest << true;
-        const auto padded = [](QByteArray text, qsizetype size) {
-            return text.append(QByteArray(size - text.size(), ' '));
-        };
-        QTest::newRow("at the limit") << padded(largest, PrizeFileFormat::MaxFileBytes) << true;
-        QTest::newRow("a byte over the limit")
-            << padded(largest, PrizeFileFormat::MaxFileBytes + 1) << false;
-        QTest::newRow("at the limit, blanks around every field") << padded(
-            QByteArray(blankFile()).replace(",", "   ,   "), PrizeFileFormat::MaxFileBytes)
-                                                                 << true;
+        const qsizetype limit = PrizeFileFormat::MaxFileBytes;
+        QCOMPARE(limit, qsizetype(85992416));
+        QTest::newRow("every name as long as its room, at the limit")
+            << QStringLiteral("longest") << limit << true;
+        QTest::newRow("one name as long as the file has room for")
+            << QStringLiteral("one name") << limit << true;
+        QTest::newRow("blank records and text after them, at the limit")
+            << QStringLiteral("text after") << limit << true;
+        QTest::newRow("blank records and text after them, a byte over the limit")
+            << QStringLiteral("text after") << limit + 1 << false;
     }
 
     void fileSizeLimit()
     {
-        QFETCH(QByteArray, text);
+        QFETCH(QString, content);
+        QFETCH(qsizetype, size);
         QFETCH(bool, loads);
 
+        QByteArray text;
+        if (content == QLatin1String("longest")) {
+            const QByteArray record
+                = "\"" + QByteArray(PrizeFileFormat::RoomPerName, 'x') + "\",255\r\n";
+            QCOMPARE(record.size(), PrizeFileFormat::LongestRecordBytes);
+            text = record.repeated(Records);
+        } else if (content == QLatin1String("one name")) {
+            const QByteArray rest = blankFile().mid(6);
+            text = "\"" + QByteArray(size - rest.size() - 6, 'x') + "\",0\r\n" + rest;
+        } else {
+            text = blankFile() + QByteArray(size - blankFile().size(), '.');
+        }
+        QCOMPARE(text.size(), size);
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Data.ini"));
         QVERIFY(writeBytes(path, text));
         PrizeTable table;
         const auto error = PrizeFile::load(path, table);
-        QCOMPARE(!error, loads);
-        if (error)
+        QVERIFY2(!error == loads, error ? qPrintable(error->message()) : "loaded");
+        if (error) {
             QCOMPARE(error->kind(), PrizeFileError::Kind::TooLarge);
+            return;
+        }
+        if (content != QLatin1String("text after"))
+            QCOMPARE(PrizeFileFormat::encode(table), text);
     }
 };
 

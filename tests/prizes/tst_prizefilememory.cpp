@@ -1,6 +1,6 @@
 // Loading with little memory left: an allocation that fails while the file is read is an error
 // that the window shows, never an abort, and no file, however large or endless, makes the reader
-// take more than a few mebibytes.
+// take more than its own size and a few mebibytes: the table's names are the file's bytes.
 //
 // The address space limit is set from inside, a little above what the test already uses, rather
 // than with `prlimit --as` from outside: Qt and ICU's data take tens of mebibytes before main(),
@@ -72,25 +72,24 @@ private:
     bool m_set = false;
 };
 
-// Every slot named with the longest name the file keeps.
-PrizeTable longestTable()
+// Every slot named with a name of 255 bytes: a file of 342,736 bytes, large enough for a failed
+// allocation to fall at every step of the reading in turn.
+PrizeTable longNamesTable()
 {
     PrizeTable table;
     for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design) {
-        for (int slot = 0; slot < PrizeTable::SlotCount; ++slot) {
-            table.storeEntry(design, slot,
-                             QStringLiteral("景").repeated(127) + QString::number(slot % 10));
-            table.setCount(design, slot, 255);
-        }
+        for (int slot = 0; slot < PrizeTable::SlotCount; ++slot)
+            table.setSlot(design, slot,
+                          QByteArray("\x8C\x69").repeated(127) + char('0' + slot % 10), 255);
     }
     return table;
 }
 
-// The largest file that loads: the longest names, padded with blanks to the size limit.
+// The largest file that loads: a name of all the room it has in every record.
 QByteArray largestFile()
 {
-    QByteArray text = PrizeFileFormat::encode(longestTable());
-    return text.append(QByteArray(PrizeFileFormat::MaxFileBytes - text.size(), ' '));
+    return ("\"" + QByteArray(PrizeFileFormat::RoomPerName, 'x') + "\",255\r\n")
+        .repeated(PrizeTable::RecordCount);
 }
 
 } // namespace
@@ -114,8 +113,8 @@ private slots:
     {
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("Data.ini"));
-        QVERIFY(writeBytes(path, largestFile()));
-        const PrizeTable expected = longestTable();
+        const PrizeTable expected = longNamesTable();
+        QVERIFY(writeBytes(path, PrizeFileFormat::encode(expected)));
 
         int failures = 0;
         int loads = 0;
@@ -146,8 +145,8 @@ private slots:
         QVERIFY2(loads > 0, "the file never loaded");
     }
 
-    // Whatever Data.ini is, loading it maps at most 8 MiB more.
-    void anyFile_loadsWithinEightMebibytes_data()
+    // Whatever Data.ini is, loading it maps at most 8 MiB more than the file's size.
+    void anyFile_loadsWithinItsSizeAndEightMebibytes_data()
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("linkTo");
@@ -160,14 +159,14 @@ private slots:
             << largestFile() << QString() << qint64(0) << true << Kind::Missing;
         QTest::newRow("a name as long as the file")
             << '"' + QByteArray(PrizeFileFormat::MaxFileBytes - 2, 'x') + '"' << QString()
-            << qint64(0) << false << Kind::NameTooLong;
+            << qint64(0) << false << Kind::Truncated;
         QTest::newRow("sparse file of 5 GiB")
             << QByteArray() << QString() << (qint64(5) << 30) << false << Kind::TooLarge;
         QTest::newRow("link to /dev/zero")
             << QByteArray() << QStringLiteral("/dev/zero") << qint64(0) << false << Kind::NotAFile;
     }
 
-    void anyFile_loadsWithinEightMebibytes()
+    void anyFile_loadsWithinItsSizeAndEightMebibytes()
     {
         QFETCH(QByteArray, text);
         QFETCH(QString, linkTo);
@@ -188,7 +187,7 @@ private slots:
         PrizeTable table;
         std::optional<PrizeFileError> error;
         {
-            const AddressSpaceLimit limit(8 << 20);
+            const AddressSpaceLimit limit(text.size() + (8 << 20));
             QVERIFY(limit.isSet());
             error = PrizeFile::load(path, table);
         }

@@ -1,4 +1,4 @@
-#include "prizefixtures.h"
+#include "prizes/cp932codec.h"
 #include "prizes/prizefileformat.h"
 #include "prizes/prizename.h"
 #include "prizes/prizetable.h"
@@ -6,8 +6,8 @@
 #include <QTest>
 
 using tessaron::checkName;
+using tessaron::Cp932Codec;
 using tessaron::NameCheck;
-using tessaron::PrizeFileError;
 using tessaron::PrizeFileFormat;
 using tessaron::PrizeTable;
 
@@ -33,6 +33,8 @@ private slots:
             << QStringLiteral(" a\tb ") << Verdict::Keepable << QString() << 5;
         QTest::newRow("backslash and tilde")
             << QStringLiteral("C:\\～") << Verdict::Keepable << QString() << 5;
+        QTest::newRow("what input methods type: wave dash, minus, dash, cent sign")
+            << QStringLiteral("1〜2−3—‖¢£¬") << Verdict::Keepable << QString() << 17;
         QTest::newRow("empty") << QString() << Verdict::Empty << QString() << 0;
         QTest::newRow("double quote")
             << QStringLiteral("特大\"くま\"") << Verdict::DoubleQuote << QStringLiteral("\"") << 0;
@@ -49,8 +51,8 @@ private slots:
         QTest::newRow("lone high surrogate")
             << QString::fromUtf16(u"a\xD83D") << Verdict::Unwritable
             << QString::fromUtf16(u"\xD83D") << 0;
-        QTest::newRow("escape code point from a file")
-            << QStringLiteral("a") + escapes({0x81}) << Verdict::Unwritable << escapes({0x81}) << 0;
+        QTest::newRow("replacement character")
+            << QStringLiteral("a\uFFFD") << Verdict::Unwritable << QStringLiteral("\uFFFD") << 0;
         QTest::newRow("the first of several, an emoji")
             << QStringLiteral("a😀\"\n") << Verdict::Unwritable << QStringLiteral("😀") << 0;
         QTest::newRow("the first of several, a quote")
@@ -76,25 +78,21 @@ private slots:
         QCOMPARE(check.verdict, verdict);
         QCOMPARE(check.keepable(), verdict == NameCheck::Verdict::Keepable);
         QCOMPARE(check.character, character);
-        QCOMPARE(check.bytes, bytes);
+        QCOMPARE(check.bytes.size(), bytes);
 
-        if (verdict != NameCheck::Verdict::Keepable && verdict != NameCheck::Verdict::TooLong)
+        if (verdict != NameCheck::Verdict::Keepable)
             return;
-        // The bytes counted are the bytes between the quotes of the written record, and the
-        // reader's limit is the same: what the check keeps loads back, what is too long does not.
+        // The bytes are those between the quotes of the written record, and they load back as the
+        // name, with what input methods type shown as what Windows types.
         PrizeTable table;
-        table.storeEntry(8, 0, name);
+        table.storeEntry(8, 0, check.bytes);
         const QByteArray text = PrizeFileFormat::encode(table);
         QCOMPARE(text.indexOf("\",1\r\n"), 1 + bytes);
         PrizeTable readBack;
         const auto error = PrizeFileFormat::decode(text, readBack, QStringLiteral("Data.ini"));
-        if (verdict == NameCheck::Verdict::Keepable) {
-            QVERIFY2(!error, error ? qPrintable(error->message()) : "");
-            QCOMPARE(readBack, table);
-        } else {
-            QVERIFY(error);
-            QCOMPARE(error->kind(), PrizeFileError::Kind::NameTooLong);
-        }
+        QVERIFY2(!error, error ? qPrintable(error->message()) : "");
+        QCOMPARE(readBack, table);
+        QCOMPARE(readBack.name(8, 0), Cp932Codec::asWindowsTypes(name));
     }
 };
 

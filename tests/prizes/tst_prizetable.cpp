@@ -1,5 +1,7 @@
 #include "prizes/prizetable.h"
 
+#include "cp932.h"
+
 #include <QTest>
 
 #include <stdexcept>
@@ -25,10 +27,10 @@ PrizeTable tableWith(const QStringList &names)
 {
     PrizeTable table;
     for (int slot = 0; slot < names.size(); ++slot) {
-        table.storeEntry(Design, slot, names[slot]);
+        table.storeEntry(Design, slot, cp932(names[slot]));
         table.setCount(Design, slot, quint8(10 + slot));
     }
-    table.storeEntry(Neighbour, 0, QStringLiteral("隣の景品"));
+    table.storeEntry(Neighbour, 0, cp932(QStringLiteral("隣の景品")));
     table.setCount(Neighbour, 0, 77);
     return table;
 }
@@ -128,9 +130,9 @@ private slots:
         PrizeTable table;
         // The next design holds a prize in its first slot, which must not join a full list.
         if (design < PrizeTable::LastDesign)
-            table.storeEntry(design + 1, 0, QStringLiteral("隣の景品"));
+            table.storeEntry(design + 1, 0, cp932(QStringLiteral("隣の景品")));
         for (int slot = 0; slot < names.size(); ++slot)
-            table.storeEntry(design, slot, names[slot]);
+            table.storeEntry(design, slot, cp932(names[slot]));
 
         QCOMPARE(table.list(design), list);
     }
@@ -164,7 +166,7 @@ private slots:
 
         PrizeTable table = tableWith(before);
         table.setCount(Design, slot, 200);
-        table.storeEntry(Design, slot, name);
+        table.storeEntry(Design, slot, cp932(name));
 
         QCOMPARE(table.name(Design, slot), name);
         QCOMPARE(table.count(Design, slot), quint8(1));
@@ -249,7 +251,7 @@ private slots:
         PrizeTable table = original;
         table.removeEntry(Design, entry);
         QVERIFY(entry >= before.size() || table != original);
-        table.insertEntry(Design, entry, original.name(Design, entry),
+        table.insertEntry(Design, entry, original.nameBytes(Design, entry),
                           original.count(Design, entry));
         QCOMPARE(slotNames(table), slotNames(original));
         QCOMPARE(slotCounts(table), slotCounts(original));
@@ -259,13 +261,38 @@ private slots:
     void insertEntry_dropsWhatSlot40Held()
     {
         PrizeTable table = tableWith(fullList());
-        table.insertEntry(Design, 1, QStringLiteral("新"), 5);
+        table.insertEntry(Design, 1, cp932(QStringLiteral("新")), 5);
         const QStringList names = QStringList {"景品0", "新"} + fullList().mid(1, 39);
         const QList<int> counts = QList<int> {10, 5} + countsFrom(11, 39);
         QCOMPARE(slotNames(table), names);
         QCOMPARE(slotCounts(table), counts);
         QCOMPARE(table.name(Neighbour, 0), QStringLiteral("隣の景品"));
         QCOMPARE(table.count(Neighbour, 0), quint8(77));
+    }
+
+    // The names read from a file's text stay as they were however the table is copied, moved on
+    // and changed, and after every other holder of the text has let it go.
+    void namesOfText_outliveEveryOtherHolder()
+    {
+        QByteArray text = "\"\x8C\x69\x95\x69\",\"\xEE\xE0\"";
+        PrizeTable copy;
+        {
+            PrizeTable read = PrizeTable::ofText(text);
+            read.setSlot(Design, 0, QByteArrayView(text).sliced(1, 4), 3);
+            read.setSlot(Design, 1, QByteArrayView(text).sliced(8, 2), 4);
+            read.storeEntry(Design, PrizeTable::LastSlot, QByteArray("last"));
+            // The slot that drops what slot 40 held takes its name first.
+            read.insertEntry(Design, 2, read.nameBytes(Design, PrizeTable::LastSlot), 6);
+            read.removeEntry(Design, 0);
+            copy = read;
+        }
+        text.fill('?');
+        text = QByteArray();
+        QCOMPARE(copy.nameBytes(Design, 0), QByteArrayView("\xEE\xE0"));
+        QCOMPARE(copy.nameBytes(Design, 1), QByteArrayView("last"));
+        QCOMPARE(copy.count(Design, 1), quint8(6));
+        QCOMPARE(copy.entryCount(Design), 2);
+        QCOMPARE(copy.name(Design, 0), QStringLiteral("髙"));
     }
 
     void setCount_changesOnlyThatSlot()
@@ -284,7 +311,7 @@ private slots:
         const PrizeTable original = tableWith({"あ", "い"});
         PrizeTable renamed = original;
         QCOMPARE(renamed, original);
-        renamed.storeEntry(Design, 1, QStringLiteral("う"));
+        renamed.storeEntry(Design, 1, cp932(QStringLiteral("う")));
         renamed.setCount(Design, 1, 11);
         QVERIFY(renamed != original);
         PrizeTable recounted = original;
@@ -335,14 +362,14 @@ private slots:
             break;
         case Operation::StoreEntry:
             QVERIFY_THROWS_EXCEPTION(std::out_of_range,
-                                     table.storeEntry(design, slot, QStringLiteral("外")));
+                                     table.storeEntry(design, slot, cp932(QStringLiteral("外"))));
             break;
         case Operation::RemoveEntry:
             QVERIFY_THROWS_EXCEPTION(std::out_of_range, table.removeEntry(design, slot));
             break;
         case Operation::InsertEntry:
-            QVERIFY_THROWS_EXCEPTION(std::out_of_range,
-                                     table.insertEntry(design, slot, QStringLiteral("外"), 1));
+            QVERIFY_THROWS_EXCEPTION(
+                std::out_of_range, table.insertEntry(design, slot, cp932(QStringLiteral("外")), 1));
             break;
         case Operation::SetCount:
             QVERIFY_THROWS_EXCEPTION(std::out_of_range, table.setCount(design, slot, 9));

@@ -48,8 +48,8 @@ while [ "$SECONDS" -lt "$end" ]; do
 
     [ -e "$data" ] || fail "kill $kills: Data.ini is missing"
     whole "$data" || fail "kill $kills: Data.ini holds a part ($(stat -c %s "$data") bytes)"
-    [ ! -e "$data.bak" ] || whole "$data.bak" || fail "kill $kills: the backup holds a part"
-    if compgen -G "$work/data/Data.ini.tessaron-*" >/dev/null; then
+    [ ! -e "$data.tessaron-bak" ] || whole "$data.tessaron-bak" || fail "kill $kills: the backup holds a part"
+    if compgen -G "$work/data/Data.ini.tessaron-??????" >/dev/null; then
         leftovers=$((leftovers + 1))
     fi
 
@@ -58,7 +58,7 @@ while [ "$SECONDS" -lt "$end" ]; do
         || fail "kill $kills: the next start failed: $(cat "$work/err")"
     grep -q offered "$work/out" && offered=$((offered + 1))
     whole "$data" || fail "kill $kills: after the next start Data.ini holds a part"
-    stray=$(ls -A "$work/data" | grep -v -x -e Data.ini -e Data.ini.bak || true)
+    stray=$(ls -A "$work/data" | grep -v -x -e Data.ini -e Data.ini.tessaron-bak || true)
     [ -z "$stray" ] || fail "kill $kills: left beside Data.ini after the next start: $stray"
 done
 [ "$kills" -ge "$seconds" ] || fail "only $kills kills in $seconds s"

@@ -122,6 +122,6 @@ done
 close_window
 [ "$(prize_record 12 0 "$data")" = '"Unfinished",3' ] \
     || fail "the unfinished save was not taken back: $(prize_record 12 0 "$data")"
-[ "$(ls -A "$work/data")" = "$(printf 'Data.ini\nData.ini.bak')" ] \
+[ "$(ls -A "$work/data")" = "$(printf 'Data.ini\nData.ini.tessaron-bak')" ] \
     || fail "left beside Data.ini: $(ls -A "$work/data")"
 echo "ok - an unfinished save is offered before the window opens and taken back"

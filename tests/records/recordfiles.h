@@ -3,6 +3,7 @@
 #include "prizes/prizefileformat.h"
 #include "prizes/prizetable.h"
 
+#include "cp932.h"
 #include "filebytes.h"
 
 #include <QDir>
@@ -18,8 +19,7 @@ namespace recordfiles {
 inline tessaron::PrizeTable tableWith(const QString &name, int count = 1)
 {
     tessaron::PrizeTable table;
-    table.storeEntry(12, 0, name);
-    table.setCount(12, 0, quint8(count));
+    table.setSlot(12, 0, cp932(name), quint8(count));
     return table;
 }
 

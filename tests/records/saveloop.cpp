@@ -4,6 +4,7 @@
 //   saveloop save <Data.ini>              saves by turns; says "saving" once it has begun
 //   saveloop start <Data.ini> yes|no      the next start: claims the file, takes back (yes) or
 //                                         drops (no) what an unfinished save left, and reads it
+#include "prizes/cp932codec.h"
 #include "prizes/prizefileformat.h"
 #include "prizes/prizefilesession.h"
 #include "prizes/prizetable.h"
@@ -23,12 +24,12 @@ PrizeTable fullTable(QChar letter)
     PrizeTable table;
     for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design) {
         for (int slot = 0; slot < PrizeTable::SlotCount; ++slot) {
-            table.storeEntry(design, slot,
-                             QStringLiteral("景品%1-%2-%3 とても長い名前の景品です")
-                                 .arg(letter)
-                                 .arg(design)
-                                 .arg(slot));
-            table.setCount(design, slot, quint8((design * 41 + slot + letter.unicode()) % 256));
+            const QString name = QStringLiteral("景品%1-%2-%3 とても長い名前の景品です")
+                                     .arg(letter)
+                                     .arg(design)
+                                     .arg(slot);
+            table.setSlot(design, slot, Cp932Codec::encode(name),
+                          quint8((design * 41 + slot + letter.unicode()) % 256));
         }
     }
     return table;

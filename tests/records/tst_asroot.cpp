@@ -104,7 +104,7 @@ private slots:
         QVERIFY(!session.save(tableWith(QStringLiteral("saved by root"))).failure);
 
         QCOMPARE(readBytes(file), bytesOf(tableWith(QStringLiteral("saved by root"))));
-        for (const QString &path : {file, file + QStringLiteral(".bak")}) {
+        for (const QString &path : {file, file + QStringLiteral(".tessaron-bak")}) {
             const struct stat status = statusOf(path);
             QCOMPARE(status.st_uid, owner.uid);
             QCOMPARE(status.st_gid, owner.gid);
@@ -184,7 +184,7 @@ private slots:
         if (!existing)
             QVERIFY(QFile::remove(folder.file));
         const auto replaced
-            = DurableFile::replace(folder.file, folder.opening, FileOwner {0, 0, 0600});
+            = DurableFile::replace(folder.file, {folder.opening}, FileOwner {0, 0, 0600});
         QVERIFY(!replaced.error);
         QVERIFY(replaced.written);
         AsNobody asNobody;

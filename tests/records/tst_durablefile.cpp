@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -88,7 +90,7 @@ private slots:
     {
         Folder folder;
         const ino_t before = inodeOf(folder.file);
-        const auto replaced = DurableFile::replace(folder.file, New, FileOwner::of(folder.file));
+        const auto replaced = DurableFile::replace(folder.file, {New}, FileOwner::of(folder.file));
         QVERIFY(!replaced.error);
         QCOMPARE(readBytes(folder.file), New);
         QVERIFY(inodeOf(folder.file) != before);
@@ -100,12 +102,43 @@ private slots:
         QCOMPARE(folder.namesAfter(replaced), QStringList {"Data.ini"});
     }
 
+    // A text in more pieces than one system call takes, some empty, writes as the whole text, in
+    // place or as a new file, and the stamp of the written file is the stamp of those bytes.
+    void manyPieces_writeTheWholeText()
+    {
+        QByteArray whole;
+        for (int i = 0; i < 3000; ++i)
+            whole += QByteArray::number(i) + (i % 7 == 0 ? "" : ",");
+        TextPieces pieces;
+        qsizetype at = 0;
+        for (int i = 0; at < whole.size(); ++i) {
+            const qsizetype size = std::min<qsizetype>(i % 5, whole.size() - at);
+            pieces.push_back(QByteArrayView(whole).sliced(at, size));
+            at += size;
+        }
+        QVERIFY(pieces.size() > 3 * IOV_MAX);
+
+        Folder folder;
+        const auto replaced = DurableFile::replace(folder.file, pieces, std::nullopt);
+        QVERIFY(!replaced.error);
+        QCOMPARE(readBytes(folder.file), whole);
+        QVERIFY(replaced.written->stampsBytes({whole}));
+        QCOMPARE(replaced.written->changeAt(folder.file), FileStamp::Change::Unchanged);
+
+        const int fd = ::open(QFile::encodeName(folder.file).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        QVERIFY(writeBytes(folder.file, QByteArray(2 * whole.size(), 'x')));
+        QVERIFY(!DurableFile::overwrite(fd, pieces));
+        ::close(fd);
+        QCOMPARE(readBytes(folder.file), whole);
+    }
+
     void replace_newFileWhereThereWasNone()
     {
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("Data.ini.bak"));
         const mode_t mask = ::umask(027);
-        const auto replaced = DurableFile::replace(file, New, std::nullopt);
+        const auto replaced = DurableFile::replace(file, {New}, std::nullopt);
         ::umask(mask);
         QVERIFY(!replaced.error);
         QVERIFY(replaced.displaced.isEmpty());
@@ -117,7 +150,7 @@ private slots:
     {
         Folder folder;
         QVERIFY(::chmod(QFile::encodeName(folder.file).constData(), 0604) == 0);
-        const auto replaced = DurableFile::replace(folder.file, New, FileOwner::of(folder.file));
+        const auto replaced = DurableFile::replace(folder.file, {New}, FileOwner::of(folder.file));
         QVERIFY(!replaced.error);
         QCOMPARE(modeOf(folder.file) & 07777, mode_t(0604));
     }
@@ -130,7 +163,7 @@ private slots:
         QVERIFY(QFile::remove(folder.file));
         QVERIFY(QFile::link(precious, folder.file));
 
-        const auto replaced = DurableFile::replace(folder.file, New, std::nullopt);
+        const auto replaced = DurableFile::replace(folder.file, {New}, std::nullopt);
         QVERIFY(!replaced.error);
         QVERIFY(S_ISREG(modeOf(folder.file)));
         QCOMPARE(readBytes(folder.file), New);
@@ -144,7 +177,7 @@ private slots:
         QVERIFY(
             ::link(QFile::encodeName(folder.file).constData(), QFile::encodeName(other).constData())
             == 0);
-        const auto replaced = DurableFile::replace(folder.file, New, FileOwner::of(folder.file));
+        const auto replaced = DurableFile::replace(folder.file, {New}, FileOwner::of(folder.file));
         QVERIFY(!replaced.error);
         QCOMPARE(readBytes(folder.file), New);
         QCOMPARE(readBytes(other), Old);
@@ -180,7 +213,7 @@ private slots:
             limit.rlim_cur = 10;
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
-        const auto replaced = DurableFile::replace(target, New, FileOwner::of(folder.file));
+        const auto replaced = DurableFile::replace(target, {New}, FileOwner::of(folder.file));
         ::setrlimit(RLIMIT_FSIZE, &restore);
         std::signal(SIGXFSZ, oldHandler);
 
@@ -207,7 +240,7 @@ private slots:
         const ino_t before = inodeOf(folder.file);
         const int fd = ::open(QFile::encodeName(folder.file).constData(), O_RDWR | O_CLOEXEC);
         QVERIFY(fd >= 0);
-        const auto error = DurableFile::overwrite(fd, bytes);
+        const auto error = DurableFile::overwrite(fd, {bytes});
         ::close(fd);
         QVERIFY(!error);
         QCOMPARE(readBytes(folder.file), bytes);
@@ -264,7 +297,7 @@ private slots:
             const timespec times[2] = {before.st_atim, before.st_mtim};
             QVERIFY(::utimensat(AT_FDCWD, name.constData(), times, 0) == 0);
         } else if (change == QLatin1String("replaced")) {
-            QVERIFY(!DurableFile::replace(folder.file, New, std::nullopt).error);
+            QVERIFY(!DurableFile::replace(folder.file, {New}, std::nullopt).error);
         } else if (change == QLatin1String("removed")) {
             QVERIFY(QFile::remove(folder.file));
         }

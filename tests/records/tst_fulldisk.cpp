@@ -95,7 +95,7 @@ private slots:
                  qPrintable(boxText));
         QVERIFY(!form.saveFailed());
         QCOMPARE(prizeRecord(readBytes(file), Design, 0), QByteArray("\"Ruby\",1"));
-        QCOMPARE(namesIn(disk.path()), (QStringList {"Data.ini", "Data.ini.bak"}));
+        QCOMPARE(namesIn(disk.path()), (QStringList {"Data.ini", "Data.ini.tessaron-bak"}));
     }
 };
 

@@ -140,7 +140,7 @@ private slots:
         QVERIFY(writeBytes(folder.file, opening));
         Run run(folder.file);
         QVERIFY(!run.save(QStringLiteral("first")).failure);
-        const QString backup = folder.path(QStringLiteral("Data.ini.bak"));
+        const QString backup = folder.path(QStringLiteral("Data.ini.tessaron-bak"));
         QCOMPARE(readBytes(backup), opening);
         QCOMPARE(readBytes(folder.file), bytesOf(tableWith(QStringLiteral("first"))));
 
@@ -148,17 +148,78 @@ private slots:
         QVERIFY(!run.save(QStringLiteral("second")).failure);
         QCOMPARE(inodeOf(backup), backupFile);
         QCOMPARE(readBytes(backup), opening);
-        QCOMPARE(folder.names(), (QStringList {"Data.ini", "Data.ini.bak", "Data.ini.lock"}));
+        QCOMPARE(folder.names(),
+                 (QStringList {"Data.ini", "Data.ini.lock", "Data.ini.tessaron-bak"}));
     }
 
     void runWithoutChanges_leavesTheBackupAlone()
     {
         Folder folder;
-        const QString backup = folder.path(QStringLiteral("Data.ini.bak"));
+        const QString backup = folder.path(QStringLiteral("Data.ini.tessaron-bak"));
         QVERIFY(writeBytes(backup, "a good backup"));
         Run run(folder.file);
         QVERIFY(!run.save(QStringLiteral("opening")).failure);
         QCOMPARE(readBytes(backup), QByteArray("a good backup"));
+    }
+
+    // A backup the user made under the usual name is theirs: the program never writes it.
+    void usersBak_isLeftAlone()
+    {
+        Folder folder;
+        const QString users = folder.path(QStringLiteral("Data.ini.bak"));
+        QVERIFY(writeBytes(users, "the user's own copy"));
+        Run run(folder.file);
+        QVERIFY(!run.save(QStringLiteral("changed")).failure);
+        QCOMPARE(readBytes(users), QByteArray("the user's own copy"));
+        QCOMPARE(readBytes(folder.path(QStringLiteral("Data.ini.tessaron-bak"))), folder.opening);
+    }
+
+    // Nothing is written while the table is the file's: not at the first save, not after changes
+    // that were undone. Whatever the file holds beyond the records stays, until a change.
+    void unchangedTable_leavesTheFileAsItIs()
+    {
+        Folder folder;
+        const QByteArray withNotes = folder.opening + "notes the user keeps\r\n";
+        QVERIFY(writeBytes(folder.file, withNotes));
+        const ino_t file = inodeOf(folder.file);
+        Run run(folder.file);
+        QVERIFY(!run.session.save(run.table).failure);
+        QCOMPARE(inodeOf(folder.file), file);
+        QCOMPARE(readBytes(folder.file), withNotes);
+        QCOMPARE(folder.names(), (QStringList {"Data.ini", "Data.ini.lock"}));
+
+        const PrizeTable opening = run.table;
+        QVERIFY(!run.save(QStringLiteral("changed")).failure);
+        QCOMPARE(readBytes(folder.path(QStringLiteral("Data.ini.tessaron-bak"))), withNotes);
+        run.table = opening;
+        QVERIFY(!run.session.save(run.table).failure);
+        QCOMPARE(readBytes(folder.file), folder.opening);
+        const ino_t saved = inodeOf(folder.file);
+        QVERIFY(!run.session.save(run.table).failure);
+        QCOMPARE(inodeOf(folder.file), saved);
+    }
+
+    // The first save that changes the file's bytes keeps the file as it was, also where only its
+    // layout changes: notes after the records, line feeds for line ends.
+    void firstSaveOfOtherBytes_keepsTheFileAsItWas_data()
+    {
+        QTest::addColumn<QByteArray>("opening");
+        const QByteArray blank = bytesOf(tableWith(QStringLiteral("opening")));
+        QTest::newRow("notes after the records") << blank + "\x83\x81\x83\x82\r\n";
+        QTest::newRow("line feeds") << QByteArray(blank).replace("\r\n", "\n");
+        QTest::newRow("a count with a leading zero")
+            << QByteArray(blank).replace(",1\r\n", ",01\r\n");
+    }
+
+    void firstSaveOfOtherBytes_keepsTheFileAsItWas()
+    {
+        QFETCH(QByteArray, opening);
+        Folder folder;
+        QVERIFY(writeBytes(folder.file, opening));
+        Run run(folder.file);
+        QVERIFY(!run.save(QStringLiteral("changed")).failure);
+        QCOMPARE(readBytes(folder.path(QStringLiteral("Data.ini.tessaron-bak"))), opening);
+        QCOMPARE(readBytes(folder.file), bytesOf(tableWith(QStringLiteral("changed"))));
     }
 
     void backup_isNotWrittenThroughALink()
@@ -166,12 +227,13 @@ private slots:
         Folder folder;
         const QString precious = folder.path(QStringLiteral("precious"));
         QVERIFY(writeBytes(precious, "not a backup"));
-        QVERIFY(QFile::link(precious, folder.path(QStringLiteral("Data.ini.bak"))));
+        const QString backup = folder.path(QStringLiteral("Data.ini.tessaron-bak"));
+        QVERIFY(QFile::link(precious, backup));
         Run run(folder.file);
         QVERIFY(!run.save(QStringLiteral("changed")).failure);
         QCOMPARE(readBytes(precious), QByteArray("not a backup"));
-        QVERIFY(!QFileInfo(folder.path(QStringLiteral("Data.ini.bak"))).isSymLink());
-        QCOMPARE(readBytes(folder.path(QStringLiteral("Data.ini.bak"))), folder.opening);
+        QVERIFY(!QFileInfo(backup).isSymLink());
+        QCOMPARE(readBytes(backup), folder.opening);
     }
 
     void saveOnFullDisk_keepsTheOldFileAndSaysSo()
@@ -206,7 +268,7 @@ private slots:
         Run run(folder.file);
         // A sync tool puts another version in place, as a new file.
         const QByteArray outside = bytesOf(tableWith(QStringLiteral("from the other machine")));
-        QVERIFY(!DurableFile::replace(folder.file, outside, std::nullopt).error);
+        QVERIFY(!DurableFile::replace(folder.file, {outside}, std::nullopt).error);
 
         const auto outcome = run.save(QStringLiteral("this run"));
         QVERIFY(!outcome.failure);
@@ -294,11 +356,11 @@ private slots:
             QVERIFY(!run.save(QStringLiteral("through the link")).failure);
             QVERIFY(QFileInfo(folder.file).isSymLink());
             QCOMPARE(readBytes(real), bytesOf(tableWith(QStringLiteral("through the link"))));
-            QCOMPARE(readBytes(real + QStringLiteral(".bak")), folder.opening);
+            QCOMPARE(readBytes(real + QStringLiteral(".tessaron-bak")), folder.opening);
         }
         QCOMPARE(folder.names(), (QStringList {"Data.ini", "real"}));
         QCOMPARE(namesIn(folder.path(QStringLiteral("real"))),
-                 (QStringList {"records.ini", "records.ini.bak"}));
+                 (QStringList {"records.ini", "records.ini.tessaron-bak"}));
     }
 
     void hardLink_isSplitBySaving()
@@ -329,7 +391,7 @@ private slots:
         QTest::newRow("older than Data.ini")
             << "Data.ini.tessaron-a1B2c3" << whole << -10 << false << false;
         QTest::newRow("of the backup")
-            << "Data.ini.bak.tessaron-Zz9Zz9" << whole << 10 << false << false;
+            << "Data.ini.tessaron-bak.tessaron-Zz9Zz9" << whole << 10 << false << false;
         QTest::newRow("a user's file of a like name")
             << "Data.ini.tessaron-notes.txt" << whole << 10 << false << true;
         QTest::newRow("another program's temporary file")
@@ -472,6 +534,9 @@ private slots:
         QTest::newRow("a damaged file and no copies")
             << blankLine << QStringList() << QString() << QString();
         QTest::newRow("a damaged file and its backup")
+            << blankLine << QStringList {"Data.ini.tessaron-bak:-100"} << "Data.ini.tessaron-bak"
+            << mend;
+        QTest::newRow("a damaged file and a backup of an earlier version of the program")
             << blankLine << QStringList {"Data.ini.bak:-100"} << "Data.ini.bak" << mend;
         QTest::newRow("a kept version newer than the backup")
             << blankLine

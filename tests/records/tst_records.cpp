@@ -10,6 +10,7 @@
 #include "window/form1.h"
 #include "window/stopsignals.h"
 
+#include "cp932.h"
 #include "datafolder.h"
 #include "recordfiles.h"
 #include "windowdriver.h"
@@ -108,7 +109,7 @@ private slots:
     void heldSpinnerArrow_isNotASavePerStep()
     {
         startForm();
-        m_form->prizeTable().storeEntry(Design, 0, QStringLiteral("Ruby"));
+        m_form->prizeTable().storeEntry(Design, 0, cp932(QStringLiteral("Ruby")));
         dropDesignOnPreview(*m_form);
         formmouse::clickItem(*m_form, 0);
         QCOMPARE(m_form->editor().List1()->currentRow(), 0);
@@ -178,7 +179,7 @@ private slots:
         QFETCH(bool, roomByThen);
         startForm();
         const StopSignals stopSignals([this] { m_form->closeUnattended(); });
-        m_form->prizeTable().storeEntry(Design, 0, QStringLiteral("Ruby"));
+        m_form->prizeTable().storeEntry(Design, 0, cp932(QStringLiteral("Ruby")));
         FileSizeLimit full(1000);
         QString boxText;
         whenBoxOpens([&](QMessageBox *box) {
@@ -220,7 +221,7 @@ private slots:
     {
         startForm();
         const QByteArray outside = bytesOf(tableWith(QStringLiteral("restored")));
-        QVERIFY(!DurableFile::replace(m_folder->filePath(), outside, std::nullopt).error);
+        QVERIFY(!DurableFile::replace(m_folder->filePath(), {outside}, std::nullopt).error);
         addPrize(*m_form, QStringLiteral("Ruby"));
         QTRY_COMPARE_WITH_TIMEOUT(prizeRecord(m_folder->bytes(), Design, 0),
                                   QByteArray("\"Ruby\",1"), 1500);

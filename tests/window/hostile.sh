@@ -126,7 +126,6 @@ stopped_in_box() { # signal name words command [arguments]
 # One case of the table: refused with a message holding $2, then ended by SIGTERM.
 refused() { stopped_in_box TERM "$@"; }
 
-long_name=$(printf 'x%.0s' $(seq 256))
 
 refused "FIFO" "通常のファイルではなく名前付きパイプ（FIFO）です" mkfifo Data.ini
 refused "link to a FIFO" "を指すシンボリックリンクで、通常のファイルではなく名前付きパイプ" \
@@ -139,13 +138,12 @@ refused "link to a folder" "通常のファイルではなくフォルダーで�
 refused "socket" "通常のファイルではなくソケットです" make_socket Data.ini
 refused "symbolic link loop" "シンボリックリンクが循環していて" \
     eval 'ln -s other.ini Data.ini && ln -s Data.ini other.ini'
-refused "sparse file of 1 GiB" "ファイルが大きすぎます（1,073,741,824 バイト。690,112 バイトまでです）" \
+refused "sparse file of 1 GiB" \
+    "ファイルが大きすぎます（1,073,741,824 バイト。85,992,416 バイトまでです）" \
     truncate -s 1G Data.ini
 refused "sparse file of 5 GiB" "ファイルが大きすぎます（5,368,709,120 バイト" truncate -s 5G Data.ini
 refused "a name of 200 million characters" "ファイルが大きすぎます（200,000,006 バイト" \
     name_of_characters 200000000
-refused "a name of 256 bytes" "Data.ini の 9 行目（記録 9）: 景品名が 256 バイトあり" \
-    golden_with_line 9 "\"$long_name\",1"
 refused "one blank line" "Data.ini の 11 行目（記録 11）: 景品名の欄が空です。空行か" \
     blank_line_after 10
 refused "line ends CR CR LF" "Data.ini の 2 行目（記録 2）: 景品名の欄が空です" \
@@ -154,8 +152,8 @@ refused "UTF-16 with a byte order mark" "UTF-16 のバイト順マーク" \
     eval "iconv -f CP932 -t UTF-16 '$golden' >Data.ini"
 refused "UTF-16 without a byte order mark" "Data.ini の 1 行目（記録 1）: NUL バイト（00）があります" \
     eval "iconv -f CP932 -t UTF-16LE '$golden' >Data.ini"
-refused "a name quoted the spreadsheet way" "Data.ini の 5 行目（記録 5）: 景品名を閉じる引用符" \
-    golden_with_line 5 '"a""b",3'
+refused "text after a closing quote" "Data.ini の 5 行目（記録 5）: 景品名を閉じる引用符" \
+    golden_with_line 5 '"a"b",3 pieces'
 refused "a double quote in a count" "Data.ini の 3 行目（記録 3）: 獲得数の欄に引用符" \
     golden_with_line 3 '"a","7"'
 refused "a count of 256" "Data.ini の 12 行目（記録 12）: 獲得数 256 が 0～255 の範囲にありません" \

@@ -50,24 +50,36 @@ golden=$fixtures/golden.ini
 # The same table with LF line ends, as an editor on another system may leave it.
 tr -d '\r' <"$golden" >"$work/golden-lf.ini"
 
+# Nothing changed: the file stays as it was, its line ends and the notes after its records too.
 for signal in TERM INT HUP; do
     fresh_folder "$work/golden-lf.ini"
+    printf 'notes\n' >>"$work/data/Data.ini"
+    cp "$work/data/Data.ini" "$work/opening.ini"
+    before=$(stat -c %i:%Y "$work/data/Data.ini")
     start "$work/data"
     stop "$signal"
     [ "$status" = 0 ] || fail "SIG$signal: exit status $status; $(cat "$work/stderr")"
-    cmp -s "$golden" "$work/data/Data.ini" \
-        || fail "SIG$signal: Data.ini was not rewritten with the same table"
-    echo "ok - SIG$signal closes the window and rewrites Data.ini with the same table"
+    cmp -s "$work/opening.ini" "$work/data/Data.ini" || fail "SIG$signal: Data.ini was changed"
+    [ "$(stat -c %i:%Y "$work/data/Data.ini")" = "$before" ] || fail "SIG$signal: Data.ini was written"
+    [ "$(ls "$work/data")" = Data.ini ] || fail "SIG$signal: left behind: $(ls "$work/data")"
+    echo "ok - SIG$signal closes the window and leaves an unchanged Data.ini as it was"
 done
 
-fresh_folder "$golden"
-before=$(stat -c %i "$work/data/Data.ini")
+# As the earlier Windows program could write it: long names, double quotes in names, NEC-selected
+# characters, a gap and notes after the records. It opens and stays as it was.
+{
+    printf '"%s",1\r\n' "$(head -c 30000 /dev/zero | tr '\0' x)" '12"インチ' '"特大"くま' 'ab",cd' \
+        | iconv -f UTF-8 -t CP932
+    printf '"\xee\xe0\x8b\xb4",2\r\n"",0\r\n"after a gap",3\r\n'
+    for _ in $(seq 1305); do printf '"",0\r\n'; done
+    printf 'notes\r\n'
+} >"$work/original.ini"
+fresh_folder "$work/original.ini"
 start "$work/data"
 stop TERM
-cmp -s "$golden" "$work/data/Data.ini" || fail "a golden Data.ini did not come back byte for byte"
-[ "$(stat -c %i "$work/data/Data.ini")" != "$before" ] || fail "Data.ini was not written anew"
-[ "$(ls "$work/data")" = Data.ini ] || fail "left behind: $(ls "$work/data")"
-echo "ok - a golden Data.ini is written anew, byte for byte, with nothing left beside it"
+[ "$status" = 0 ] || fail "a file of the earlier program: exit status $status; $(cat "$work/stderr")"
+cmp -s "$work/original.ini" "$work/data/Data.ini" || fail "a file of the earlier program was changed"
+echo "ok - a file of the earlier program with long and quoted names opens and stays as it was"
 
 fresh_folder
 start "$work/data"
@@ -86,8 +98,9 @@ stop TERM
 cmp -s "$work/bad.ini" "$work/data/Data.ini" || fail "a Data.ini that could not be read was changed"
 echo "ok - a count out of range is reported and the file is left as it was"
 
-# A folder the program may read but not write. Root writes anywhere, so as root the program runs
-# as the unprivileged user nobody.
+# A folder the program may read but not write, nor Data.ini in it. Root writes anywhere, so as
+# root the program runs as the unprivileged user nobody. It says so at start; closed without a
+# change, it has nothing to save and nothing is lost.
 fresh_folder "$golden"
 chmod 644 "$work/data/Data.ini"
 chmod 555 "$work/data"
@@ -95,25 +108,24 @@ user=""
 [ "$(id -u)" = 0 ] && user=$(id -u nobody)
 start "$work/data" "$user"
 stop TERM
-[ "$status" != 0 ] || fail "a failed save ended with status 0"
-expect_message Data.ini
-cmp -s "$golden" "$work/data/Data.ini" || fail "a failed save changed Data.ini"
-[ "$(ls "$work/data")" = Data.ini ] || fail "a failed save left behind: $(ls "$work/data")"
+[ "$status" = 0 ] || fail "a run with nothing to save ended with status $status"
+expect_message "Data.ini は保存できません"
+cmp -s "$golden" "$work/data/Data.ini" || fail "Data.ini was changed"
+[ "$(ls "$work/data")" = Data.ini ] || fail "left behind: $(ls "$work/data")"
 chmod 755 "$work/data"
-echo "ok - a read-only folder: the failure is reported at close and Data.ini is intact"
+echo "ok - a read-only folder and file: said at start, and Data.ini is intact"
 
-# The same folder with a Data.ini the program may write: it is written over in place, with no
-# backup, lock or other file made beside it, and the program says so when it starts.
+# The same folder with a Data.ini the program may write: saves would write over it in place, and
+# the program says so when it starts; closed without a change, it leaves the file and makes no
+# file beside it.
 fresh_folder "$work/golden-lf.ini"
 chmod 666 "$work/data/Data.ini"
 chmod 555 "$work/data"
-before=$(stat -c %i "$work/data/Data.ini")
 start "$work/data" "$user"
 stop TERM
-[ "$status" = 0 ] || fail "a save in place ended with status $status; $(cat "$work/stderr")"
+[ "$status" = 0 ] || fail "a run in place ended with status $status; $(cat "$work/stderr")"
 expect_message "じかに書き換えます"
-cmp -s "$golden" "$work/data/Data.ini" || fail "Data.ini was not written in place"
-[ "$(stat -c %i "$work/data/Data.ini")" = "$before" ] || fail "Data.ini was replaced, not written over"
-[ "$(ls -A "$work/data")" = Data.ini ] || fail "a save in place left beside it: $(ls -A "$work/data")"
+cmp -s "$work/golden-lf.ini" "$work/data/Data.ini" || fail "Data.ini was changed"
+[ "$(ls -A "$work/data")" = Data.ini ] || fail "a run in place left beside it: $(ls -A "$work/data")"
 chmod 755 "$work/data"
-echo "ok - a read-only folder with a writable Data.ini: saved in place, said at start, nothing beside it"
+echo "ok - a read-only folder with a writable Data.ini: in place, said at start, nothing beside it"

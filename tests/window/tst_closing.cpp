@@ -4,6 +4,7 @@
 #include "window/form1.h"
 #include "window/stopsignals.h"
 
+#include "cp932.h"
 #include "datafolder.h"
 #include "prizerecords.h"
 
@@ -30,8 +31,8 @@ private slots:
         DataFolder folder;
         Form1 form(folder.filePath());
         QVERIFY(!form.start());
-        form.prizeTable().storeEntry(Design, 0, QStringLiteral("前"));
-        form.prizeTable().storeEntry(Design, Slot, QStringLiteral("木刀"));
+        form.prizeTable().storeEntry(Design, 0, cp932(QStringLiteral("前")));
+        form.prizeTable().storeEntry(Design, Slot, cp932(QStringLiteral("木刀")));
         form.prizeTable().setCount(Design, Slot, 9);
         form.close();
         QCOMPARE(prizeRecord(folder.bytes(), Design, Slot), QByteArray("\"\x96\xd8\x93\x81\",9"));
@@ -61,7 +62,7 @@ private slots:
         DataFolder folder;
         Form1 form(folder.filePath());
         QVERIFY(!form.start());
-        form.prizeTable().storeEntry(Design, 0, QStringLiteral("cup"));
+        form.prizeTable().storeEntry(Design, 0, cp932(QStringLiteral("cup")));
         form.saveForSession();
         QVERIFY(form.isVisible());
         QCOMPARE(prizeRecord(folder.bytes(), Design, 0), QByteArray("\"cup\",1"));
@@ -82,7 +83,7 @@ private slots:
         Form1 form(folder.filePath());
         const StopSignals stopSignals([&form] { form.closeUnattended(); });
         QVERIFY(!form.start());
-        form.prizeTable().storeEntry(Design, 0, QStringLiteral("signalled"));
+        form.prizeTable().storeEntry(Design, 0, cp932(QStringLiteral("signalled")));
         std::raise(signal);
         QTRY_VERIFY(!form.isVisible());
         QCOMPARE(prizeRecord(folder.bytes(), Design, 0), QByteArray("\"signalled\",1"));

@@ -15,6 +15,7 @@
 #include "prizes/prizetable.h"
 #include "window/form1.h"
 
+#include "cp932.h"
 #include "datafolder.h"
 #include "realmouse.h"
 #include "startedform.h"
@@ -285,9 +286,9 @@ private slots:
         QFETCH(int, design);
         QFETCH(QStringList, list);
 
-        m_form->prizeTable().storeEntry(12, 0, QStringLiteral("Ruby sword"));
-        m_form->prizeTable().storeEntry(12, 1, QStringLiteral("Shield"));
-        m_form->prizeTable().storeEntry(30, 0, QStringLiteral("Cup"));
+        m_form->prizeTable().storeEntry(12, 0, cp932(QStringLiteral("Ruby sword")));
+        m_form->prizeTable().storeEntry(12, 1, cp932(QStringLiteral("Shield")));
+        m_form->prizeTable().storeEntry(30, 0, cp932(QStringLiteral("Cup")));
         if (source == Source::Panel) {
             showFaces({Back, Back, design, Back, Back});
             // The design last pressed in the palette is another one.
