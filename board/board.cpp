@@ -113,7 +113,8 @@ void Board::createPanels(QWidget *form)
         const int column = index % PanelColumns;
         panel->setGeometry(twipsRect(PanelLeft + PanelPitch * column, PanelTop + PanelPitch * row,
                                      PanelSize, PanelSize));
-        panel->setFocusPolicy(Qt::StrongFocus);
+        // Tab reaches a panel; a press does not take the focus from where the user types.
+        panel->setFocusPolicy(Qt::TabFocus);
         connect(panel, &PictureControl::pictureChanged, this, [this, index] { namePanel(index); });
         connect(panel, &PictureControl::mouseDown, this,
                 [this, index](Qt::MouseButton button, QPoint position) {
@@ -141,8 +142,10 @@ void Board::createPalette(QWidget *form)
                 twipsRect(PaletteGrid::Lefts[column], PaletteGrid::Tops[row], CardSize, CardSize));
             card->setAccessibleName(designName(*design));
             card->setAccessibleDescription(QStringLiteral("絵柄 %1").arg(*design));
-            // A click gives a picture the focus; only the tab stop is reached by Tab.
-            card->setFocusPolicy(Qt::ClickFocus);
+            // Only the tab stop is reached by Tab, and the arrow keys move the focus among the
+            // pictures; a press never takes it, so that a design picked for the preview leaves
+            // the focus in the name entry.
+            card->setFocusPolicy(Qt::NoFocus);
             connect(card, &PictureControl::mouseDown, this,
                     [this, design = *design](Qt::MouseButton button, QPoint position) {
                         Card_MouseDown(design, button, position);
@@ -157,9 +160,9 @@ void Board::createPalette(QWidget *form)
 
 void Board::setPaletteTabStop(int design)
 {
-    m_card.at(m_paletteTabStop)->setFocusPolicy(Qt::ClickFocus);
+    m_card.at(m_paletteTabStop)->setFocusPolicy(Qt::NoFocus);
     m_paletteTabStop = design;
-    m_card.at(design)->setFocusPolicy(Qt::StrongFocus);
+    m_card.at(design)->setFocusPolicy(Qt::TabFocus);
 }
 
 void Board::loadPictures(qreal devicePixelRatio)

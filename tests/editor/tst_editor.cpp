@@ -345,6 +345,22 @@ private slots:
         QCOMPARE(prizeRecord(m_folder->bytes(), 14, 1), '"' + bytes + "\",1");
     }
 
+    // The road of a player who records one prize after another: the focus stays in the name entry
+    // while another design is dropped on the preview, so Enter adds the name there.
+    void enterAfterDroppingAnotherDesign_addsToIt()
+    {
+        dropDesignOnPreview(12);
+        click(editor().Command2());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ruby"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        dropDesignOnPreview(13);
+        QCOMPARE(QApplication::focusWidget(), editor().Text1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(m_form->prizeTable().list(12), QStringList {"Ruby"});
+        QCOMPARE(m_form->prizeTable().list(13), QStringList {"Ruby"});
+        QCOMPARE(listItems(), QStringList {"Ruby"});
+    }
+
     // Names from a file of the earlier Windows program: one of 30,000 bytes, one in the
     // NEC-selected row, one holding double quotes. They show at once (the long one cut short, whole
     // in its tooltip), can be counted and removed, and go back to the file byte for byte.

@@ -99,11 +99,10 @@ private slots:
         press(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), board().Pict(0));
 
-        // A picture pressed with the mouse is the last focused too.
+        // A picture pressed with the mouse is where the palette is entered next, though the press
+        // leaves the focus where it was.
         realmouse::click(m_form.get(), centreOf(board().Card(30)));
-        QCOMPARE(QApplication::focusWidget(), board().Card(30));
-        realmouse::click(m_form.get(), centreOf(board().Pict(4)));
-        QCOMPARE(QApplication::focusWidget(), board().Pict(4));
+        QCOMPARE(QApplication::focusWidget(), board().Pict(0));
         tabTo(board().Card(30));
         press(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), board().Pict(0));
@@ -380,16 +379,67 @@ private slots:
         QCOMPARE(grab(marked), unfocused);
     }
 
-    void focusMark_showsAfterArrowKeyInPalettePressedWithMouse()
+    // A press on a palette picture or a panel, with any button, and a drag from one to a panel or
+    // the preview, leave the focus where the user types: the name entry keeps it, so that Enter
+    // adds the name to the design just dropped.
+    void mousePress_leavesTheFocusWhereItWas_data()
     {
-        const QColor mark = board().Card(1)->palette().color(QPalette::Highlight);
-        const QImage unfocused = grab(board().Card(1));
-        realmouse::click(m_form.get(), centreOf(board().Card(0)));
-        QCOMPARE(QApplication::focusWidget(), board().Card(0));
-        QCOMPARE(pixelsOf(grab(board().Card(0)), mark), 0);
-        press(Qt::Key_Right);
-        QCOMPARE(QApplication::focusWidget(), board().Card(1));
-        QVERIFY(pixelsOf(grab(board().Card(1)), mark) > pixelsOf(unfocused, mark));
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<Qt::MouseButton>("button");
+
+        QTest::newRow("palette picture, left") << "card"
+                                               << "" << Qt::LeftButton;
+        QTest::newRow("palette picture, right") << "card"
+                                                << "" << Qt::RightButton;
+        QTest::newRow("panel, left") << "panel"
+                                     << "" << Qt::LeftButton;
+        QTest::newRow("panel, right") << "panel"
+                                      << "" << Qt::RightButton;
+        QTest::newRow("panel, middle") << "panel"
+                                       << "" << Qt::MiddleButton;
+        QTest::newRow("palette picture onto a panel") << "card"
+                                                      << "panel" << Qt::LeftButton;
+        QTest::newRow("panel onto a panel") << "panel"
+                                            << "panel" << Qt::LeftButton;
+        QTest::newRow("palette picture onto the preview") << "card"
+                                                          << "preview" << Qt::LeftButton;
+        QTest::newRow("palette picture onto the preview, right button")
+            << "card"
+            << "preview" << Qt::RightButton;
+        QTest::newRow("panel onto the preview") << "panel"
+                                                << "preview" << Qt::LeftButton;
+    }
+
+    void mousePress_leavesTheFocusWhereItWas()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(Qt::MouseButton, button);
+
+        showFaces({12, 30});
+        realmouse::dragAndDrop(m_form.get(), centreOf(board().Card(12)),
+                               centreOf(editor().Picture2()));
+        realmouse::click(m_form.get(), centreOf(editor().Command2()));
+        QCOMPARE(QApplication::focusWidget(), editor().Text1());
+
+        // Design 30 lies in the palette and on panel 1; panel 3 is face down.
+        const auto control = [this](const QString &name) -> QWidget * {
+            if (name == QLatin1String("card"))
+                return board().Card(30);
+            if (name == QLatin1String("panel"))
+                return board().Pict(1);
+            return editor().Picture2();
+        };
+        const QPoint start = centreOf(control(from));
+        if (to.isEmpty()) {
+            realmouse::click(m_form.get(), start, button);
+        } else {
+            const QPoint end
+                = centreOf(to == QLatin1String("panel") ? board().Pict(3) : control(to));
+            realmouse::dragAndDrop(m_form.get(), start, end, button);
+        }
+        QCOMPARE(QApplication::focusWidget(), editor().Text1());
     }
 
     void focusMark_ofPanelAfterTabIsBandInsideBorder()
