@@ -345,6 +345,43 @@ private slots:
         QCOMPARE(prizeRecord(m_folder->bytes(), 14, 1), '"' + bytes + "\",1");
     }
 
+    // A held Enter repeats the key: the repeats add nothing, each new press adds the name again.
+    // The keys: P a press, R a release, lower case when Qt marks it a repeat, with the time the
+    // window system gives it in milliseconds (0: none, as for keys made by a program).
+    void heldEnter_addsOncePerPress_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("added");
+        QTest::newRow("one press") << "P0 R0" << 1;
+        QTest::newRow("repeats that Qt marks")
+            << "P0 R0" + QStringLiteral(" p0 r0").repeated(20) << 1;
+        QTest::newRow("repeats that Qt marks, then a new press")
+            << "P0 R0" + QStringLiteral(" p0 r0").repeated(20) + " P0 R0" << 2;
+        QTest::newRow("presses while the key is down") << "P0 P0 P0 R0" << 1;
+        QTest::newRow("presses at the moment of a release, as repeats on X come")
+            << "P1000 R1500 P1500 R1540 P1541 R1580 P1580 R1700" << 1;
+        QTest::newRow("two quick presses") << "P1000 R1060 P1120 R1180" << 2;
+    }
+
+    void heldEnter_addsOncePerPress()
+    {
+        QFETCH(QString, keys);
+        QFETCH(int, added);
+        dropDesignOnPreview(15);
+        click(editor().Command2());
+        QTest::keyClicks(editor().Text1(), QStringLiteral("cup"));
+        const QStringList events = keys.split(QLatin1Char(' '));
+        for (const QString &key : events) {
+            const bool press = key.startsWith(QLatin1Char('P')) || key.startsWith(QLatin1Char('p'));
+            QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Return,
+                            Qt::NoModifier, QStringLiteral("\r"), key.at(0).isLower());
+            event.setTimestamp(key.mid(1).toULongLong());
+            QApplication::sendEvent(QApplication::focusWidget(), &event);
+        }
+        QCOMPARE(m_form->prizeTable().list(15), QStringList(added, QStringLiteral("cup")));
+        QCOMPARE(undoStack().count(), added);
+    }
+
     // The road of a player who records one prize after another: the focus stays in the name entry
     // while another design is dropped on the preview, so Enter adds the name there.
     void enterAfterDroppingAnotherDesign_addsToIt()
