@@ -1,8 +1,10 @@
 #include "board/board.h"
 
+#include "board/boardnotes.h"
 #include "board/designnames.h"
 #include "board/palettegrid.h"
 #include "board/pictures.h"
+#include "engine/accessibility.h"
 #include "engine/commandbutton.h"
 #include "engine/fonts.h"
 #include "engine/frame.h"
@@ -241,9 +243,10 @@ QString Board::pictureName(const QPixmap &picture) const
 
 void Board::namePanel(int index)
 {
-    m_pict.at(index)->setAccessibleName(QStringLiteral("パネル %1: %2")
-                                            .arg(index + 1)
-                                            .arg(pictureName(m_pict.at(index)->picture())));
+    renameAccessible(m_pict.at(index),
+                     QStringLiteral("パネル %1: %2")
+                         .arg(index + 1)
+                         .arg(pictureName(m_pict.at(index)->picture())));
 }
 
 void Board::TurnAllOver()
@@ -268,7 +271,7 @@ void Board::Card_KeyDown(int index, QKeyCombination key)
 {
     if (Hand::isTakeKey(key)) {
         m_currentDesign = static_cast<quint8>(index);
-        m_hand.take(m_card.at(index));
+        takeIntoHand(m_card.at(index));
         return;
     }
     const auto move = paletteMove(key);
@@ -297,11 +300,23 @@ void Board::Pict_MouseDown(int index, Qt::MouseButton button, QPoint position)
 void Board::Pict_KeyDown(int index, QKeyCombination key)
 {
     if (Hand::isTakeKey(key))
-        m_hand.take(ownerOf(m_faces.at(index)));
+        takeIntoHand(ownerOf(m_faces.at(index)));
     else if (Hand::isPutKey(key))
         m_hand.putOn(m_pict.at(index));
     else if (isPlain(key, Qt::Key_Delete))
         turnFaceDown(index);
+}
+
+void Board::takeIntoHand(PictureControl *owner)
+{
+    m_hand.take(owner);
+    emit noticeWanted(handHoldsNote(pictureName(owner->picture())));
+}
+
+void Board::emptyHand()
+{
+    if (const PictureControl *held = m_hand.letGo())
+        emit noticeWanted(handEmptiedNote(pictureName(held->picture())));
 }
 
 void Board::turnFaceDown(int index)

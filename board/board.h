@@ -33,8 +33,10 @@ class StretchedImage;
 // arrow keys, Home and End move among its pictures (palettegrid.h). Ctrl+C on a palette picture
 // takes it into the hand given and picks its design, as a press does; on a panel it takes the
 // picture the panel shows then (the palette's picture of its design, or the back picture), which
-// stays in the hand when the panel changes later. Ctrl+V on a panel drops what the hand holds
-// there, and Delete turns it face down, as the right button does.
+// stays in the hand when the panel changes later; the help label then says what the hand holds
+// ("「剣」を持っています。Ctrl+V で置けます"). Ctrl+V on a panel drops what the hand holds there,
+// and Delete turns it face down, as the right button does. emptyHand() lets go of what the hand
+// holds and says so.
 class Board : public QObject
 {
     Q_OBJECT
@@ -84,12 +86,21 @@ public:
     void Pict_KeyDown(int index, QKeyCombination key);
     void Pict_DragDrop(int index, PictureControl *source);
 
+    // Empties the hand, and says what it held; with nothing in the hand, does nothing.
+    void emptyHand();
+
+signals:
+    // The help label is to show a note of the moment: what the hand holds.
+    void noticeWanted(const QString &notice);
+
 private:
     void createPanels(QWidget *form);
     void createPalette(QWidget *form);
     // Makes a palette picture the palette's one tab stop.
     void setPaletteTabStop(int design);
     void turnFaceDown(int index);
+    // Ctrl+C: takes the control that owns a picture into the hand.
+    void takeIntoHand(PictureControl *owner);
     // The control that owns the picture of a face: a palette picture, or Picture1 for the back.
     PictureControl *ownerOf(int face) const;
     QPixmap pictureOf(int face) const;

@@ -46,6 +46,11 @@ QString removalUndoableNote()
     return QStringLiteral("消去しました。Ctrl+Z キーで元に戻せます");
 }
 
+QString prizeAddedNote(const QString &name)
+{
+    return QStringLiteral("「%1」を追加しました").arg(name);
+}
+
 QStringList editorNotes()
 {
     using Verdict = NameCheck::Verdict;

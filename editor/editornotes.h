@@ -15,8 +15,11 @@ QString listFullNote();
 QString noPrizeDesignShownNote();
 QString removalUndoableNote();
 
-// Every note above: a refusal for each reason, one for a character the file cannot keep in each
-// width it may take, and the longest length a name can have.
+// What screen readers hear when a prize named name was added; the help label does not show it.
+QString prizeAddedNote(const QString &name);
+
+// Every note above that the help label shows: a refusal for each reason, one for a character the
+// file cannot keep in each width it may take, and the longest length a name can have.
 QStringList editorNotes();
 
 } // namespace tessaron

@@ -23,6 +23,7 @@ void PrizeEditor::AddPrize::redo()
         m_editor.showAddedEntry(m_slot);
     else
         m_editor.showEntry(m_design, m_slot);
+    m_editor.announceAdded(m_name);
 }
 
 void PrizeEditor::AddPrize::undo()

@@ -4,6 +4,7 @@
 #include "board/designnames.h"
 #include "editor/editornotes.h"
 #include "editor/prizecommands.h"
+#include "engine/accessibility.h"
 #include "engine/commandbutton.h"
 #include "engine/fonts.h"
 #include "engine/formstyle.h"
@@ -128,19 +129,24 @@ void PrizeEditor::createControls()
     m_text1->setText(QStringLiteral("景品名を入力"));
     m_text1->setEnabled(false);
     m_text1->setAccessibleName(QStringLiteral("景品名"));
+
+    m_addedNotice = new NoticeLabel(QString(), this);
+    m_addedNotice->hide();
 }
 
 void PrizeEditor::namePreview()
 {
-    m_picture2->setAccessibleName(
+    renameAccessible(
+        m_picture2,
         QStringLiteral("プレビュー: %1").arg(m_board.pictureName(m_picture2->picture())));
 }
 
 void PrizeEditor::nameList()
 {
-    m_list1->setAccessibleName(
-        m_shownDesign ? QStringLiteral("%1の景品リスト").arg(designName(*m_shownDesign))
-                      : QStringLiteral("景品リスト"));
+    renameAccessible(m_list1,
+                     m_shownDesign
+                         ? QStringLiteral("%1の景品リスト").arg(designName(*m_shownDesign))
+                         : QStringLiteral("景品リスト"));
 }
 
 void PrizeEditor::ShowPrizeList(int design)
@@ -202,6 +208,12 @@ void PrizeEditor::showAddedEntry(int slot)
     m_list1->scrollToItem(m_list1->item(slot));
 }
 
+void PrizeEditor::announceAdded(const QString &name)
+{
+    m_addedNotice->announce(prizeAddedNote(name));
+    emit prizeAdded();
+}
+
 std::optional<int> PrizeEditor::selectedEntry() const
 {
     const int row = m_list1->selectedRow();
@@ -256,18 +268,18 @@ bool PrizeEditor::Text1_KeyPress(int keyAscii)
     if (keyAscii != EnterKey)
         return false;
     if (!m_shownDesign) {
-        emit noticeWanted(noPrizeDesignShownNote());
+        emit refusalWanted(noPrizeDesignShownNote());
         return true;
     }
     // The new entry goes after the last one, so it never takes a named slot.
     const int slot = m_table.entryCount(*m_shownDesign);
     if (slot > PrizeTable::LastSlot) {
-        emit noticeWanted(listFullNote());
+        emit refusalWanted(listFullNote());
         return true;
     }
     const NameCheck check = checkName(m_text1->text());
     if (!check.keepable()) {
-        emit noticeWanted(nameRefusalNote(check));
+        emit refusalWanted(nameRefusalNote(check));
         return true;
     }
     m_undoStack.push(new AddPrize(*this, *m_shownDesign, slot, check.bytes));

@@ -15,6 +15,7 @@ class Hand;
 class Label;
 class ListBox;
 class ManualDrag;
+class NoticeLabel;
 class PictureBox;
 class PictureControl;
 class PrizeTable;
@@ -39,7 +40,9 @@ class UpDown;
 //
 // Screen readers hear the preview by what it shows ("プレビュー: 剣", "プレビュー: 空"), the list
 // by the design whose list it is ("剣の景品リスト"), the count labelled by 獲得数 and the spinner
-// and the name entry by what they hold.
+// and the name entry by what they hold. A prize added is announced to them wherever the focus is
+// ("「ABC」を追加しました"), by a notification of the frame that shows nothing on screen: the help
+// label keeps its text, and the list shows the new entry.
 //
 // Ctrl+V on the preview drops there what the hand holds (engine/hand.h), as a drop with the mouse.
 class PrizeEditor : public Frame
@@ -91,8 +94,13 @@ public:
 signals:
     // The help label is to show the window's help text of this number.
     void helpTextWanted(int text);
-    // The help label is to show a note of the moment, such as why a name was refused.
+    // The help label is to show a note of the moment, such as that a removal can be undone.
     void noticeWanted(const QString &notice);
+    // The help label is to show why Enter added nothing, such as a name the file cannot keep,
+    // until a prize is added.
+    void refusalWanted(const QString &refusal);
+    // A prize was added to the list shown, by Enter or by a redo.
+    void prizeAdded();
     // The prize table has changed: an entry was added, counted or removed, or such a change
     // was undone or redone.
     void prizeTableChanged();
@@ -108,6 +116,7 @@ private:
     void fillList(bool keepScroll);
     void appendItem(int slot);
     void showAddedEntry(int slot);
+    void announceAdded(const QString &name);
     std::optional<int> selectedEntry() const;
     void selectEntry(std::optional<int> entry);
     void showCount();
@@ -130,6 +139,7 @@ private:
     UpDown *m_upDown1 = nullptr; // UpDown1: the spinner that changes the selected prize's count
     CommandButton *m_command2 = nullptr; // Command2: the new-prize button
     TextBox *m_text1 = nullptr; // Text1: the name entry for a new prize
+    NoticeLabel *m_addedNotice = nullptr; // for screen readers alone: the prize last added
 };
 
 } // namespace tessaron

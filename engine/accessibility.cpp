@@ -105,4 +105,10 @@ void installAccessibleControls()
     Q_UNUSED(installed);
 }
 
+void renameAccessible(QWidget *control, const QString &name)
+{
+    if (control->accessibleName() != name)
+        control->setAccessibleName(name);
+}
+
 } // namespace tessaron

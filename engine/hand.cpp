@@ -16,6 +16,13 @@ void Hand::take(PictureControl *source)
     m_held = source;
 }
 
+PictureControl *Hand::letGo()
+{
+    PictureControl *held = m_held;
+    m_held.clear();
+    return held;
+}
+
 bool Hand::putOn(QWidget *target) const
 {
     return m_held && m_drag.dropOn(target, m_held);

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <optional>
+
 namespace tessaron {
 
 namespace {
@@ -23,6 +25,26 @@ public:
         return QSize(1, QStyledItemDelegate::sizeHint(option, index).height());
     }
 };
+
+// The row a key selects in a list of `count` items with none selected: the first or the last for
+// the keys that move the selection, on the main keys or the keypad; none for any other key.
+std::optional<int> rowSelectedFromNone(const QKeyEvent *event, int count)
+{
+    if (count == 0 || (event->modifiers() & ~Qt::KeypadModifier))
+        return std::nullopt;
+    switch (event->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+        return 0;
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+    case Qt::Key_End:
+        return count - 1;
+    default:
+        return std::nullopt;
+    }
+}
 
 } // namespace
 
@@ -43,7 +65,7 @@ int ListBox::selectedRow() const
 
 void ListBox::mousePressEvent(QMouseEvent *event)
 {
-    if (!itemAt(event->position().toPoint())) {
+    if (event->button() != Qt::LeftButton || !itemAt(event->position().toPoint())) {
         setFocus(Qt::MouseFocusReason);
         event->accept();
         return;
@@ -63,6 +85,15 @@ void ListBox::mouseDoubleClickEvent(QMouseEvent *event)
 void ListBox::keyPressEvent(QKeyEvent *event)
 {
     emit keyDown(event->key());
+    // Qt would move from the current item, which it sets without selecting it when Tab enters the
+    // box: Down would pass over the first item, and with one item select nothing.
+    if (selectedRow() < 0) {
+        if (const auto row = rowSelectedFromNone(event, count())) {
+            setCurrentRow(*row, QItemSelectionModel::ClearAndSelect);
+            event->accept();
+            return;
+        }
+    }
     QListWidget::keyPressEvent(event);
 }
 

@@ -62,6 +62,8 @@ QVariant PrizeListModel::data(const QModelIndex &index, int role) const
             return int(shown.count);
         }
         break;
+    case Qt::AccessibleTextRole:
+        return rowText(shown);
     case Qt::ToolTipRole:
         // A long name is elided in its column.
         if (index.column() == NameColumn)
@@ -95,6 +97,14 @@ QVariant PrizeListModel::headerData(int section, Qt::Orientation orientation, in
         return QStringLiteral("獲得数");
     }
     return {};
+}
+
+QString PrizeListModel::rowText(const NamedPrize &prize) const
+{
+    // One arg() for all: a name may hold a "%1" of its own.
+    return QStringLiteral("%1、%2、%3 %4")
+        .arg(designName(prize.design), prize.name,
+             headerData(CountColumn, Qt::Horizontal).toString(), QString::number(prize.count));
 }
 
 QIcon PrizeListModel::picture(int design) const

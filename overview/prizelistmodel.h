@@ -12,7 +12,10 @@ namespace tessaron {
 
 // Every named prize of the prize table, one row each, design by design and slot by slot: the
 // design (its picture and Japanese name), the prize name and its count. A long name shows its start
-// (startOf), elided in its column, and whole in its tooltip.
+// (startOf), elided in its column, and whole in its tooltip. Screen readers hear a row whole,
+// whichever of its cells has the focus: "剣、Ruby sword、獲得数 3"; the focus stays in the column
+// where it was as it moves up and down, and a cell of its own would say only the design (剣, 剣,
+// …).
 //
 // The table changes under the model only through the window's editor, which says so; refresh()
 // then compares the rows with the table and reports what changed as rows inserted, removed or
@@ -45,6 +48,7 @@ public:
 
 private:
     QIcon picture(int design) const;
+    QString rowText(const NamedPrize &prize) const;
 
     const PrizeTable &m_table;
     QList<NamedPrize> m_prizes;

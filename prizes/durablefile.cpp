@@ -8,11 +8,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
+#include <vector>
 
 namespace tessaron {
 

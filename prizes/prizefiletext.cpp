@@ -18,7 +18,9 @@ PrizeFileText::PrizeFileText(const PrizeTable &table)
     };
     std::vector<std::variant<Stretch, QByteArrayView>> parts;
     parts.reserve(3 * PrizeTable::RecordCount);
-    const auto frame = [this, &parts](qsizetype from) { parts.push_back(Stretch {from, m_frames.size()}); };
+    const auto frame = [this, &parts](qsizetype from) {
+        parts.push_back(Stretch {from, m_frames.size()});
+    };
     for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design) {
         for (int slot = 0; slot < PrizeTable::SlotCount; ++slot) {
             const QByteArrayView name = m_table.nameBytes(design, slot);
@@ -38,7 +40,8 @@ PrizeFileText::PrizeFileText(const PrizeTable &table)
     m_pieces.reserve(parts.size());
     for (const auto &part : parts) {
         if (const auto *stretch = std::get_if<Stretch>(&part))
-            m_pieces.push_back(QByteArrayView(m_frames).sliced(stretch->from, stretch->to - stretch->from));
+            m_pieces.push_back(
+                QByteArrayView(m_frames).sliced(stretch->from, stretch->to - stretch->from));
         else
             m_pieces.push_back(std::get<QByteArrayView>(part));
     }

@@ -17,6 +17,7 @@
 #include "engine/twips.h"
 #include "engine/undokeys.h"
 #include "engine/updown.h"
+#include "engine/windowplacement.h"
 #include "overview/prizeoverview.h"
 #include "prizes/sessionnotes.h"
 #include "window/autosave.h"
@@ -59,11 +60,16 @@ Form1::Form1(const QString &prizeFilePath, QWidget *parent)
     m_hand = std::make_unique<Hand>(*m_drag);
     m_board = new Board(this, *m_drag, *m_hand, m_undoStack);
     createHelpFrame();
+    connect(m_board, &Board::noticeWanted, this,
+            [this](const QString &notice) { m_help->showNotice(notice); });
 
     m_frame2 = new PrizeEditor(*m_drag, *m_hand, *m_board, m_prizeTable, m_undoStack, this);
     connect(m_frame2, &PrizeEditor::helpTextWanted, this, [this](int text) { m_help->show(text); });
     connect(m_frame2, &PrizeEditor::noticeWanted, this,
             [this](const QString &notice) { m_help->showNotice(notice); });
+    connect(m_frame2, &PrizeEditor::refusalWanted, this,
+            [this](const QString &refusal) { m_help->showRefusal(refusal); });
+    connect(m_frame2, &PrizeEditor::prizeAdded, this, [this] { m_help->withdrawRefusal(); });
 
     m_autoSave = new AutoSave(this);
     connect(m_frame2, &PrizeEditor::prizeTableChanged, m_autoSave, &AutoSave::changed);
@@ -71,6 +77,7 @@ Form1::Form1(const QString &prizeFilePath, QWidget *parent)
 
     orderTabStops();
     createUndoKeys();
+    createEmptyHandKey();
     createOverviewKey();
 
     // A logout ends the program without closing its window, once the session manager has had the
@@ -107,6 +114,15 @@ void Form1::createUndoKeys()
     addAction(redo);
 }
 
+void Form1::createEmptyHandKey()
+{
+    // Wherever the focus is: the hand is the whole window's.
+    auto *emptyHand = new QAction(this);
+    emptyHand->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(emptyHand, &QAction::triggered, m_board, &Board::emptyHand);
+    addAction(emptyHand);
+}
+
 void Form1::createOverviewKey()
 {
     auto *open = new QAction(QStringLiteral("景品一覧を開く"), this);
@@ -127,6 +143,10 @@ void Form1::openOverview()
                 &PrizeOverview::tableChanged);
         connect(m_overview.get(), &PrizeOverview::prizeChosen, this, &Form1::showChosenPrize);
     }
+    // Beside this window, each time it opens, wherever this one stands by then; brought back
+    // while open, it stays where the user has it.
+    if (!m_overview->isVisible())
+        moveBeside(m_overview.get(), this);
     m_overview->open();
 }
 
@@ -165,6 +185,11 @@ void Form1::createHelpFrame()
     m_label1->setWordWrap(true);
     m_help = std::make_unique<HelpMessages>(m_label1);
     connect(m_label1, &Label::clicked, this, [this] { m_help->Label1_Click(); });
+    // The keyboard's click on the help label, wherever the focus is: the label takes no focus.
+    auto *nextHint = new QAction(this);
+    nextHint->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(nextHint, &QAction::triggered, this, [this] { m_help->Label1_Click(); });
+    addAction(nextHint);
 }
 
 std::optional<QString> Form1::start()

@@ -67,9 +67,9 @@ public:
     // Whether a stop signal is closing the window.
     bool closingUnattended() const { return m_closingUnattended; }
 
-    // Opens the overview of every prize list (景品一覧), or brings it to the front with the focus
-    // in its search: Ctrl+F, or the context menu of the prize data frame. It is made when it is
-    // first opened and closes with this window.
+    // Opens the overview of every prize list (景品一覧) beside this window (placeBeside), or brings
+    // it to the front with the focus in its search: Ctrl+F, or the context menu of the prize data
+    // frame. It is made when it is first opened and closes with this window.
     void openOverview();
     PrizeOverview *overview() const { return m_overview.get(); }
 
@@ -92,6 +92,7 @@ protected:
 private:
     void createHelpFrame();
     void createUndoKeys();
+    void createEmptyHandKey();
     void createOverviewKey();
     void showChosenPrize(int design, int slot);
     void bringToFront();

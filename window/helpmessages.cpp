@@ -1,9 +1,12 @@
 #include "window/helpmessages.h"
 
+#include "board/boardnotes.h"
 #include "editor/editornotes.h"
 #include "editor/prizeeditor.h"
 #include "engine/label.h"
 #include "prizes/sessionnotes.h"
+
+#include <utility>
 
 namespace tessaron {
 
@@ -37,12 +40,26 @@ void HelpMessages::show(int index)
 
 void HelpMessages::showNotice(const QString &notice)
 {
-    m_label1->announce(notice);
+    announce(notice);
+}
+
+void HelpMessages::showRefusal(const QString &refusal)
+{
+    // A refusal after a refusal covers what the first one covered.
+    const QString covered = m_coveredByRefusal.value_or(m_label1->text());
+    announce(refusal);
+    m_coveredByRefusal = covered;
+}
+
+void HelpMessages::withdrawRefusal()
+{
+    if (m_coveredByRefusal)
+        m_label1->setText(*std::exchange(m_coveredByRefusal, std::nullopt));
 }
 
 QStringList HelpMessages::notes()
 {
-    return editorNotes() + sessionNotes();
+    return boardNotes() + editorNotes() + sessionNotes();
 }
 
 void HelpMessages::Label1_Click()
@@ -55,7 +72,13 @@ void HelpMessages::Label1_Click()
 
 void HelpMessages::showIndex(quint8 index)
 {
-    m_label1->announce(m_helpText.at(index));
+    announce(m_helpText.at(index));
+}
+
+void HelpMessages::announce(const QString &text)
+{
+    m_coveredByRefusal.reset();
+    m_label1->announce(text);
 }
 
 } // namespace tessaron

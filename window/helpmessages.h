@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 namespace tessaron {
 
@@ -28,8 +29,16 @@ public:
     void start();
     // Shows help text `index` (1 to 7) without moving the cycle.
     void show(int index);
-    // A message of the moment (why an entry was refused, say) in the help label; the cycle stays.
+    // A message of the moment (a removal that can be undone, say) in the help label; the cycle
+    // stays.
     void showNotice(const QString &notice);
+    // Why the user's action was refused (a name the file cannot keep, say): a message of the
+    // moment that stands until the action goes through. withdrawRefusal() then shows again, without
+    // announcing it anew, what the label showed before: the help text, or the message it covered.
+    // Refusals that follow one another cover the same text; any other text the label shows ends
+    // the refusal.
+    void showRefusal(const QString &refusal);
+    void withdrawRefusal();
     void Label1_Click();
 
     QString HelpText(int index) const { return m_helpText.at(index); }
@@ -40,8 +49,11 @@ public:
 
 private:
     void showIndex(quint8 index);
+    void announce(const QString &text);
 
     NoticeLabel *m_label1;
+    // What the refusal the label shows covers; none when it shows no refusal.
+    std::optional<QString> m_coveredByRefusal;
     std::array<QString, 11> m_helpText;
     quint8 m_helpIndex = 0;
 };

@@ -5,9 +5,11 @@ controls.
 
 Every check prints "ok - ..." when it holds; the first that fails ends the test with "FAIL: ..."."""
 
+import re
 import subprocess
 import sys
 import time
+from pathlib import Path
 
 import pyatspi
 from gi.repository import GLib
@@ -40,6 +42,12 @@ def design_names(assets):
             fields = line.split("\t")
             names[int(fields[0])] = fields[-1]
     return names
+
+
+def help_texts():
+    """The help texts and notes by their names in the tests' support header (DragFromPalette)."""
+    header = Path(__file__).parent.parent / "support" / "helptexts.h"
+    return dict(re.findall(r'(\w+)\s*=\s*QStringLiteral\(\s*"([^"]*)"\)', header.read_text()))
 
 
 def pump(seconds):
@@ -165,6 +173,13 @@ class Events:
     def clear(self):
         pump(0.2)
         self.seen.clear()
+
+    def names_heard(self, event_type, role, prefix=""):
+        """The names of the sources of that role whose events of that type were heard so far, in
+        order, of those that begin with the prefix; after a pause for late ones."""
+        pump(0.5)
+        return [name for (heard, source_role, name, _) in self.seen
+                if heard == event_type and source_role == role and name.startswith(prefix)]
 
     def wait_for(self, what, event_type, role, name, detail1=None, seconds=5):
         """Waits for an event of that type from a source of that role and name; fails naming what

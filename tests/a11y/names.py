@@ -10,16 +10,10 @@ from pathlib import Path
 import pyatspi
 
 from atspitest import (PANELS_FACE_DOWN, Events, application, check, click, design_names, drag,
-                       extents, find, has_state, main_window, name_of, ok, related)
+                       extents, find, has_state, help_texts, main_window, name_of, ok, related)
 
 assets = Path(sys.argv[1])
 origin = (int(sys.argv[2]), int(sys.argv[3]))
-
-
-def help_texts():
-    """The help texts by their names in the tests' support header."""
-    header = Path(__file__).parent.parent / "support" / "helptexts.h"
-    return dict(re.findall(r'(\w+)\s*=\s*QStringLiteral\(\s*"([^"]*)"\)', header.read_text()))
 
 
 NAME_CHANGED = "object:property-change:accessible-name"
@@ -82,18 +76,32 @@ events.wait_for("a click on the help label", NAME_CHANGED, "notification",
                 helps["DragBetweenPanels"])
 ok("a click on the help label announces the next text: the notification shows anew with it")
 
+
+
+def panels_renamed(what, *renamed):
+    """Checks that the panels whose names changed, and those alone, were heard: one event each."""
+    heard = events.names_heard(NAME_CHANGED, "image", "パネル")
+    check(heard == list(renamed), f"{what}: the panels heard are not {list(renamed)}", f"{heard}")
+
+
 sword = find(palette, "image", names[12])
+events.clear()
 drag(sword, panels[6])
 events.wait_for("剣 dropped on パネル 7", NAME_CHANGED, "image", "パネル 7: 剣")
-ok("剣 dropped on the seventh panel: it is パネル 7: 剣")
+panels_renamed("剣 dropped on パネル 7", "パネル 7: 剣")
+ok("剣 dropped on the seventh panel: it is パネル 7: 剣, and no other panel is heard")
 
+events.clear()
 drag(panels[6], panels[13])
 events.wait_for("パネル 7 dropped on パネル 14", NAME_CHANGED, "image", "パネル 14: 剣")
-ok("the seventh panel copied onto the fourteenth: パネル 14: 剣")
+panels_renamed("パネル 7 dropped on パネル 14", "パネル 14: 剣")
+ok("the seventh panel copied onto the fourteenth: パネル 14: 剣, the only panel heard")
 
+events.clear()
 click(panels[6], 3)
 events.wait_for("a right click on パネル 7", NAME_CHANGED, "image", "パネル 7: 裏")
-ok("a right click turns the seventh panel face down: パネル 7: 裏")
+panels_renamed("a right click on パネル 7", "パネル 7: 裏")
+ok("a right click turns the seventh panel face down: パネル 7: 裏, the only panel heard")
 
 drag(panels[13], preview)
 events.wait_for("パネル 14 dropped on the preview", NAME_CHANGED, "image", "プレビュー: 剣")
@@ -109,7 +117,11 @@ find(prize_data, "label", "3")
 events.wait_for("a click on the prize ABC", SHOWN, "notification", helps["DoubleClickRemoves"], 1)
 ok("the prize ABC picked: the spinner carries its count 3, and the help label announces its note")
 
+drag(sword, panels[0])
+events.wait_for("剣 dropped on パネル 1", NAME_CHANGED, "image", "パネル 1: 剣")
+events.clear()
 click(find(window, "push button", "すべて裏返す"))
 events.wait_for("すべて裏返す", NAME_CHANGED, "image", "パネル 14: 裏")
+panels_renamed("すべて裏返す", "パネル 1: 裏", "パネル 14: 裏")
 find(window, "image", "パネル 14: 裏")
-ok("すべて裏返す turns every panel face down: パネル 14: 裏")
+ok("すべて裏返す turns every panel face down: パネル 1 and 14, the face-up ones, are heard: 裏")

@@ -11,13 +11,15 @@ from atspitest import (Events, application, centre, check, click, find, find_all
 
 NAME_CHANGED = "object:property-change:accessible-name"
 SHOWN = "object:state-changed:showing"
-ALL_ROWS = [("剣", "Ruby sword", "3"), ("金メダル", "ガム", "2"), ("金メダル", "ｶﾞﾑ", "4")]
+FOCUSED = "object:state-changed:focused"
+# Each row as a screen reader reads it, whichever of its cells has the focus.
+ALL_ROWS = ["剣、Ruby sword、獲得数 3", "金メダル、ガム、獲得数 2", "金メダル、ｶﾞﾑ、獲得数 4"]
 
 app = application()
 main = main_window(app)
 prize_data = find(main, "panel", "景品データ")
 spinner = find(prize_data, "spin button", "獲得数")
-events = Events(NAME_CHANGED, SHOWN)
+events = Events(NAME_CHANGED, SHOWN, FOCUSED)
 
 
 def shown_overviews():
@@ -34,11 +36,15 @@ def focused(accessible):
 
 
 def rows(table):
-    """The table's rows as screen readers read them: the text of each cell."""
+    """The table's rows as screen readers read them: a row's text, which every cell of it reads,
+    or the texts of its cells where they differ."""
     table.clear_cache()
     cells = table.queryTable()
-    return [tuple(name_of(cells.getAccessibleAt(row, column)) for column in range(cells.nColumns))
-            for row in range(cells.nRows)]
+    read = []
+    for row in range(cells.nRows):
+        texts = {name_of(cells.getAccessibleAt(row, column)) for column in range(cells.nColumns)}
+        read.append(texts.pop() if len(texts) == 1 else texts)
+    return read
 
 
 def press(*keys):
@@ -61,11 +67,12 @@ wait_until("the overview is not the active window with the focus in its search",
 ok("Ctrl+F opens the window 景品一覧 with the focus in the search 景品の検索")
 
 table = find(overview, "table", "景品一覧表")
-check(rows(table) == ALL_ROWS, "the table 景品一覧表 does not list the three prizes",
+check(rows(table) == ALL_ROWS, "the table 景品一覧表 does not list the three prizes, each row read whole",
       f"{rows(table)}")
 find(overview, "notification", "3 件　獲得数の合計 9")
 find(overview, "push button", "CSV に書き出す…")
-ok("the table 景品一覧表 lists design, prize and count; the totals read 3 件　獲得数の合計 9")
+ok("the table 景品一覧表 lists the prizes, each cell read as its whole row: design, prize and "
+   "count; the totals read 3 件　獲得数の合計 9")
 
 events.clear()
 xdotool("type", "ｶﾞ")
@@ -73,9 +80,15 @@ events.wait_for("typing ｶﾞ", SHOWN, "notification", "2 件　獲得数の合
 check(rows(table) == ALL_ROWS[1:], "ｶﾞ does not find ガム and ｶﾞﾑ alone", f"{rows(table)}")
 ok("typing ｶﾞ narrows the table to ガム and ｶﾞﾑ; the totals 2 件　獲得数の合計 6 are announced")
 
+events.clear()
 press("Tab")
-wait_until("Tab did not move the focus to the table", lambda: focused(table))
+events.wait_for("Tab to the table", FOCUSED, "table cell", ALL_ROWS[1], 1)
 press("Down")
+events.wait_for("Down in the table", FOCUSED, "table cell", ALL_ROWS[2], 1)
+press("Right")
+events.wait_for("Right in the table", FOCUSED, "table cell", ALL_ROWS[2], 1)
+ok("Tab and Down in the table: the screen reader hears each row whole, "
+   "金メダル、ｶﾞﾑ、獲得数 4, in any column")
 press("Return")
 wait_until("Enter on ｶﾞﾑ did not bring the main window forward", lambda: active(main))
 prize_list = find(prize_data, "list", "金メダルの景品リスト")

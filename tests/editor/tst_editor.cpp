@@ -49,6 +49,24 @@ enum Arrow { Up, Down };
 
 const QString Gap = QStringLiteral("（空き）");
 
+// While it lives, a popup menu closes as soon as it opens, as the user would close it: a right
+// press opens the prize data frame's context menu, and waits until it closes.
+class MenusClosed
+{
+public:
+    MenusClosed()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (QWidget *menu = QApplication::activePopupWidget())
+                menu->close();
+        });
+        m_timer.start(10);
+    }
+
+private:
+    QTimer m_timer;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Arrow)
@@ -282,6 +300,58 @@ private slots:
         // Named at last, the entry takes the next slot: no gap was left behind.
         addName(QStringLiteral("second"));
         QCOMPARE(m_form->prizeTable().list(11), (QStringList {"first", "second"}));
+    }
+
+    void refusal_givesWayAtNextAdd_data()
+    {
+        QTest::addColumn<QString>("before"); // what showed the help label's text before the refusal
+        QTest::addColumn<QStringList>("refused"); // the names refused, one after another
+        QTest::addColumn<bool>("removalAfter"); // an entry removed after the refusals
+        QTest::addColumn<QString>("shown"); // by the help label after the next add
+
+        const QStringList empty {QString()};
+        QTest::newRow("the new-prize button") << "button" << empty << false << TypeNewPrize;
+        QTest::newRow("a prize clicked") << "prize" << empty << false << DoubleClickRemoves;
+        QTest::newRow("the help label clicked") << "help" << empty << false << DragBetweenPanels;
+        QTest::newRow("two refusals cover the same text")
+            << "button" << QStringList {QString(), QStringLiteral("7\"sword")} << false
+            << TypeNewPrize;
+        QTest::newRow("a note after the refusal stays")
+            << "button" << empty << true << RemovalUndoable;
+    }
+
+    // A refusal stands while the user puts the name right, and goes at the add: the label shows
+    // what it showed before, not the refusal of a name that is now in the list.
+    void refusal_givesWayAtNextAdd()
+    {
+        QFETCH(QString, before);
+        QFETCH(QStringList, refused);
+        QFETCH(bool, removalAfter);
+        QFETCH(QString, shown);
+
+        seedList(19, {"cake", "pie"});
+        dropDesignOnPreview(19);
+        click(editor().Command2());
+        if (before == "prize") {
+            clickItem(0);
+            click(editor().Text1());
+        } else if (before == "help") {
+            click(m_form->Label1());
+        }
+        for (const QString &name : refused) {
+            editor().Text1()->setText(name);
+            QTest::keyClick(editor().Text1(), Qt::Key_Return);
+            QVERIFY(m_form->Label1()->text() != shown);
+        }
+        if (removalAfter)
+            doubleClickItem(1);
+        editor().Text1()->setText(QStringLiteral("tart"));
+        QTest::keyClick(editor().Text1(), Qt::Key_Return);
+        QCOMPARE(listItems().last(), QStringLiteral("tart"));
+        QCOMPARE(m_form->Label1()->text(), shown);
+        // Another add leaves it as it is.
+        QTest::keyClick(editor().Text1(), Qt::Key_Return);
+        QCOMPARE(m_form->Label1()->text(), shown);
     }
 
     void longestName_isKeptShownAndLoadsBack()
@@ -539,13 +609,7 @@ private slots:
         if (how == "left") {
             QTest::mouseDClick(window, Qt::LeftButton, {}, itemPoint(1));
         } else if (how == "right") {
-            // A right press opens the frame's context menu, which the user closes.
-            QTimer closeMenu;
-            connect(&closeMenu, &QTimer::timeout, [] {
-                if (QWidget *menu = QApplication::activePopupWidget())
-                    menu->close();
-            });
-            closeMenu.start(10);
+            const MenusClosed menusClosed;
             QTest::mouseClick(window, Qt::RightButton, {}, itemPoint(1));
             QTest::mouseDClick(window, Qt::RightButton, {}, itemPoint(1));
         } else if (how == "middle") {
@@ -583,6 +647,46 @@ private slots:
         // Another Delete finds nothing selected.
         QTest::keyClick(editor().List1(), Qt::Key_Delete);
         QCOMPARE(listItems(), (QStringList {"one", "three"}));
+    }
+
+    void click_selectsWithLeftButtonOnly_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<int>("before"); // the entry selected before the click on entry 1, or -1
+        QTest::addColumn<int>("after");
+        QTest::newRow("left, nothing selected") << Qt::LeftButton << -1 << 1;
+        QTest::newRow("left, another entry selected") << Qt::LeftButton << 0 << 1;
+        QTest::newRow("right, nothing selected") << Qt::RightButton << -1 << -1;
+        QTest::newRow("right, another entry selected") << Qt::RightButton << 0 << 0;
+        QTest::newRow("middle, nothing selected") << Qt::MiddleButton << -1 << -1;
+        QTest::newRow("middle, another entry selected") << Qt::MiddleButton << 0 << 0;
+    }
+
+    void click_selectsWithLeftButtonOnly()
+    {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(int, before);
+        QFETCH(int, after);
+        seedList(24, {"one", "two", "three"});
+        m_form->prizeTable().setCount(24, 0, 5);
+        m_form->prizeTable().setCount(24, 1, 4);
+        dropDesignOnPreview(24);
+        if (before >= 0)
+            clickItem(before);
+        const QString help = m_form->Label1()->text();
+        {
+            const MenusClosed menusClosed;
+            realmouse::click(m_form.get(), itemPoint(1), button);
+        }
+        QCOMPARE(editor().List1()->selectedRow(), after);
+        QCOMPARE(editor().Label3()->text(),
+                 QString::number(after < 0 ? 0 : m_form->prizeTable().count(24, after)));
+        QCOMPARE(m_form->Label1()->text(), after == before ? help : DoubleClickRemoves);
+        QVERIFY(editor().List1()->hasFocus());
+        // The spinner counts the entry selected, and none when none is.
+        clickArrow(Up);
+        QCOMPARE(m_form->prizeTable().count(24, 0), after == 0 ? 6 : 5);
+        QCOMPARE(m_form->prizeTable().count(24, 1), after == 1 ? 5 : 4);
     }
 
     void clickBelowItems_keepsTheSelection()

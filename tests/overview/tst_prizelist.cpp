@@ -111,6 +111,22 @@ private slots:
         QVERIFY(!model.index(1, PrizeListModel::NameColumn).data(Qt::DecorationRole).isValid());
     }
 
+    void rows_areReadWholeByScreenReadersInEveryColumn()
+    {
+        // A name that holds what arg() would replace, and one with a byte the code page lacks.
+        PrizeTable table = tableWith({{12, 0, "Ruby sword", 3}, {20, 1, "%1 off", 0}});
+        table.setSlot(13, 2, QByteArray("ab\x81"), 255);
+        const PrizeListModel model(table);
+        const QStringList rows {"剣、Ruby sword、獲得数 3", "盾、ab\uFFFD、獲得数 255",
+                                "金メダル、%1 off、獲得数 0"};
+        for (int column = 0; column < PrizeListModel::ColumnCount; ++column) {
+            QStringList read;
+            for (int row = 0; row < model.rowCount(); ++row)
+                read << model.index(row, column).data(Qt::AccessibleTextRole).toString();
+            QCOMPARE(read, rows);
+        }
+    }
+
     // Bytes of the file that begin no character show as the replacement character, and a name too
     // long to lay out at once shows its start, whole in its tooltip.
     void rows_showNamesAsPeopleCanReadThem()

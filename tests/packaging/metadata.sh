@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The desktop entry and the AppStream metainfo as installed: both validate without a single remark,
-# and what they name (the launcher, the icons, the entry itself) is installed beside them.
+# and what they name (the launcher, the icons, the entry itself) is installed beside them. The
+# manual pages format without a warning.
 set -euo pipefail
 build=$1
 
@@ -38,3 +39,13 @@ done
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" \
     || fail "the metainfo does not launch $app_id.desktop"
 echo "ok - the launcher, every icon size and the desktop entry named by the metadata are installed"
+
+# The manual pages as installed, read as man reads them: without a warning from the formatter.
+pages=("$share"/man/man6/*.6.gz)
+[ ${#pages[@]} = 2 ] || fail "expected two manual pages, found: ${pages[*]:-none}"
+for page in "${pages[@]}"; do
+    warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 \
+        man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+done
+echo "ok - the manual pages read without a warning"

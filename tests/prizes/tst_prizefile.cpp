@@ -1,7 +1,7 @@
 #include "prizes/prizefile.h"
 #include "prizes/prizefileformat.h"
-#include "prizes/prizefiletext.h"
 #include "prizes/prizefilesession.h"
+#include "prizes/prizefiletext.h"
 #include "prizes/prizetable.h"
 
 #include "cp932.h"

@@ -1,12 +1,18 @@
-// The help label: activation shows text 1; clicks cycle through texts 2, 3, 1 …; texts shown by
-// other controls do not move the cycle; the window activated again changes nothing; every note the
-// label may show fits its box.
+// The help label: activation shows text 1; clicks, and F1 wherever the focus is, cycle through
+// texts 2, 3, 1 …; texts shown by other controls do not move the cycle; the window activated again
+// changes nothing; every note the label may show fits its box.
+#include "board/board.h"
 #include "editor/prizeeditor.h"
+#include "engine/commandbutton.h"
 #include "engine/label.h"
+#include "engine/listbox.h"
+#include "engine/textbox.h"
+#include "engine/updown.h"
 #include "window/form1.h"
 #include "window/helpmessages.h"
 
 #include "datafolder.h"
+#include "formmouse.h"
 #include "helptexts.h"
 #include "realmouse.h"
 #include "startedform.h"
@@ -26,7 +32,8 @@ private slots:
     void init()
     {
         m_folder = std::make_unique<DataFolder>();
-        startForm(m_form, *m_folder);
+        // Active, for the keys.
+        startForm(m_form, *m_folder, Shown::Active);
     }
 
     void cleanup()
@@ -83,6 +90,46 @@ private slots:
         QCOMPARE(m_form->Label1()->text(), DragFromPalette);
     }
 
+    void f1_showsNextTextWhereverTheFocusIs_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("a panel") << "panel";
+        QTest::newRow("the turn-all button") << "turn-all";
+        QTest::newRow("a palette picture") << "palette";
+        QTest::newRow("the preview") << "preview";
+        QTest::newRow("the prize list") << "list";
+        QTest::newRow("the name entry") << "entry";
+        QTest::newRow("the spinner") << "spinner";
+    }
+
+    // The same cycle as the clicks, which go on where F1 left it; the focus stays where it was.
+    void f1_showsNextTextWhereverTheFocusIs()
+    {
+        QFETCH(QString, focused);
+        formmouse::dropDesignOnPreview(*m_form, 12);
+        formmouse::click(*m_form, m_form->editor().Command2()); // enables the name entry
+        const QHash<QString, QWidget *> controls {
+            {"panel", m_form->board().Pict(7)},      {"turn-all", m_form->board().Command1()},
+            {"palette", m_form->board().Card(0)},    {"preview", m_form->editor().Picture2()},
+            {"list", m_form->editor().List1()},      {"entry", m_form->editor().Text1()},
+            {"spinner", m_form->editor().UpDown1()},
+        };
+        QWidget *control = controls.value(focused);
+        control->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), control);
+
+        pressF1();
+        QCOMPARE(m_form->Label1()->text(), DragBetweenPanels);
+        pressF1();
+        QCOMPARE(m_form->Label1()->text(), RightClickTurnsOver);
+        clickLabel1();
+        QCOMPARE(m_form->Label1()->text(), DragFromPalette);
+        control->setFocus(Qt::TabFocusReason);
+        pressF1();
+        QCOMPARE(m_form->Label1()->text(), DragBetweenPanels);
+        QCOMPARE(QApplication::focusWidget(), control);
+    }
+
     void rightClick_doesNotAdvanceCycle()
     {
         realmouse::click(m_form.get(), label1Centre(), Qt::RightButton);
@@ -137,6 +184,8 @@ private slots:
 private:
     QPoint label1Centre() const { return realmouse::centreOf(m_form.get(), m_form->Label1()); }
     void clickLabel1() { realmouse::click(m_form.get(), label1Centre()); }
+    // A key of the keyboard, to the focused control.
+    static void pressF1() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1); }
 
     std::unique_ptr<DataFolder> m_folder;
     std::unique_ptr<Form1> m_form;

@@ -2,8 +2,10 @@
 // keyboard does (QApplication::focusWidget()), on the whole window. The focus starts on the first
 // panel and walks the designed tab order with the palette as one more stop; the arrow keys, Home
 // and End move among the palette's pictures as they stand on screen; Ctrl+C and Ctrl+V move
-// pictures as a drag and drop does, Delete turns a panel face down, and Ctrl+Z undoes both. Focus
-// marks show once the keyboard has moved the focus, and not before.
+// pictures as a drag and drop does, and the help label says what the hand holds; Escape empties
+// it. Delete turns a panel face down, and Ctrl+Z undoes what the keys changed. In the prize list
+// the keys that move the selection select an end of it when nothing is selected. Focus marks show
+// once the keyboard has moved the focus, and not before.
 #include "board/board.h"
 #include "editor/prizeeditor.h"
 #include "engine/commandbutton.h"
@@ -14,9 +16,12 @@
 #include "engine/updown.h"
 #include "prizes/prizetable.h"
 #include "window/form1.h"
+#include "window/helpmessages.h"
 
 #include "cp932.h"
 #include "datafolder.h"
+#include "formmouse.h"
+#include "helptexts.h"
 #include "realmouse.h"
 #include "startedform.h"
 
@@ -265,6 +270,103 @@ private slots:
         QCOMPARE(m_form->undoStack().count(), 0);
     }
 
+    void copy_saysWhatTheHandHolds_data()
+    {
+        QTest::addColumn<Source>("source");
+        QTest::addColumn<int>("design"); // on the palette picture or the panel copied
+        QTest::addColumn<QKeyCombination>("key");
+        QTest::addColumn<QString>("note");
+
+        const QKeyCombination ctrlC(Qt::ControlModifier, Qt::Key_C);
+        QTest::newRow("a palette picture")
+            << Source::Palette << 12 << ctrlC
+            << QStringLiteral("「剣」を持っています。Ctrl+V で置けます");
+        QTest::newRow("a face-up panel")
+            << Source::Panel << 37 << ctrlC
+            << QStringLiteral("「本」を持っています。Ctrl+V で置けます");
+        QTest::newRow("a face-down panel")
+            << Source::Panel << Back << ctrlC
+            << QStringLiteral("「裏」を持っています。Ctrl+V で置けます");
+        QTest::newRow("Ctrl+Insert on a palette picture")
+            << Source::Palette << 2 << QKeyCombination(Qt::ControlModifier, Qt::Key_Insert)
+            << QStringLiteral("「オレンジのひし形」を持っています。Ctrl+V で置けます");
+    }
+
+    void copy_saysWhatTheHandHolds()
+    {
+        QFETCH(Source, source);
+        QFETCH(int, design);
+        QFETCH(QKeyCombination, key);
+        QFETCH(QString, note);
+
+        if (source == Source::Panel) {
+            showFaces({Back, design, Back, Back, Back});
+            tabTo(board().Pict(1));
+        } else {
+            enterPaletteAt(design);
+        }
+        press(key.key(), key.keyboardModifiers());
+        QCOMPARE(m_form->Label1()->text(), note);
+        // A note of the moment: the help cycle goes on where it stood.
+        QCOMPARE(m_form->help().HelpIndex(), 1);
+    }
+
+    void escape_emptiesTheHandWhereverTheFocusIs_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("the palette picture taken") << "Card(12)";
+        QTest::newRow("a panel") << "Pict(3)";
+        QTest::newRow("the preview") << "Picture2";
+        QTest::newRow("the turn-all button") << "Command1";
+        QTest::newRow("the prize list") << "List1";
+        QTest::newRow("the name entry") << "Text1";
+    }
+
+    void escape_emptiesTheHandWhereverTheFocusIs()
+    {
+        QFETCH(QString, focused);
+        // As after the first press of 新しい景品.
+        editor().Text1()->setEnabled(true);
+        enterPaletteAt(12);
+        press(Qt::Key_C, Qt::ControlModifier);
+        tabTo(find(focused));
+        press(Qt::Key_Escape);
+        QCOMPARE(m_form->Label1()->text(), QStringLiteral("「剣」を手放しました"));
+        QCOMPARE(QApplication::focusWidget(), find(focused));
+
+        // Nothing to put: the panels and the preview stay as they were.
+        tabTo(board().Pict(3));
+        press(Qt::Key_V, Qt::ControlModifier);
+        tabTo(editor().Picture2());
+        press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(faces(), (QList<int> {Back, Back, Back, Back, Back}));
+        QVERIFY(editor().Picture2()->picture().isNull());
+        QCOMPARE(m_form->undoStack().count(), 0);
+        // An empty hand has nothing to let go of.
+        m_form->help().Label1_Click();
+        press(Qt::Key_Escape);
+        QCOMPARE(m_form->Label1()->text(), helptexts::DragBetweenPanels);
+    }
+
+    void escape_afterPut_emptiesTheHandItWasPutFrom()
+    {
+        showFaces({Back, 30, Back, Back, Back});
+        tabTo(board().Pict(1));
+        press(Qt::Key_C, Qt::ControlModifier);
+        press(Qt::Key_Tab);
+        press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(faces(), (QList<int> {Back, 30, 30, Back, Back}));
+        press(Qt::Key_Escape);
+        QCOMPARE(m_form->Label1()->text(), QStringLiteral("「パズル」を手放しました"));
+        press(Qt::Key_Tab);
+        press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(faces(), (QList<int> {Back, 30, 30, Back, Back}));
+        // Taken again, the hand holds the picture anew.
+        press(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(m_form->Label1()->text(),
+                 QStringLiteral("「裏」を持っています。Ctrl+V で置けます"));
+    }
+
     void pasteOnPreview_showsDesignsList_data()
     {
         QTest::addColumn<Source>("source");
@@ -311,6 +413,85 @@ private slots:
         QCOMPARE(editor().Command2()->isEnabled(), !list.isEmpty());
         // Focus stays on the preview: Tab goes on to the list.
         QCOMPARE(QApplication::focusWidget(), editor().Picture2());
+    }
+
+    void listKey_withNothingSelected_selectsAnEnd_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<Qt::Key>("enteredBy"); // Tab from the preview, Shift+Tab from the button
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("selected");
+
+        const Qt::KeyboardModifiers plain;
+        QTest::newRow("one entry, Down") << 1 << Qt::Key_Tab << Qt::Key_Down << plain << 0;
+        QTest::newRow("one entry, Up") << 1 << Qt::Key_Tab << Qt::Key_Up << plain << 0;
+        QTest::newRow("two entries, Down") << 2 << Qt::Key_Tab << Qt::Key_Down << plain << 0;
+        QTest::newRow("two entries, Up") << 2 << Qt::Key_Tab << Qt::Key_Up << plain << 1;
+        QTest::newRow("Home") << 3 << Qt::Key_Tab << Qt::Key_Home << plain << 0;
+        QTest::newRow("End") << 3 << Qt::Key_Tab << Qt::Key_End << plain << 2;
+        QTest::newRow("Page Down") << 3 << Qt::Key_Tab << Qt::Key_PageDown << plain << 0;
+        QTest::newRow("Page Up") << 3 << Qt::Key_Tab << Qt::Key_PageUp << plain << 2;
+        QTest::newRow("Down on the keypad")
+            << 3 << Qt::Key_Tab << Qt::Key_Down << Qt::KeyboardModifiers(Qt::KeypadModifier) << 0;
+        QTest::newRow("entered by Shift+Tab, Down")
+            << 3 << Qt::Key_Backtab << Qt::Key_Down << plain << 0;
+        QTest::newRow("entered by Shift+Tab, Up")
+            << 3 << Qt::Key_Backtab << Qt::Key_Up << plain << 2;
+        QTest::newRow("Space selects the first, where Tab entered")
+            << 3 << Qt::Key_Tab << Qt::Key_Space << plain << 0;
+    }
+
+    // The entry selected shows as a click on it shows it: its count and the help text on removing;
+    // then Delete removes it.
+    void listKey_withNothingSelected_selectsAnEnd()
+    {
+        QFETCH(int, entries);
+        QFETCH(Qt::Key, enteredBy);
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, selected);
+
+        QStringList names;
+        for (int slot = 0; slot < entries; ++slot) {
+            names << QStringLiteral("prize %1").arg(slot);
+            m_form->prizeTable().storeEntry(28, slot, cp932(names.last()));
+            m_form->prizeTable().setCount(28, slot, quint8(slot + 2));
+        }
+        formmouse::dropDesignOnPreview(*m_form, 28);
+        tabTo(enteredBy == Qt::Key_Tab ? static_cast<QWidget *>(editor().Picture2())
+                                       : editor().Command2());
+        press(enteredBy);
+        QCOMPARE(QApplication::focusWidget(), editor().List1());
+        QCOMPARE(editor().List1()->selectedRow(), -1);
+
+        press(key, modifiers);
+        QCOMPARE(editor().List1()->selectedRow(), selected);
+        QCOMPARE(editor().Label3()->text(), QString::number(selected + 2));
+        QCOMPARE(m_form->Label1()->text(), helptexts::DoubleClickRemoves);
+        press(Qt::Key_Delete);
+        names.removeAt(selected);
+        QCOMPARE(m_form->prizeTable().list(28), names);
+    }
+
+    void listKey_afterRemoval_selectsAnEndAgain()
+    {
+        for (int slot = 0; slot < 3; ++slot)
+            m_form->prizeTable().storeEntry(28, slot, cp932(QStringLiteral("prize %1").arg(slot)));
+        formmouse::dropDesignOnPreview(*m_form, 28);
+        tabTo(editor().List1());
+        press(Qt::Key_End);
+        press(Qt::Key_Up);
+        press(Qt::Key_Delete);
+        QCOMPARE(editor().List1()->selectedRow(), -1);
+        press(Qt::Key_Up);
+        QCOMPARE(editor().List1()->selectedRow(), 1);
+        press(Qt::Key_Up);
+        QCOMPARE(editor().List1()->selectedRow(), 0);
+        press(Qt::Key_Delete);
+        press(Qt::Key_Down);
+        QCOMPARE(editor().List1()->selectedRow(), 0);
+        QCOMPARE(editor().List1()->item(0)->text(), QStringLiteral("prize 2"));
     }
 
     void delete_turnsPanelFaceDownAndUndoTurnsItBack()
