@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program on Wayland: started under a headless weston compositor with Qt's Wayland platform, its
 # window is mapped (the compositor asked for its first configuration and got a drawn buffer), and a
-# stop signal ends it with status 0 after it wrote Data.ini. Headless weston has no input devices, so
+# stop signal ends it with status 0, leaving Data.ini, which the run did not change, as it was. Headless weston has no input devices, so
 # the tests of input stay on X.
 #   start.sh <tessaron> <assets>
 set -euo pipefail
@@ -41,5 +41,5 @@ kill -TERM "$program_pid"
 wait_for_end "$program_pid" 10 "the program did not end after SIGTERM"
 [ "$status" = 0 ] || fail "SIGTERM ended it with status $status: $(grep -v '^\[' "$work/program.log" | tail)"
 cmp -s "$assets/Data.ini" "$data" || fail "Data.ini does not hold the same records"
-[ "$(stat -c %i "$data")" != "$inode_before" ] || fail "Data.ini was not written"
-echo "ok - SIGTERM ended it with status 0 and Data.ini was written"
+[ "$(stat -c %i "$data")" = "$inode_before" ] || fail "Data.ini was rewritten though nothing changed"
+echo "ok - SIGTERM ended it with status 0 and Data.ini was left as it was"
