@@ -83,6 +83,20 @@ std::optional<SystemError> writeAll(int fd, const TextPieces &text)
     return std::nullopt;
 }
 
+// The process's file mode mask, read where the kernel shows it: setting it to learn it would change
+// it for a moment for every thread.
+mode_t fileModeMask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:"))
+                return mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+        }
+    }
+    return mode_t(022);
+}
+
 // Best effort: only root may give a file to another user, and a user only a group of their own.
 void giveOwner(int fd, const std::optional<FileOwner> &owner)
 {
@@ -93,9 +107,7 @@ void giveOwner(int fd, const std::optional<FileOwner> &owner)
         }
         mode = owner->mode;
     } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+        mode = 0666 & ~fileModeMask();
     }
     // After the owner: a change of owner clears the set-user and set-group bits.
     [[maybe_unused]] const int changed = ::fchmod(fd, mode);
@@ -116,68 +128,113 @@ QString DurableFile::temporaryPrefix(const QString &target)
     return target + QStringLiteral(".tessaron-");
 }
 
+// A new file written whole beside its target and flushed, still open (a file descriptor kept past
+// the checked close) to stamp it again once it has its name: a rename changes its status change
+// time.
+struct DurableFile::Written
+{
+    std::optional<SystemError> error;
+    QByteArray name;
+    int keptOpen = -1;
+    std::optional<FileStamp> stamp;
+
+    // The new file is given up: it goes, and nothing is left open.
+    void discard()
+    {
+        close();
+        ::unlink(name.constData());
+    }
+    void close()
+    {
+        if (keptOpen >= 0)
+            ::close(keptOpen);
+        keptOpen = -1;
+    }
+};
+
+DurableFile::Written DurableFile::writeBeside(const QString &target, const TextPieces &text,
+                                              const std::optional<FileOwner> &owner,
+                                              const QString &tag)
+{
+    Written written;
+    int fd = -1;
+    do {
+        written.name
+            = QFile::encodeName(temporaryPrefix(target) + (tag.isEmpty() ? randomSuffix() : tag));
+        fd = ::open(written.name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        // A tag names its bytes: a file of the same name is an older try at the same save.
+        if (fd < 0 && errno == EEXIST && !tag.isEmpty() && ::unlink(written.name.constData()) != 0)
+            break;
+    } while (fd < 0 && errno == EEXIST);
+    if (fd < 0) {
+        written.error = SystemError {errno};
+        return written;
+    }
+
+    written.error = reserve(fd, sizeOf(text));
+    if (!written.error)
+        written.error = writeAll(fd, text);
+    if (!written.error) {
+        giveOwner(fd, owner);
+        if (::fsync(fd) != 0)
+            written.error = SystemError {errno};
+        written.stamp = FileStamp::ofWritten(fd, text);
+    }
+    written.keptOpen = written.error ? -1 : ::dup(fd);
+    if (::close(fd) != 0 && !written.error)
+        written.error = SystemError {errno};
+    if (written.error)
+        written.discard();
+    return written;
+}
+
 DurableFile::Replaced DurableFile::replace(const QString &target, const TextPieces &text,
-                                           const std::optional<FileOwner> &owner)
+                                           const std::optional<FileOwner> &owner,
+                                           const QString &tag)
 {
     const QByteArray targetName = QFile::encodeName(target);
     struct stat status = {};
     // Swapping would move a folder aside in one piece.
     if (::lstat(targetName.constData(), &status) == 0 && S_ISDIR(status.st_mode))
-        return {SystemError {EISDIR}, {}, {}};
+        return {SystemError {EISDIR}, {}, {}, {}};
 
-    QByteArray temporary;
-    int fd = -1;
-    do {
-        temporary = QFile::encodeName(temporaryPrefix(target) + randomSuffix());
-        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    } while (fd < 0 && errno == EEXIST);
-    if (fd < 0)
-        return {SystemError {errno}, {}, {}};
+    Written written = writeBeside(target, text, owner, tag);
+    if (written.error)
+        return {written.error, {}, {}, {}};
 
     Replaced replaced;
-    auto error = reserve(fd, sizeOf(text));
-    if (!error)
-        error = writeAll(fd, text);
-    if (!error) {
-        giveOwner(fd, owner);
-        if (::fsync(fd) != 0)
-            error = SystemError {errno};
-        replaced.written = FileStamp::ofWritten(fd, text);
-    }
-    // Open past the checked close, to stamp the file again once it has its name: the rename
-    // changes its status change time.
-    const int keptOpen = error ? -1 : ::dup(fd);
-    if (::close(fd) != 0 && !error)
-        error = SystemError {errno};
-    const auto closeKept = [keptOpen] {
-        if (keptOpen >= 0)
-            ::close(keptOpen);
-    };
-    if (error) {
-        closeKept();
-        ::unlink(temporary.constData());
-        return {error, {}, {}};
-    }
-
-    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, targetName.constData(),
+    if (::renameat2(AT_FDCWD, written.name.constData(), AT_FDCWD, targetName.constData(),
                     RENAME_EXCHANGE)
         == 0) {
-        replaced.displaced = QFile::decodeName(temporary);
+        replaced.displaced = QFile::decodeName(written.name);
     } else {
         // No target to swap with, or a file system that cannot swap: renamed over it instead.
         const bool renameInstead = errno == ENOENT || errno == EINVAL || errno == ENOSYS;
-        if (!renameInstead || ::rename(temporary.constData(), targetName.constData()) != 0) {
+        if (!renameInstead || ::rename(written.name.constData(), targetName.constData()) != 0) {
             const int number = errno;
-            closeKept();
-            ::unlink(temporary.constData());
-            return {SystemError {number}, {}, {}};
+            written.discard();
+            return {SystemError {number}, {}, {}, {}};
         }
     }
-    if (replaced.written && keptOpen >= 0)
-        replaced.written = replaced.written->renamed(keptOpen);
-    closeKept();
-    syncFolderOf(target);
+    if (written.stamp && written.keptOpen >= 0)
+        replaced.written = written.stamp->renamed(written.keptOpen);
+    written.close();
+    replaced.folderError = syncFolderOf(target);
     return replaced;
+}
+
+std::optional<SystemError> DurableFile::create(const QString &target, const TextPieces &text,
+                                               const std::optional<FileOwner> &owner)
+{
+    Written written = writeBeside(target, text, owner, {});
+    if (written.error)
+        return written.error;
+    written.close();
+    if (const auto error = renameAside(QFile::decodeName(written.name), target)) {
+        ::unlink(written.name.constData());
+        return error;
+    }
+    return syncFolderOf(target);
 }
 
 std::optional<SystemError> DurableFile::overwrite(int fd, const TextPieces &text)
@@ -215,15 +272,20 @@ std::optional<SystemError> DurableFile::renameAside(const QString &from, const Q
     return std::nullopt;
 }
 
-void DurableFile::syncFolderOf(const QString &path)
+std::optional<SystemError> DurableFile::syncFolderOf(const QString &path)
 {
     const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
-        return;
+        return SystemError {errno};
+    std::optional<SystemError> error;
     // Some file systems cannot flush a folder; the names are in place all the same.
-    ::fsync(folder);
+    if (::fsync(folder) != 0 && errno != EINVAL && errno != EROFS && errno != EOPNOTSUPP
+        && errno != EBADF) {
+        error = SystemError {errno};
+    }
     ::close(folder);
+    return error;
 }
 
 } // namespace tessaron

@@ -34,32 +34,47 @@ public:
         QString displaced;
         // The new file, stamped once it is at the target.
         std::optional<FileStamp> written;
+        // The new file is at the target, but the folder could not be flushed: the name may not
+        // survive a power loss.
+        std::optional<SystemError> folderError;
     };
 
     // "<target>.tessaron-": how the name of every new file written beside target begins, a name
     // that no one else's file is mistaken for.
     static QString temporaryPrefix(const QString &target);
 
-    // Writes text to a new file beside target, named temporaryPrefix(target) and six random
-    // characters and made only if no such file exists; reserves the space for all of it first;
-    // gives it owner's owner, group and mode where the system allows it (without an owner, the
-    // mode a new file gets); flushes it to the disk; swaps it with target (or renames it over
-    // target where the file system cannot swap); and flushes the folder, so that the new name
-    // survives a power loss. A symbolic link at target is replaced, not written through, and a
-    // hard link of target keeps the old bytes. On failure the new file is removed and target is
-    // left as it was.
+    // Writes text to a new file beside target and swaps it with target (or renames it over target
+    // where the file system cannot swap), so that the new name survives a power loss once this
+    // returns. The new file is named temporaryPrefix(target) and tag, or six random characters
+    // without one, and is made only if no such file exists. A symbolic link at target is
+    // replaced, not written through, and a hard link of target keeps the old bytes. On failure
+    // before the swap the new file is removed and target is left as it was; a failure to flush
+    // the folder after it is given in folderError, with the new file at target.
     static Replaced replace(const QString &target, const TextPieces &text,
-                            const std::optional<FileOwner> &owner);
+                            const std::optional<FileOwner> &owner, const QString &tag = {});
+
+    // Writes text as a new file at target through a file beside it, as replace() does, but never
+    // replaces a file already there (EEXIST then).
+    static std::optional<SystemError> create(const QString &target, const TextPieces &text,
+                                             const std::optional<FileOwner> &owner);
 
     // Writes text over the open file fd from its start, for a file whose folder lets no new file
     // be made beside it. The space is reserved first, so a full disk fails before anything is
-    // written; a crash while writing can still leave a part.
+    // written; a crash or a failure while writing can still leave a part, which the caller must
+    // be able to undo.
     static std::optional<SystemError> overwrite(int fd, const TextPieces &text);
 
     // Renames from to to, only if nothing is called to yet (EEXIST otherwise).
     static std::optional<SystemError> renameAside(const QString &from, const QString &to);
 
-    static void syncFolderOf(const QString &path);
+    // Flushes the folder holding path, so that its names survive a power loss. File systems that
+    // cannot flush a folder are no failure.
+    static std::optional<SystemError> syncFolderOf(const QString &path);
+
+private:
+    struct Written;
+    static Written writeBeside(const QString &target, const TextPieces &text,
+                               const std::optional<FileOwner> &owner, const QString &tag);
 };
 
 } // namespace tessaron

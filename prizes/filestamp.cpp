@@ -14,19 +14,6 @@ namespace {
 
 using Step = FileStamp::ReadFailure::Step;
 
-QByteArray hashOf(QByteArrayView bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
-
-QByteArray hashOf(const TextPieces &text)
-{
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const QByteArrayView piece : text)
-        hash.addData(piece);
-    return hash.result();
-}
-
 class Descriptor
 {
 public:
@@ -99,6 +86,31 @@ std::optional<FileStamp> FileStamp::identityOf(const QString &path)
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return std::nullopt;
     return identityOf(status);
+}
+
+std::optional<QByteArray> FileStamp::bytesOf(int fd)
+{
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || status.st_size > LargestFile)
+        return std::nullopt;
+    QByteArray bytes(qsizetype(status.st_size), Qt::Uninitialized);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t read = ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), done);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            return std::nullopt;
+        done += read;
+    }
+    return bytes;
+}
+
+QByteArray FileStamp::hashOf(const TextPieces &text)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QByteArrayView piece : text)
+        hash.addData(piece);
+    return hash.result();
 }
 
 std::optional<FileStamp> FileStamp::ofWritten(int fd, const TextPieces &text)
@@ -189,7 +201,7 @@ std::variant<FileStamp::Reading, FileStamp::ReadFailure> FileStamp::readOnce(con
     reading.stamp = identityOf(after);
     if (!identityOf(before).sameFileAndTime(reading.stamp))
         return ReadFailure {Step::Changing};
-    reading.stamp.m_hash = hashOf(bytes);
+    reading.stamp.m_hash = hashOf({bytes});
     return reading;
 }
 

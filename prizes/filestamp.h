@@ -34,6 +34,8 @@ public:
     // and times of the open file are taken before and after the reading, so that the bytes are
     // known to be the stamped file's; a file that changes under every reading is given up.
     static std::variant<Reading, ReadFailure> read(const QString &path, qint64 limit = LargestFile);
+    // The whole of the open file fd as it is now, at most LargestFile bytes.
+    static std::optional<QByteArray> bytesOf(int fd);
     // The stamp of the open file fd, whose text the caller has just written.
     static std::optional<FileStamp> ofWritten(int fd, const TextPieces &text);
     // This stamp of the open file fd taken again after a rename, which changes the status change
@@ -52,6 +54,9 @@ public:
     Change changeAt(const QString &path) const;
     // Whether the bytes this stamp was taken of are these.
     bool stampsBytes(const TextPieces &text) const;
+    // The hash of the bytes this stamp was taken of (SHA-256), empty for no file.
+    QByteArray hash() const { return m_hash; }
+    static QByteArray hashOf(const TextPieces &text);
 
 private:
     static std::variant<Reading, ReadFailure> readOnce(const QString &path, qint64 limit);

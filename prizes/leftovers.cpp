@@ -1,6 +1,8 @@
 #include "prizes/leftovers.h"
 
 #include "prizes/durablefile.h"
+#include "prizes/filestamp.h"
+#include "prizes/keptversion.h"
 #include "prizes/prizefile.h"
 #include "prizes/prizetable.h"
 
@@ -14,19 +16,55 @@ namespace tessaron {
 
 namespace {
 
-// The random part that DurableFile adds to the prefix.
-constexpr int SuffixLength = 6;
+constexpr int PartLength = 6;
 
-bool isLeftoverName(const QString &name, const QString &prefix)
+bool isLetterOrDigit(QChar c)
 {
-    if (name.size() != prefix.size() + SuffixLength || !name.startsWith(prefix))
-        return false;
-    for (qsizetype i = prefix.size(); i < name.size(); ++i) {
-        const QChar c = name.at(i);
-        if (!(c.isDigit() || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')))
-            return false;
+    return c.isDigit() || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+// Six letters and digits from the first 35 bits of a hash.
+QString partOf(const QByteArray &hash)
+{
+    static const char characters[]
+        = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    quint64 bits = 0;
+    for (int i = 0; i < 5 && i < hash.size(); ++i)
+        bits = (bits << 8) | quint8(hash.at(i));
+    bits >>= 5;
+    QString part;
+    for (int i = 0; i < PartLength; ++i) {
+        part += QLatin1Char(characters[bits % 62]);
+        bits /= 62;
     }
-    return true;
+    return part;
+}
+
+// The text after prefix when it is count parts of six letters and digits joined by '-'.
+std::optional<QStringList> partsAfter(const QString &name, const QString &prefix, int count)
+{
+    const qsizetype length = count * PartLength + (count - 1);
+    if (name.size() != prefix.size() + length || !name.startsWith(prefix))
+        return std::nullopt;
+    const QStringList parts = name.mid(prefix.size()).split(QLatin1Char('-'));
+    if (parts.size() != count)
+        return std::nullopt;
+    for (const QString &part : parts) {
+        if (part.size() != PartLength || !std::all_of(part.begin(), part.end(), isLetterOrDigit))
+            return std::nullopt;
+    }
+    return parts;
+}
+
+// A leftover of a copy beside target (its backup, a version):
+// "<target>.<anything>.tessaron-XXXXXX".
+bool isCopysLeftover(const QString &name, const QString &targetName)
+{
+    const QString marker = QStringLiteral(".tessaron-");
+    const qsizetype at = name.size() - PartLength - marker.size();
+    return name.startsWith(targetName + QLatin1Char('.')) && at > targetName.size()
+        && name.mid(at, marker.size()) == marker
+        && partsAfter(name, name.left(at + marker.size()), 1).has_value();
 }
 
 // Nanoseconds since the epoch, or -1 for a file that is not there.
@@ -38,6 +76,14 @@ qint64 modifiedAt(const QString &path)
     return qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
 }
 
+std::optional<QByteArray> hashOfFile(const QString &path)
+{
+    const auto reading = FileStamp::read(path);
+    if (const auto *read = std::get_if<FileStamp::Reading>(&reading))
+        return read->stamp.hash();
+    return std::nullopt;
+}
+
 bool readsAsTable(const QString &path)
 {
     PrizeTable table;
@@ -46,36 +92,65 @@ bool readsAsTable(const QString &path)
 
 } // namespace
 
-std::optional<Leftover> tidyLeftovers(const QString &target, const QString &backup)
+QString saveTag(const QByteArray &writtenHash, const QByteArray &replacedHash)
+{
+    return partOf(writtenHash) + QLatin1Char('-') + partOf(replacedHash);
+}
+
+Tidied tidyLeftovers(const QString &target)
 {
     const QFileInfo targetInfo(target);
     const QString savePrefix = QFileInfo(DurableFile::temporaryPrefix(target)).fileName();
-    const QString backupPrefix = QFileInfo(DurableFile::temporaryPrefix(backup)).fileName();
     const qint64 targetModified = modifiedAt(target);
+    const std::optional<QByteArray> targetHash = hashOfFile(target);
+    const QString targetPart = targetHash ? partOf(*targetHash) : QString();
 
-    std::optional<Leftover> newest;
-    qint64 newestModified = -1;
+    Tidied tidied;
+    qint64 offeredModified = -1;
+    const auto offer = [&](const QFileInfo &entry, qint64 modified) {
+        if (tidied.offered)
+            QFile::remove(tidied.offered->path);
+        tidied.offered = Leftover {entry.absoluteFilePath(), entry.lastModified()};
+        offeredModified = modified;
+    };
+    const auto keep = [&](const QFileInfo &entry, KeptVersion::Kind kind) {
+        const auto kept
+            = KeptVersion::move(target, kind, entry.absoluteFilePath(), entry.lastModified());
+        if (const auto *name = std::get_if<QString>(&kept)) {
+            (kind == KeptVersion::Kind::Changed ? tidied.keptChanged : tidied.keptPending)
+                << QFileInfo(*name).fileName();
+        }
+    };
+
     // Every name is checked below: a name filter here would only add a regular expression to the
     // start.
     const auto entries = targetInfo.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System
                                                         | QDir::NoSymLinks);
     for (const QFileInfo &entry : entries) {
         const QString path = entry.absoluteFilePath();
-        const bool ofSave = isLeftoverName(entry.fileName(), savePrefix);
-        if (!ofSave && !isLeftoverName(entry.fileName(), backupPrefix))
-            continue;
         const qint64 modified = modifiedAt(path);
-        if (ofSave && modified > targetModified && modified > newestModified
-            && readsAsTable(path)) {
-            if (newest)
-                QFile::remove(newest->path);
-            newest = Leftover {path, entry.lastModified()};
-            newestModified = modified;
-        } else {
+        if (const auto parts = partsAfter(entry.fileName(), savePrefix, 2)) {
+            const auto hash = hashOfFile(path);
+            const QString part = hash ? partOf(*hash) : QString();
+            if (part == parts->at(0) && part != targetPart && modified > targetModified
+                && modified > offeredModified) {
+                offer(entry, modified);
+            } else if (part != parts->at(0) && part != parts->at(1) && parts->at(0) == targetPart
+                       && readsAsTable(path)) {
+                keep(entry, KeptVersion::Kind::Changed);
+            } else {
+                QFile::remove(path);
+            }
+        } else if (partsAfter(entry.fileName(), savePrefix, 1)) {
+            if (modified > targetModified && readsAsTable(path))
+                keep(entry, KeptVersion::Kind::Unfinished);
+            else
+                QFile::remove(path);
+        } else if (isCopysLeftover(entry.fileName(), targetInfo.fileName())) {
             QFile::remove(path);
         }
     }
-    return newest;
+    return tidied;
 }
 
 } // namespace tessaron

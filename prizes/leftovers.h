@@ -1,24 +1,49 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace tessaron {
 
 // A new file that a save which did not finish (the program killed, the machine off) left beside
-// the file it was to replace.
+// the file it was to replace, whole: the save's own bytes, checked by its name.
 struct Leftover
 {
     QString path;
     QDateTime modified;
 };
 
-// Removes the leftovers of saves of target and of its backup, the files DurableFile names
-// "<target>.tessaron-XXXXXX" and "<backup>.tessaron-XXXXXX", and nothing else: no other name is
-// taken for one. Only the newest leftover of target that was written after target and reads as a
-// whole prize table stays; it is returned, for the user to take back or not.
-std::optional<Leftover> tidyLeftovers(const QString &target, const QString &backup);
+// What tidyLeftovers() found and did.
+struct Tidied
+{
+    // The newest save of this program's that never took the file's place and is newer than it,
+    // for the user to take back or not.
+    std::optional<Leftover> offered;
+    // Other programs' versions that a swap of a save moved aside just before the program
+    // stopped, kept as versions (KeptVersion::Kind::Changed): their names.
+    QStringList keptChanged;
+    // Leftovers of earlier versions of the program, kept as pending versions: their names.
+    QStringList keptPending;
+};
+
+// How a save names its new file beside the prize file, after DurableFile::temporaryPrefix: the
+// beginning of the hash of the bytes it writes and of those it replaces, each as six letters and
+// digits ("Data.ini.tessaron-a1B2c3-Z9y8X7"). The name alone then tells, after a crash, what a file
+// left at it is: the save itself, whole (its bytes match the first part); the version the save
+// swapped out, this run's own (the second part); or, swapped out, another program's.
+QString saveTag(const QByteArray &writtenHash, const QByteArray &replacedHash);
+
+// Sorts out what saves of target and of its kept copies (its backup, its versions) left beside it,
+// by their names, and nothing else: no other name is taken for one. The save that never took the
+// file's place is offered when it is newer than the file; one older, or already in place, goes.
+// What a swap moved aside is removed when it is this run's version and kept when it is another
+// program's; what cannot be told whole (a part of a write) goes, as do copies' leftovers.
+// Leftovers of earlier versions of the program (six random letters, no hash) that read as a
+// whole table and are newer than the file are kept as pending versions, not offered.
+Tidied tidyLeftovers(const QString &target);
 
 } // namespace tessaron

@@ -1,6 +1,7 @@
 #include "prizes/prizefilesession.h"
 
 #include "prizes/durablefile.h"
+#include "prizes/keptversion.h"
 #include "prizes/prizefile.h"
 #include "prizes/prizefiletext.h"
 #include "prizes/sessionnotes.h"
@@ -10,7 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tessaron {
 
@@ -28,13 +33,32 @@ QString followLinks(const QString &path)
     return followed;
 }
 
+std::optional<QByteArray> bytesAt(const QString &path)
+{
+    auto reading = FileStamp::read(path);
+    if (auto *read = std::get_if<FileStamp::Reading>(&reading))
+        return std::move(read->bytes);
+    return std::nullopt;
+}
+
+QString pathOfOpen(int fd)
+{
+    return QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
+}
+
 } // namespace
 
 PrizeFileSession::PrizeFileSession(const QString &path)
     : m_path(path)
     , m_target(followLinks(path))
     , m_lock(m_target)
+    , m_journal(m_target)
 { }
+
+PrizeFileSession::~PrizeFileSession()
+{
+    release();
+}
 
 std::optional<PrizeFileError> PrizeFileSession::claim()
 {
@@ -45,60 +69,128 @@ std::optional<PrizeFileError> PrizeFileSession::claim()
         if (!holder->foreign.isEmpty()) {
             return PrizeFileError(
                 PrizeFileError::Kind::ForeignLock, m_path,
-                QStringLiteral(
-                    "ロックファイル %1 が通常のファイルではないか、大きすぎます。Tessaron "
-                    "が作ったものではないので、取り除いてから開き直してください（%2）")
+                QStringLiteral("ロックファイル %1 が通常のファイルではありません。Tessaron "
+                               "が作ったものではないので、取り除いてから開き直してください（%2）")
                     .arg(shownName(holder->foreign), whereIs(holder->foreign)));
         }
-        QString who = QStringLiteral("ほかの Tessaron");
-        if (holder->pid != 0 && holder->host.isEmpty())
-            who += QStringLiteral("（プロセス番号 %1）").arg(holder->pid);
-        else if (holder->pid != 0)
-            who += QStringLiteral("（%1 のプロセス番号 %2）").arg(holder->host).arg(holder->pid);
-        return PrizeFileError(PrizeFileError::Kind::InUse, m_path,
-                              QStringLiteral("すでに%1が開いています。二つのウインドウで同じ記録を"
-                                             "書き換えないよう、こちらは開かずに終わります")
-                                  .arg(who));
+        return inUse(*holder);
     }
-    // A folder that lets no file be made has no leftovers this program could have made.
-    if (m_lock.way() == WriterLock::Way::LockFile)
-        m_leftover = tidyLeftovers(m_target, backupPath());
+    if (const auto error = m_lock.lockFileError()) {
+        const QString lock = m_target + QStringLiteral(".lock");
+        return PrizeFileError(
+            PrizeFileError::Kind::NoLock, m_path,
+            QStringLiteral("ロックファイル %1 を作れません：%2（%3）。二つの"
+                           "ウインドウで同じ記録を書き換えないよう、開かずに終わり"
+                           "ます。空きを作るなどしてから開き直してください")
+                .arg(shownName(lock), error->text(), whereIs(lock)));
+    }
+    m_folder = ::open(QFile::encodeName(QFileInfo(m_target).absolutePath()).constData(),
+                      O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (const auto error = m_lock.sayingError();
+        error && (error->number == ENOSPC || error->number == EDQUOT)) {
+        m_startNotes << diskFullNote();
+    }
+    if (m_lock.way() == WriterLock::Way::LockFile) {
+        const Tidied tidied = tidyLeftovers(m_target);
+        m_leftover = tidied.offered;
+        for (const QString &kept : tidied.keptChanged)
+            m_startNotes << keptChangedNote(kept);
+        for (const QString &kept : tidied.keptPending)
+            m_startNotes << keptUnfinishedNote(kept);
+    } else if (m_lock.file() >= 0 && !m_lock.inPlaceError()) {
+        switch (m_journal.recover(m_lock.file())) {
+        case InPlaceJournal::Recovery::Finished:
+            m_startNotes << finishedSaveNote();
+            break;
+        case InPlaceJournal::Recovery::Kept:
+            m_startNotes << keptUnfinishedNote(m_journal.folder());
+            break;
+        case InPlaceJournal::Recovery::Failed:
+            m_startNotes << cannotWriteNote(
+                QFileInfo(m_path).fileName(),
+                QStringLiteral("途中で止まった保存を書き終えられません"));
+            break;
+        case InPlaceJournal::Recovery::None:
+            break;
+        }
+    }
     return std::nullopt;
+}
+
+PrizeFileError PrizeFileSession::inUse(const WriterLock::Holder &holder) const
+{
+    QStringList about;
+    if (!holder.host.isEmpty())
+        about << QStringLiteral("コンピューター %1").arg(holder.host);
+    if (holder.pid != 0)
+        about << QStringLiteral("プロセス番号 %1").arg(holder.pid);
+    if (!holder.user.isEmpty())
+        about << QStringLiteral("ユーザー %1").arg(holder.user);
+    const QString who = about.isEmpty()
+        ? QStringLiteral("ほかの Tessaron")
+        : QStringLiteral("ほかの Tessaron（%1）").arg(about.join(QStringLiteral("、")));
+    PrizeFileError error(PrizeFileError::Kind::InUse, m_path,
+                         QStringLiteral("すでに%1が開いています。二つのウインドウで同じ記録を"
+                                        "書き換えないよう、こちらは開かずに終わります")
+                             .arg(who));
+    // The lock is the kernel's: it is held only while that process lives.
+    if (holder.pid != 0 && holder.host.isEmpty()) {
+        error.setRemedy(
+            QStringLiteral("そのウインドウが見当たらなければ、端末で「ps -p %1 -o user,args」と"
+                           "打つと、そのプロセスが何かが分かります。ほかのデスクトップや"
+                           "ユーザーで開いていることがあります。そのプロセスが終われば開けます")
+                .arg(holder.pid));
+    } else if (!holder.host.isEmpty()) {
+        error.setRemedy(
+            QStringLiteral("%1 で開いているか確かめてください。そちらを閉じれば開けます")
+                .arg(holder.host));
+    }
+    return error;
 }
 
 std::optional<PrizeFileError> PrizeFileSession::takeBackLeftover()
 {
     if (!m_leftover)
         return std::nullopt;
-    const auto reading = FileStamp::read(m_leftover->path);
-    if (const auto *failure = std::get_if<FileStamp::ReadFailure>(&reading))
-        return notSaved(failure->systemError().text());
-    const auto replaced = DurableFile::replace(
-        m_target, {std::get<FileStamp::Reading>(reading).bytes}, FileOwner::of(m_target));
-    if (replaced.error)
-        return notSaved(replaced.error->text());
-    // What the unfinished save was replacing: an older table of the program's own.
-    if (!replaced.displaced.isEmpty())
-        QFile::remove(replaced.displaced);
-    dropLeftover();
+    // What stands at the file's name now is kept first, as a version of its own.
+    const auto current = bytesAt(m_target);
+    if (current) {
+        const auto kept
+            = KeptVersion::write(m_target, KeptVersion::Kind::Replaced, *current,
+                                 FileOwner::of(m_target), QFileInfo(m_target).lastModified());
+        if (const auto *error = std::get_if<SystemError>(&kept))
+            return notSaved(error->text());
+    }
+    // The leftover is a whole file, flushed before the save that left it would have swapped it in.
+    const QByteArray from = QFile::encodeName(m_leftover->path);
+    if (::rename(from.constData(), QFile::encodeName(m_target).constData()) != 0)
+        return notSaved(SystemError {errno}.text());
+    DurableFile::syncFolderOf(m_target);
+    m_leftover.reset();
     return std::nullopt;
 }
 
 void PrizeFileSession::dropLeftover()
 {
-    if (m_leftover)
-        QFile::remove(m_leftover->path);
+    if (m_leftover) {
+        KeptVersion::move(m_target, KeptVersion::Kind::Unfinished, m_leftover->path,
+                          m_leftover->modified);
+    }
     m_leftover.reset();
 }
 
 std::optional<QString> PrizeFileSession::startNote() const
 {
-    if (m_lock.way() != WriterLock::Way::InPlace || m_lock.file() < 0)
+    if (m_lock.way() == WriterLock::Way::InPlace && m_lock.file() >= 0) {
+        const QString name = QFileInfo(m_path).fileName();
+        if (const auto error = m_lock.inPlaceError())
+            return cannotWriteNote(name, error->text());
+        if (m_startNotes.isEmpty())
+            return inPlaceNote(name);
+    }
+    if (m_startNotes.isEmpty())
         return std::nullopt;
-    const QString name = QFileInfo(m_path).fileName();
-    if (const auto error = m_lock.inPlaceError())
-        return cannotWriteNote(name, error->text());
-    return inPlaceNote(name);
+    return m_startNotes.first();
 }
 
 std::optional<PrizeFileError> PrizeFileSession::load(PrizeTable &table)
@@ -119,32 +211,78 @@ PrizeFileSession::SaveOutcome PrizeFileSession::save(const PrizeTable &table)
 {
     if (!m_loaded)
         return {};
-    const FileStamp::Change change = m_stamp.changeAt(m_target);
-    // Nothing of this run that the file lacks: the file as it was last read or written, or
-    // someone else's version, stays as it is.
-    if (change != FileStamp::Change::Missing && table == m_stampedTable)
-        return {};
+    SaveOutcome outcome;
+    followMovedFolder(outcome);
+    FileStamp::Change change = m_stamp.changeAt(m_target);
+    // The part a failed save left in place is this run's own.
+    if (m_partOverBytes && FileStamp::isFileAt(m_lock.file(), m_target))
+        change = FileStamp::Change::Unchanged;
+    if (change != FileStamp::Change::Missing && table == m_stampedTable) {
+        if (change == FileStamp::Change::Unchanged) {
+            if (m_folderUnsynced) {
+                if (const auto error = DurableFile::syncFolderOf(m_target)) {
+                    outcome.cause = error->text();
+                    outcome.failure = notSaved(outcome.cause);
+                    return outcome;
+                }
+                m_folderUnsynced = false;
+            }
+            return outcome;
+        }
+        // Another program's version that holds every record of this run's loses nothing by
+        // staying as it is.
+        if (!lacksRecordsOf(table))
+            return outcome;
+    }
     const PrizeFileText text(table);
-    SaveOutcome outcome = m_lock.way() == WriterLock::Way::InPlace ? overwrite(text, change)
-                                                                   : replace(text, change);
-    if (!outcome.failure)
+    const bool keepsOutsideVersion = change == FileStamp::Change::Changed;
+    SaveOutcome saved = m_lock.way() == WriterLock::Way::InPlace
+        ? overwrite(text, keepsOutsideVersion)
+        : replace(text, keepsOutsideVersion);
+    if (!saved.failure)
         m_stampedTable = table;
-    return outcome;
+    saved.notes = outcome.notes + saved.notes;
+    return saved;
+}
+
+// Whether the file at the name lacks any record of table's: a prize, or a prize with its count.
+bool PrizeFileSession::lacksRecordsOf(const PrizeTable &table) const
+{
+    PrizeTable outside;
+    if (PrizeFile::load(m_target, outside))
+        return true;
+    for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design) {
+        for (int slot = 0; slot < PrizeTable::SlotCount; ++slot) {
+            if (table.nameBytes(design, slot).isEmpty())
+                continue;
+            bool found = false;
+            for (int other = 0; other < PrizeTable::SlotCount && !found; ++other) {
+                found = outside.nameBytes(design, other) == table.nameBytes(design, slot)
+                    && outside.count(design, other) == table.count(design, slot);
+            }
+            if (!found)
+                return true;
+        }
+    }
+    return false;
 }
 
 void PrizeFileSession::release()
 {
     m_loaded = false;
     m_lock.release();
+    if (m_folder >= 0)
+        ::close(m_folder);
+    m_folder = -1;
 }
 
 PrizeFileSession::SaveOutcome PrizeFileSession::replace(const PrizeFileText &text,
-                                                        FileStamp::Change change)
+                                                        bool keepsOutsideVersion)
 {
     SaveOutcome outcome;
     QString kept;
-    if (change == FileStamp::Change::Changed) {
-        const auto keptCopy = keepChanged(m_target, false);
+    if (keepsOutsideVersion) {
+        const auto keptCopy = keepOutsideVersion();
         if (!keptCopy) {
             outcome.cause = changedElsewhereCause();
             outcome.failure = notSaved(outcome.cause);
@@ -155,7 +293,11 @@ PrizeFileSession::SaveOutcome PrizeFileSession::replace(const PrizeFileText &tex
     if (!m_backupKept && !text.isText(m_openingBytes))
         keepBackup(outcome);
 
-    const auto replaced = DurableFile::replace(m_target, text.pieces(), FileOwner::of(m_target));
+    // Named by what it writes and what it replaces, so that a crash leaves a file that tells
+    // which it is.
+    const QString tag = saveTag(FileStamp::hashOf(text.pieces()), m_stamp.hash());
+    const auto replaced
+        = DurableFile::replace(m_target, text.pieces(), FileOwner::of(m_target), tag);
     if (replaced.error) {
         outcome.cause = replaced.error->text();
         outcome.failure = notSaved(outcome.cause);
@@ -163,40 +305,92 @@ PrizeFileSession::SaveOutcome PrizeFileSession::replace(const PrizeFileText &tex
     }
     if (!replaced.displaced.isEmpty()) {
         // Changed once more between the look above and the swap: kept all the same.
-        if (m_stamp.changeAt(replaced.displaced) == FileStamp::Change::Unchanged)
+        if (m_stamp.changeAt(replaced.displaced) == FileStamp::Change::Unchanged) {
             QFile::remove(replaced.displaced);
-        else if (const auto moved = keepChanged(replaced.displaced, true))
-            kept = *moved;
+        } else {
+            const auto moved = KeptVersion::move(m_target, KeptVersion::Kind::Changed,
+                                                 replaced.displaced, QDateTime::currentDateTime());
+            if (const auto *name = std::get_if<QString>(&moved))
+                kept = *name;
+        }
     }
     if (!kept.isEmpty())
         outcome.notes << keptChangedNote(QFileInfo(kept).fileName());
     m_stamp = replaced.written.value_or(FileStamp());
+    m_folderUnsynced = replaced.folderError.has_value();
+    if (replaced.folderError) {
+        // The file is in place; only its lasting through a power loss is in doubt.
+        outcome.cause = replaced.folderError->text();
+        outcome.failure = PrizeFileError(
+            PrizeFileError::Kind::NotSaved, m_path,
+            QStringLiteral("ファイルを書きましたが、ディスクに書き留められたか確かめられません: "
+                           "%1（%2）")
+                .arg(outcome.cause, whereIs(m_path)));
+    }
     return outcome;
 }
 
 PrizeFileSession::SaveOutcome PrizeFileSession::overwrite(const PrizeFileText &text,
-                                                          FileStamp::Change change)
+                                                          bool keepsOutsideVersion)
 {
     SaveOutcome outcome;
+    const int fd = m_lock.file();
     if (const auto error = m_lock.inPlaceError()) {
         outcome.cause = error->text();
         outcome.failure = notSaved(outcome.cause);
         return outcome;
     }
-    if (change != FileStamp::Change::Unchanged || !FileStamp::isFileAt(m_lock.file(), m_target)) {
-        // There is no room beside the file for the other version.
+    // Replaced by a new file, which this run holds no lock on and cannot write through fd.
+    const auto current = FileStamp::isFileAt(fd, m_target) ? FileStamp::bytesOf(fd) : std::nullopt;
+    if (!current) {
         outcome.cause = changedElsewhereCause();
         outcome.failure = notSaved(outcome.cause);
         return outcome;
     }
-    if (const auto error = DurableFile::overwrite(m_lock.file(), text.pieces())) {
+    // There is no room beside the file: another program's version is kept in the user's folder.
+    if (keepsOutsideVersion) {
+        const auto kept = m_journal.keep(QStringLiteral("changed"), {*current});
+        if (!kept) {
+            outcome.cause = changedElsewhereCause();
+            outcome.failure = notSaved(outcome.cause);
+            return outcome;
+        }
+        outcome.notes << keptChangedNote(QFileInfo(*kept).fileName());
+    }
+    const QByteArray before = m_partOverBytes.value_or(*current);
+    if (const auto error = m_journal.begin({before}, text.pieces())) {
         outcome.cause = error->text();
-        outcome.failure = PrizeFileError(PrizeFileError::Kind::NotSaved, m_path,
-                                         QStringLiteral("ファイルを保存できません: %1（%2）")
-                                             .arg(outcome.cause, whereIs(m_path)));
+        outcome.failure = PrizeFileError(
+            PrizeFileError::Kind::NotSaved, m_path,
+            QStringLiteral("ファイルを保存できません: 失敗したときに元に戻すための控えを %1 "
+                           "に書けません：%2（%3）。元のファイルは変わっていません")
+                .arg(QDir::toNativeSeparators(m_journal.folder()), outcome.cause, whereIs(m_path)));
         return outcome;
     }
-    m_stamp = FileStamp::ofWritten(m_lock.file(), text.pieces()).value_or(FileStamp());
+    if (const auto error = DurableFile::overwrite(fd, text.pieces())) {
+        outcome.cause = error->text();
+        if (!DurableFile::overwrite(fd, {before})) {
+            m_journal.end();
+            m_partOverBytes.reset();
+            m_stamp = FileStamp::ofWritten(fd, {before}).value_or(FileStamp());
+            outcome.failure = notSaved(outcome.cause);
+            return outcome;
+        }
+        // Neither whole: the journal has both for the next save or start.
+        m_partOverBytes = before;
+        if (const auto now = FileStamp::bytesOf(fd))
+            m_stamp = FileStamp::ofWritten(fd, {*now}).value_or(FileStamp());
+        outcome.failure = PrizeFileError(
+            PrizeFileError::Kind::NotSaved, m_path,
+            QStringLiteral("ファイルを保存できません: %1（%2）。ファイルは書きかけのままです。"
+                           "元の内容と新しい内容の控えが %3 にあり、次に保存できたとき"
+                           "か次に開くときに、新しい内容で書き終えます")
+                .arg(outcome.cause, whereIs(m_path), QDir::toNativeSeparators(m_journal.folder())));
+        return outcome;
+    }
+    m_journal.end();
+    m_partOverBytes.reset();
+    m_stamp = FileStamp::ofWritten(fd, text.pieces()).value_or(FileStamp());
     return outcome;
 }
 
@@ -217,37 +411,44 @@ void PrizeFileSession::keepBackup(SaveOutcome &outcome)
     m_backupKept = true;
 }
 
-// Keeps the file at from as "<target>.changed-YYYYMMDD-HHMMSS" ("-2", "-3" ... after it when the
-// name is taken): moved there, or copied with its owner. A copy stamps it as this run's knowledge
-// of the file, so the save that follows replaces it without keeping it twice.
-std::optional<QString> PrizeFileSession::keepChanged(const QString &from, bool move)
+// Keeps the file at the name as a version of another program's, and stamps it as this run's
+// knowledge of the file, so that the save that follows replaces it without keeping it twice.
+std::optional<QString> PrizeFileSession::keepOutsideVersion()
 {
-    std::optional<FileStamp::Reading> copy;
-    if (!move) {
-        auto reading = FileStamp::read(from);
-        if (!std::holds_alternative<FileStamp::Reading>(reading))
-            return std::nullopt;
-        copy = std::move(std::get<FileStamp::Reading>(reading));
+    auto reading = FileStamp::read(m_target);
+    auto *read = std::get_if<FileStamp::Reading>(&reading);
+    if (!read)
+        return std::nullopt;
+    const auto kept = KeptVersion::write(m_target, KeptVersion::Kind::Changed, read->bytes,
+                                         FileOwner::of(m_target), QDateTime::currentDateTime());
+    if (!std::holds_alternative<QString>(kept))
+        return std::nullopt;
+    m_stamp = read->stamp;
+    return std::get<QString>(kept);
+}
+
+// A folder moved or renamed with the file in it: the open folder tells where it is now, and the
+// file and its lock are there with it.
+void PrizeFileSession::followMovedFolder(SaveOutcome &outcome)
+{
+    if (m_folder < 0)
+        return;
+    const QString now = pathOfOpen(m_folder);
+    const QString was = QFileInfo(m_target).absolutePath();
+    if (now.isEmpty() || now == was || !QFileInfo(now).isDir())
+        return;
+    struct stat open = {};
+    struct stat named = {};
+    if (::fstat(m_folder, &open) == 0 && ::stat(QFile::encodeName(was).constData(), &named) == 0
+        && open.st_dev == named.st_dev && open.st_ino == named.st_ino) {
+        return;
     }
-    const QString stem = m_target + QStringLiteral(".changed-")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    for (int number = 1; number < 100; ++number) {
-        const QString name = number == 1 ? stem : stem + QLatin1Char('-') + QString::number(number);
-        if (move) {
-            const auto error = DurableFile::renameAside(from, name);
-            if (!error)
-                return name;
-            if (error->number != EEXIST)
-                return std::nullopt;
-        } else if (!QFileInfo::exists(name)) {
-            const auto replaced = DurableFile::replace(name, {copy->bytes}, FileOwner::of(from));
-            if (replaced.error)
-                return std::nullopt;
-            m_stamp = copy->stamp;
-            return name;
-        }
-    }
-    return std::nullopt;
+    const QString name = QFileInfo(m_target).fileName();
+    if (QFileInfo(m_path).absolutePath() == was)
+        m_path = now + QLatin1Char('/') + QFileInfo(m_path).fileName();
+    m_target = now + QLatin1Char('/') + name;
+    m_lock.moved(m_target);
+    outcome.notes << folderMovedNote();
 }
 
 PrizeFileError PrizeFileSession::notSaved(const QString &cause) const
@@ -268,10 +469,19 @@ PrizeFileError PrizeFileSession::withRemedy(PrizeFileError error) const
     // The backup of earlier versions of the program too, which had its own name.
     const QStringList backups {QFileInfo(backupPath()).fileName(),
                                target.fileName() + QStringLiteral(".bak")};
-    const QString keptPrefix = target.fileName() + QStringLiteral(".changed-");
+    QStringList keptPrefixes;
+    for (const auto kind :
+         {KeptVersion::Kind::Changed, KeptVersion::Kind::Unfinished, KeptVersion::Kind::Replaced}) {
+        keptPrefixes << target.fileName() + QLatin1Char('.') + KeptVersion::nameOf(kind)
+                + QLatin1Char('-');
+    }
+    const auto isKept = [&keptPrefixes](const QString &name) {
+        return std::any_of(keptPrefixes.begin(), keptPrefixes.end(),
+                           [&name](const QString &prefix) { return name.startsWith(prefix); });
+    };
     const auto beside = target.dir().entryInfoList(QDir::Files | QDir::Hidden, QDir::Time);
     for (const QFileInfo &copy : beside) {
-        if (!backups.contains(copy.fileName()) && !copy.fileName().startsWith(keptPrefix))
+        if (!backups.contains(copy.fileName()) && !isKept(copy.fileName()))
             continue;
         // A kept version is another program's, which may be the damaged one.
         PrizeTable table;

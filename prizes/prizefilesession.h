@@ -1,6 +1,7 @@
 #pragma once
 
 #include "prizes/filestamp.h"
+#include "prizes/inplacejournal.h"
 #include "prizes/leftovers.h"
 #include "prizes/prizefileerror.h"
 #include "prizes/prizetable.h"
@@ -20,16 +21,19 @@ class PrizeFileText;
 //
 // - One writer: the file is claimed for the run (WriterLock); another copy is refused.
 // - Saves are durable (DurableFile): the file always holds the old table or the new one.
-// - Nobody else's changes are overwritten: the file is stamped (FileStamp) whenever it is read or
-//   written. If it holds other bytes at the next save, that version is first kept beside it as
-//   "Data.ini.changed-YYYYMMDD-HHMMSS"; a save with nothing new of this run leaves it alone.
+// - Nothing vanishes between two writers: the file is stamped (FileStamp) whenever it is read or
+//   written. If it holds other bytes at the next save, and those lack any record of this run's
+//   table, that version is first kept beside it as "Data.ini.changed-YYYYMMDD-HHMMSS" and the
+//   run's table is written; a version that holds all of the run's records is left as it is.
 // - Nothing is written while the table is what the file was last read or written as: a run that
 //   changes nothing, or undoes its changes, leaves the file as it is, whatever it holds.
 // - A backup: the first save that changes the file's bytes in any way keeps the file as it was
 //   when it was read as "Data.ini.tessaron-bak" (one generation), a name no one else's file has;
 //   so a run that changes nothing never replaces the backup, and a user's "Data.ini.bak" is theirs.
 // - A folder that lets no file be made (but the file is writable) is saved in place, with no
-//   backup and no copies beside the file.
+//   backup beside the file; what a failed or cut-off save needs to come back whole is kept in the
+//   user's own folder (InPlaceJournal), as is another program's version.
+// - A folder moved or renamed while the run holds the file is followed.
 // A symbolic link is followed: the target is written, and everything goes beside it.
 class PrizeFileSession
 {
@@ -45,19 +49,27 @@ public:
 
     // path: the prize file as the user names it, "Data.ini".
     explicit PrizeFileSession(const QString &path);
+    ~PrizeFileSession();
+    PrizeFileSession(const PrizeFileSession &) = delete;
+    PrizeFileSession &operator=(const PrizeFileSession &) = delete;
 
-    // Takes the file for this run and tidies what unfinished saves left beside it. Returns what
-    // ends the run: another copy of the program has the file (InUse), the path names no file
-    // (NotAFile: nothing is locked, opened or made beside it then), or something that is no lock
-    // stands at the lock's name (ForeignLock). Nothing here waits, whatever stands at the path.
+    // Takes the file for this run and sorts out what unfinished saves left beside it (or, in
+    // place, finishes a save a crash cut off). Returns what ends the run: another copy of the
+    // program has the file (InUse: the message names its process, its user where that is another,
+    // and how to tell whether it is really open), the path names no file (NotAFile: nothing is
+    // locked, opened or made beside it then), something that is no lock stands at the lock's name
+    // (ForeignLock), or the lock file cannot be made in a folder that lets files be made (NoLock:
+    // a full disk). Nothing here waits, whatever stands at the path.
     std::optional<PrizeFileError> claim();
-    // An unfinished save newer than the file, found by claim(), for the user to take back.
+    // An unfinished save of this program's, whole and newer than the file, found by claim(), for
+    // the user to take back.
     std::optional<Leftover> leftover() const { return m_leftover; }
-    // Makes the leftover the prize file, or removes it.
+    // Makes the leftover the prize file, keeping the file it replaces as a version ("replaced");
+    // or keeps the leftover as a version ("pending"). Neither drops a version.
     std::optional<PrizeFileError> takeBackLeftover();
     void dropLeftover();
     // What the user should know before the first change: that saves write over the file in place,
-    // or that they cannot write it at all.
+    // that they cannot write it at all, that the disk is full, or what claim() kept or finished.
     std::optional<QString> startNote() const;
 
     // Reads the table (PrizeFile::load) and stamps the bytes it came from. A file that is missing,
@@ -80,10 +92,13 @@ public:
     QString backupPath() const { return m_target + QStringLiteral(".tessaron-bak"); }
 
 private:
-    SaveOutcome replace(const PrizeFileText &text, FileStamp::Change change);
-    SaveOutcome overwrite(const PrizeFileText &text, FileStamp::Change change);
+    SaveOutcome replace(const PrizeFileText &text, bool keepsOutsideVersion);
+    SaveOutcome overwrite(const PrizeFileText &text, bool keepsOutsideVersion);
+    bool lacksRecordsOf(const PrizeTable &table) const;
     void keepBackup(SaveOutcome &outcome);
-    std::optional<QString> keepChanged(const QString &from, bool move);
+    std::optional<QString> keepOutsideVersion();
+    void followMovedFolder(SaveOutcome &outcome);
+    PrizeFileError inUse(const WriterLock::Holder &holder) const;
     PrizeFileError notSaved(const QString &cause) const;
     PrizeFileError withRemedy(PrizeFileError error) const;
     QString shownName(const QString &file) const;
@@ -91,12 +106,21 @@ private:
     QString m_path;
     QString m_target;
     WriterLock m_lock;
+    InPlaceJournal m_journal;
+    // The folder the file is in, open, to follow it when it is moved.
+    int m_folder = -1;
     std::optional<Leftover> m_leftover;
+    QStringList m_startNotes;
     bool m_loaded = false;
     // The bytes as they were read, for the backup.
     QByteArray m_openingBytes;
     bool m_backupKept = false;
     bool m_backupFailureTold = false;
+    // The last save replaced the file, but its folder could not be flushed.
+    bool m_folderUnsynced = false;
+    // In place: a failed save left a part of it in the file, and could not put the old bytes back;
+    // those bytes, for the journal of the next save.
+    std::optional<QByteArray> m_partOverBytes;
     // What this run last read or wrote.
     FileStamp m_stamp;
     PrizeTable m_stampedTable;

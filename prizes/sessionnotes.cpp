@@ -36,6 +36,26 @@ QString cannotWriteNote(const QString &file, const QString &cause)
     return QStringLiteral("%1 は保存できません：%2").arg(file, cause);
 }
 
+QString diskFullNote()
+{
+    return QStringLiteral("ディスクに空きがありません。空きができしだい保存します");
+}
+
+QString finishedSaveNote()
+{
+    return QStringLiteral("前回途中で止まった保存を書き終えました");
+}
+
+QString keptUnfinishedNote(const QString &kept)
+{
+    return QStringLiteral("保存しかけた版を残しました：%1").arg(kept);
+}
+
+QString folderMovedNote()
+{
+    return QStringLiteral("フォルダーが移されたので、移った先に保存しました");
+}
+
 QString changedElsewhereCause()
 {
     return QStringLiteral("ほかで書き換えられた内容を残せません");
@@ -63,7 +83,11 @@ QStringList sessionNotes()
     // The longest name of a kept version: the 99th of one second.
     notes << savedAgainNote()
           << keptChangedNote(file + QStringLiteral(".changed-20261231-235959-99"))
-          << inPlaceNote(file);
+          << inPlaceNote(file) << diskFullNote() << finishedSaveNote()
+          << keptUnfinishedNote(QStringLiteral("after-20261231-235959-99.ini"))
+          << keptChangedNote(QStringLiteral("changed-20261231-235959-99.ini"))
+          << keptUnfinishedNote(file + QStringLiteral(".pending-20261231-235959-99"))
+          << folderMovedNote();
     return notes;
 }
 

@@ -26,6 +26,15 @@ QString inPlaceNote(const QString &file);
 // At start: file cannot be written at all, for cause.
 QString cannotWriteNote(const QString &file, const QString &cause);
 
+// At start: the disk is full; saves are tried again until there is room.
+QString diskFullNote();
+// At start: a save in place that a crash cut off was finished, or, the file having been changed
+// since, its bytes were kept as kept.
+QString finishedSaveNote();
+QString keptUnfinishedNote(const QString &kept);
+// The folder of the file was moved or renamed while the window was open: saves follow it.
+QString folderMovedNote();
+
 // Why a save failed when the run did not save over another program's version, which it could not
 // keep.
 QString changedElsewhereCause();

@@ -20,6 +20,18 @@ QString SystemError::text() const
         return QStringLiteral("ディスクの入出力エラーです");
     case ENOENT:
         return QStringLiteral("ファイルまたはフォルダーが見つかりません");
+    case EISDIR:
+        return QStringLiteral("名前のところにフォルダーがあります");
+    case ENOTDIR:
+        return QStringLiteral("パスの途中がフォルダーではありません");
+    case ELOOP:
+        return QStringLiteral("リンクが循環しています");
+    case ENAMETOOLONG:
+        return QStringLiteral("パスが長すぎます");
+    case EMFILE:
+        return QStringLiteral("開いているファイルが多すぎます");
+    case ENFILE:
+        return QStringLiteral("システムのファイル数が上限です");
     default:
         return QStringLiteral("エラー番号 %1").arg(number);
     }

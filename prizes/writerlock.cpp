@@ -1,10 +1,12 @@
 #include "prizes/writerlock.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSysInfo>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -14,10 +16,12 @@ namespace tessaron {
 
 namespace {
 
-int openRegular(const QString &path, int flags)
+// Nothing here waits on what stands at a name: a FIFO opens at once (O_NONBLOCK), a terminal does
+// not become the controlling one, and anything but a regular file is refused once open.
+int openRegular(const QString &path, int flags, mode_t mode = 0)
 {
-    const int fd
-        = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW, mode);
     struct stat status = {};
     if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
         ::close(fd);
@@ -56,15 +60,35 @@ qint64 flockHolder(int fd)
     return 0;
 }
 
+// The user a local process runs as, where that is not this program's user.
+QString otherUserOf(qint64 pid)
+{
+    struct stat status = {};
+    const QByteArray process = "/proc/" + QByteArray::number(pid);
+    if (pid <= 0 || ::stat(process.constData(), &status) != 0 || status.st_uid == ::getuid())
+        return {};
+    passwd entry = {};
+    passwd *found = nullptr;
+    char buffer[1024];
+    if (::getpwuid_r(status.st_uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(status.st_uid);
+}
+
+bool isSameFile(int fd, const QString &path)
+{
+    struct stat open = {};
+    struct stat named = {};
+    return ::fstat(fd, &open) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0
+        && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 } // namespace
 
 WriterLock::WriterLock(const QString &target)
     : m_target(target)
-    , m_lockFile(target + QStringLiteral(".lock"))
-{
-    // A live holder keeps its lock however long the window stays open.
-    m_lockFile.setStaleLockTime(0);
-}
+    , m_lockPath(target + QStringLiteral(".lock"))
+{ }
 
 WriterLock::~WriterLock()
 {
@@ -73,7 +97,14 @@ WriterLock::~WriterLock()
 
 void WriterLock::release()
 {
-    m_lockFile.unlock();
+    if (m_lockFile >= 0) {
+        // Removed while still held, so that no copy takes the removed file for the lock: a copy
+        // that opened it meanwhile finds, once it gets it, that the name no longer leads to it.
+        if (isSameFile(m_lockFile, m_lockPath))
+            ::unlink(QFile::encodeName(m_lockPath).constData());
+        ::close(m_lockFile);
+    }
+    m_lockFile = -1;
     if (m_file >= 0)
         ::close(m_file);
     m_file = -1;
@@ -81,37 +112,94 @@ void WriterLock::release()
 
 std::optional<WriterLock::Holder> WriterLock::acquire()
 {
-    if (auto foreign = foreignLockFile())
-        return Holder {0, {}, *foreign};
-    if (m_lockFile.tryLock()) {
-        if (const auto holder = inPlaceHolder()) {
-            m_lockFile.unlock();
-            return holder;
-        }
-        m_way = Way::LockFile;
-        return std::nullopt;
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(m_lockPath).constData(), &status) == 0
+        && !S_ISREG(status.st_mode)) {
+        return Holder {0, {}, {}, m_lockPath};
     }
-    if (m_lockFile.error() == QLockFile::LockFailedError)
-        return lockFileHolder();
-    return acquireInPlace();
+    return acquireLockFile();
 }
 
-// QLockFile opens a lock file it finds to read who holds it, and a lock of its own that it finds
-// stale while it takes over another ("<lock>.rmlock"): a FIFO there would keep it waiting, and
-// /dev/zero or a huge file would be read until memory runs out. Only lstat() looks at them here.
-std::optional<QString> WriterLock::foreignLockFile() const
+std::optional<WriterLock::Holder> WriterLock::acquireLockFile()
 {
-    // A lock file holds a process number, a program and a host name.
-    constexpr qint64 LargestLockFile = 64 * 1024;
-    const QString lock = m_lockFile.fileName();
-    for (const QString &path : {lock, lock + QStringLiteral(".rmlock")}) {
-        struct stat status = {};
-        if (::lstat(QFile::encodeName(path).constData(), &status) == 0
-            && (!S_ISREG(status.st_mode) || status.st_size > LargestLockFile)) {
-            return path;
+    m_way = Way::LockFile;
+    // A few turns at most: each one lost is a copy that let the lock go as this one took it.
+    for (int turn = 0; turn < 10; ++turn) {
+        // Readable by all, so that a copy run by another user can see it is held.
+        int fd = openRegular(m_lockPath, O_RDWR | O_CREAT, 0644);
+        // Another user's lock file is tested read-only; where there is none, the folder is
+        // closed to this user.
+        if (fd < 0 && errno == EACCES) {
+            fd = openRegular(m_lockPath, O_RDONLY);
+            if (fd < 0 && errno == ENOENT)
+                errno = EACCES;
         }
+        if (fd < 0) {
+            if (errno == EACCES || errno == EPERM || errno == EROFS)
+                return acquireInPlace();
+            if (errno == EINVAL)
+                return Holder {0, {}, {}, m_lockPath};
+            // A folder that is missing is told by reading the file.
+            if (errno != ENOENT && errno != ENOTDIR)
+                m_lockFileError = SystemError {errno};
+            return std::nullopt;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const Holder holder = holderOf(fd, true);
+            ::close(fd);
+            return holder;
+        }
+        if (!isSameFile(fd, m_lockPath)) {
+            ::close(fd);
+            continue;
+        }
+        m_lockFile = fd;
+        if (const auto holder = inPlaceHolder()) {
+            release();
+            return holder;
+        }
+        sayWhoHolds(fd);
+        return std::nullopt;
     }
-    return std::nullopt;
+    return Holder {};
+}
+
+// "1234\ntessaron\nhost\n": process number, program and machine, as earlier versions wrote and
+// read it. Only for the message; a lock file of another user is left as it says.
+void WriterLock::sayWhoHolds(int fd)
+{
+    const QByteArray text = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+        + QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8()
+        + '\n';
+    // A full disk leaves the file empty: the lock holds all the same.
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, text.constData(), text.size(), 0) != text.size())
+        m_sayingError = SystemError {errno};
+}
+
+void WriterLock::moved(const QString &target)
+{
+    m_target = target;
+    m_lockPath = target + QStringLiteral(".lock");
+}
+
+WriterLock::Holder WriterLock::holderOf(int fd, bool isLockFile) const
+{
+    Holder holder;
+    // A local holder is in the kernel's table; one on another machine (a shared folder) is known
+    // only by what it wrote in the lock file.
+    holder.pid = flockHolder(fd);
+    if (holder.pid != 0 || !isLockFile) {
+        holder.user = otherUserOf(holder.pid);
+        return holder;
+    }
+    char text[512] = {};
+    const ssize_t length = ::pread(fd, text, sizeof text - 1, 0);
+    const QList<QByteArray> lines = QByteArray(text, std::max<ssize_t>(length, 0)).split('\n');
+    holder.pid = lines.value(0).toLongLong();
+    const QString host = QString::fromUtf8(lines.value(2));
+    if (host != QSysInfo::machineHostName())
+        holder.host = host;
+    return holder;
 }
 
 std::optional<WriterLock::Holder> WriterLock::acquireInPlace()
@@ -127,16 +215,21 @@ std::optional<WriterLock::Holder> WriterLock::acquireInPlace()
             return std::nullopt;
     }
     if (::flock(m_file, LOCK_EX | LOCK_NB) != 0) {
-        const Holder holder {flockHolder(m_file), {}, {}};
+        const Holder holder = holderOf(m_file, false);
         ::close(m_file);
         m_file = -1;
         return holder;
     }
-    if (lockFileHeld()) {
+    const int lockFile = openRegular(m_lockPath, O_RDONLY);
+    if (lockFile >= 0 && lockedElsewhere(lockFile)) {
+        const Holder holder = holderOf(lockFile, true);
+        ::close(lockFile);
         ::close(m_file);
         m_file = -1;
-        return lockFileHolder();
+        return holder;
     }
+    if (lockFile >= 0)
+        ::close(lockFile);
     return std::nullopt;
 }
 
@@ -148,31 +241,8 @@ std::optional<WriterLock::Holder> WriterLock::inPlaceHolder() const
         return std::nullopt;
     std::optional<Holder> holder;
     if (lockedElsewhere(fd))
-        holder = Holder {flockHolder(fd), {}, {}};
+        holder = holderOf(fd, false);
     ::close(fd);
-    return holder;
-}
-
-// A lock file of a live copy: QLockFile keeps an flock on it while it holds it, so a file left by a
-// process that died is no lock.
-bool WriterLock::lockFileHeld() const
-{
-    const int fd = openRegular(m_lockFile.fileName(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    const bool held = lockedElsewhere(fd);
-    ::close(fd);
-    return held;
-}
-
-WriterLock::Holder WriterLock::lockFileHolder() const
-{
-    Holder holder;
-    QString application;
-    if (m_lockFile.getLockInfo(&holder.pid, &holder.host, &application)
-        && holder.host == QSysInfo::machineHostName()) {
-        holder.host.clear();
-    }
     return holder;
 }
 

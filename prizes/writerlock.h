@@ -2,7 +2,6 @@
 
 #include "prizes/systemerror.h"
 
-#include <QLockFile>
 #include <QString>
 
 #include <optional>
@@ -10,8 +9,12 @@
 namespace tessaron {
 
 // Lets one copy of the program at a time write a prize file. The lock is the file "<target>.lock"
-// beside it, a QLockFile: it names the process that holds it, and a lock whose process has died
-// (killed, or its X connection lost) is taken over by the next start.
+// beside it, and the kernel's lock on it (flock) is the authority: a copy holds the lock for as
+// long as its process lives, and a lock file that no process holds, whatever it says (empty after
+// a full disk, a process number now used by another program, another user's copy that was
+// killed), is taken over without a word. What the file says, the holder's process number and
+// machine, is only for the message that refuses a second copy; it is written in the form that
+// earlier versions of the program read.
 //
 // Where the folder lets no file be made but the prize file itself is writable, the prize file is
 // locked instead (flock) and saved in place. Each way also looks for the other, so that two copies
@@ -34,11 +37,12 @@ public:
     {
         // 0 where it cannot be told.
         qint64 pid = 0;
+        // The user it runs as, where that is another user.
+        QString user;
         // The machine it runs on, where that is another machine (a shared folder).
         QString host;
-        // The path of a FIFO, a device, a link, a folder or a file larger than any lock at one of
-        // the names QLockFile uses: it would wait on it or read it without end, so the lock is
-        // refused without opening it.
+        // The path of a FIFO, a device, a link or a folder at the lock file's name: it is no lock
+        // of this program's, and it is refused without opening it.
         QString foreign;
     };
 
@@ -53,21 +57,31 @@ public:
     void release();
 
     Way way() const { return m_way; }
+    // Why the lock file could not be made in a folder that lets files be made (a full disk, no
+    // more files): the run cannot keep other copies out, and must not go on.
+    std::optional<SystemError> lockFileError() const { return m_lockFileError; }
+    // Why the lock file could not say who holds it (a full disk): the lock holds all the same.
+    std::optional<SystemError> sayingError() const { return m_sayingError; }
+    // The prize file is now at target, its folder moved or renamed with the lock file in it.
+    void moved(const QString &target);
     // In place: the prize file, open and locked; -1 where there is no file to lock.
     int file() const { return m_file; }
     // In place: why the prize file cannot be written, when it cannot.
     std::optional<SystemError> inPlaceError() const { return m_inPlaceError; }
 
 private:
-    std::optional<QString> foreignLockFile() const;
+    std::optional<Holder> acquireLockFile();
     std::optional<Holder> acquireInPlace();
     std::optional<Holder> inPlaceHolder() const;
-    bool lockFileHeld() const;
-    Holder lockFileHolder() const;
+    Holder holderOf(int fd, bool isLockFile) const;
+    void sayWhoHolds(int fd);
 
     QString m_target;
-    QLockFile m_lockFile;
+    QString m_lockPath;
+    int m_lockFile = -1;
     Way m_way = Way::LockFile;
+    std::optional<SystemError> m_lockFileError;
+    std::optional<SystemError> m_sayingError;
     int m_file = -1;
     std::optional<SystemError> m_inPlaceError;
 };

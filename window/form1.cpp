@@ -235,7 +235,8 @@ bool Form1::askToTakeBack(const Leftover &leftover)
         = QStringLiteral(
               "前に開いていた Tessaron が、景品データを保存しきらないうちに止まりました。"
               "そのとき保存しかけていたデータ（%1）が、%2 より新しいまま残っています。\n\n"
-              "こちらを %2 にしますか？「いいえ」を選ぶと、これを消して今の %2 を開きます。")
+              "こちらを %2 にしますか？「いいえ」を選ぶと、今の %2 を開きます。"
+              "選ばなかったほうも、%2 のそばに日時の付いた名前で残します。")
               .arg(QLocale().toString(leftover.modified, QStringLiteral("yyyy/MM/dd HH:mm:ss")),
                    name);
     // Also on the error output, as every message of the start: a terminal shows why it waits.

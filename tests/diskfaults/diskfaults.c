@@ -28,6 +28,8 @@ static int failingError;
 static int shortWrite;
 // After a short write, the next write fails: the disk filled or broke mid-write.
 static int failNextWrite;
+// A disk that broke writes short once, then nothing.
+static int shortWritten;
 static int calls[FunctionCount];
 static int slowFsyncMs;
 
@@ -66,6 +68,7 @@ void diskfaults_arm(const char *dir, const char *function, int nth, int error, i
     failingError = error;
     shortWrite = short_write;
     failNextWrite = 0;
+    shortWritten = 0;
     memset(calls, 0, sizeof calls);
     pthread_mutex_unlock(&lock);
 }
@@ -175,10 +178,13 @@ static enum Verdict verdict(enum Function function, int watchedFile)
     if (function == Write && failNextWrite) {
         failNextWrite = 0;
         result = Fail;
-    } else if ((int)function == failing && nth == failingNth) {
-        result = function == Write && shortWrite ? FailShort : Fail;
-        if (result == FailShort)
+    } else if ((int)function == failing
+               && (nth == failingNth || (failingNth < 0 && nth >= -failingNth))) {
+        result = function == Write && shortWrite && !shortWritten ? FailShort : Fail;
+        if (result == FailShort) {
             failNextWrite = 1;
+            shortWritten = failingNth < 0;
+        }
     }
     pthread_mutex_unlock(&lock);
     return result;

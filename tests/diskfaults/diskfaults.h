@@ -18,7 +18,8 @@ extern "C" {
 //
 // Watches dir from now on: counts every call above on a file under it, and makes the nth call of
 // function (counted from 1) fail with error. A failing write first writes half of what it was given
-// when short_write is set, as a disk that fills mid-write does. nth 0 fails none.
+// when short_write is set, as a disk that fills mid-write does. nth 0 fails none; a negative nth
+// fails every call from -nth on, as a disk that has broken (writing short only the first time).
 void diskfaults_arm(const char *dir, const char *function, int nth, int error, int short_write);
 // Stops failing and counting.
 void diskfaults_disarm(void);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Kills a run at random moments of its saves, again and again for a bounded time. After every kill
 # Data.ini holds one whole table, the old or the new one, never a part, and never is missing; the
-# backup too; and the next start (taking back or dropping what an unfinished save left, by turns)
-# leaves nothing stray beside it.
+# backup too; and the next start (taking back or not what an unfinished save left, by turns) keeps
+# the version not chosen, whole, and leaves nothing else stray beside it.
 #   crashloop.sh <saveloop> [seconds]
 set -euo pipefail
 saveloop=$1
@@ -58,6 +58,12 @@ while [ "$SECONDS" -lt "$end" ]; do
         || fail "kill $kills: the next start failed: $(cat "$work/err")"
     grep -q offered "$work/out" && offered=$((offered + 1))
     whole "$data" || fail "kill $kills: after the next start Data.ini holds a part"
+    # The version not chosen is kept, whole, under a name of its kind.
+    for version in "$work"/data/Data.ini.pending-* "$work"/data/Data.ini.replaced-*; do
+        [ -e "$version" ] || continue
+        whole "$version" || fail "kill $kills: the kept version $(basename "$version") holds a part"
+        rm "$version"
+    done
     stray=$(ls -A "$work/data" | grep -v -x -e Data.ini -e Data.ini.tessaron-bak || true)
     [ -z "$stray" ] || fail "kill $kills: left beside Data.ini after the next start: $stray"
 done

@@ -4,15 +4,20 @@
 #include "prizes/filestamp.h"
 #include "prizes/prizefilesession.h"
 
+#include "asnobody.h"
 #include "recordfiles.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <pwd.h>
-#include <sys/fsuid.h>
+#include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tessaron;
@@ -20,59 +25,12 @@ using namespace recordfiles;
 
 namespace {
 
-struct Nobody
-{
-    uid_t uid = 65534;
-    gid_t gid = 65534;
-};
-
-Nobody nobody()
-{
-    Nobody user;
-    if (const passwd *entry = ::getpwnam("nobody")) {
-        user.uid = entry->pw_uid;
-        user.gid = entry->pw_gid;
-    }
-    return user;
-}
-
-// While it lives, files are opened and made as the user nobody, as if nobody ran the program.
-class AsNobody
-{
-public:
-    AsNobody()
-    {
-        ::setfsgid(nobody().gid);
-        ::setfsuid(nobody().uid);
-    }
-    ~AsNobody()
-    {
-        ::setfsuid(0);
-        ::setfsgid(0);
-    }
-};
-
 struct stat statusOf(const QString &path)
 {
     struct stat status = {};
     ::stat(QFile::encodeName(path).constData(), &status);
     return status;
 }
-
-// A folder root owns and others may only read, with Data.ini in it.
-struct ReadOnlyFolder
-{
-    QTemporaryDir dir;
-    QString file = dir.filePath(QStringLiteral("Data.ini"));
-    QByteArray opening = bytesOf(tableWith(QStringLiteral("opening")));
-
-    explicit ReadOnlyFolder(mode_t fileMode)
-    {
-        writeBytes(file, opening);
-        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
-        ::chmod(QFile::encodeName(file).constData(), fileMode);
-    }
-};
 
 } // namespace
 
@@ -85,6 +43,56 @@ private slots:
     {
         if (::geteuid() != 0)
             QSKIP("needs root: to save another user's file, and to act as another user");
+        m_dataFolder = std::make_unique<NobodysDataFolder>();
+    }
+    void cleanup() { m_dataFolder.reset(); }
+
+    // The lock of a copy run by another user names that user.
+    void otherUsersCopy_isNamedWithItsUser()
+    {
+        ReadOnlyFolder folder(0666);
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int fd
+                = ::open(QFile::encodeName(folder.file + QStringLiteral(".lock")).constData(),
+                         O_RDWR | O_CREAT, 0644);
+            ::flock(fd, LOCK_EX);
+            if (::setgid(nobody().gid) != 0 || ::setuid(nobody().uid) != 0)
+                ::_exit(1);
+            ::write(ready[1], "x", 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char byte = 0;
+        QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+        PrizeFileSession session(folder.file);
+        const auto refusal = session.claim();
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        QVERIFY(refusal);
+        QVERIFY2(refusal->message().contains(
+                     QStringLiteral("プロセス番号 %1、ユーザー nobody").arg(child)),
+                 qPrintable(refusal->message()));
+    }
+
+    // A lock file another user's copy left when it was killed, which this user may not write.
+    void otherUsersLeftLock_isTakenOver()
+    {
+        ReadOnlyFolder folder(0666);
+        ::chmod(QFile::encodeName(folder.dir.path()).constData(), 0777);
+        QVERIFY(writeBytes(folder.file + QStringLiteral(".lock"), "4242\ntessaron\nhere\n"));
+        ::chmod(QFile::encodeName(folder.file + QStringLiteral(".lock")).constData(), 0644);
+        AsNobody asNobody;
+        PrizeFileSession session(folder.file);
+        QVERIFY(!session.claim());
+        PrizeTable table;
+        QVERIFY(!session.load(table));
+        QVERIFY(!session.save(tableWith(QStringLiteral("saved by nobody"))).failure);
+        QCOMPARE(readBytes(folder.file), bytesOf(tableWith(QStringLiteral("saved by nobody"))));
     }
 
     void savedByRoot_keepsOwnerGroupAndMode()
@@ -152,7 +160,8 @@ private slots:
         QCOMPARE(readBytes(folder.file), folder.opening);
     }
 
-    void inPlace_otherProgramsVersionIsNotOverwritten()
+    // With no room beside the file, another program's version is kept in the user's own folder.
+    void inPlace_otherProgramsVersionIsKeptInTheUsersFolder()
     {
         ReadOnlyFolder folder(0666);
         AsNobody asNobody;
@@ -163,9 +172,17 @@ private slots:
         const QByteArray outside = bytesOf(tableWith(QStringLiteral("outside")));
         QVERIFY(writeBytes(folder.file, outside));
         const auto outcome = session.save(tableWith(QStringLiteral("this run")));
-        QVERIFY(outcome.failure);
-        QVERIFY2(outcome.cause.contains(QStringLiteral("残せません")), qPrintable(outcome.cause));
-        QCOMPARE(readBytes(folder.file), outside);
+        QVERIFY2(!outcome.failure, qPrintable(outcome.cause));
+        QCOMPARE(readBytes(folder.file), bytesOf(tableWith(QStringLiteral("this run"))));
+        QDirIterator found(m_dataFolder->dir.path(), {QStringLiteral("changed-*.ini")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        QVERIFY(found.hasNext());
+        const QString kept = found.next();
+        QCOMPARE(readBytes(kept), outside);
+        QCOMPARE(outcome.notes.size(), 1);
+        QVERIFY2(outcome.notes.first().contains(QFileInfo(kept).fileName()),
+                 qPrintable(outcome.notes.first()));
+        QCOMPARE(namesIn(folder.dir.path()), QStringList {"Data.ini"});
     }
 
     // A save stamps the file as it stands at its name, so that its times alone tell the next save
@@ -224,6 +241,9 @@ private slots:
             QVERIFY2(refusal->message().contains(ourProcess), qPrintable(refusal->message()));
         }
     }
+
+private:
+    std::unique_ptr<NobodysDataFolder> m_dataFolder;
 };
 
 QTEST_GUILESS_MAIN(AsRootTest)

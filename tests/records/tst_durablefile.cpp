@@ -69,6 +69,12 @@ private slots:
         QTest::newRow("EROFS") << EROFS << QStringLiteral("読み取り専用");
         QTest::newRow("EIO") << EIO << QStringLiteral("入出力エラー");
         QTest::newRow("ENOENT") << ENOENT << QStringLiteral("見つかりません");
+        QTest::newRow("EISDIR") << EISDIR << QStringLiteral("フォルダーがあります");
+        QTest::newRow("ENOTDIR") << ENOTDIR << QStringLiteral("フォルダーではありません");
+        QTest::newRow("ELOOP") << ELOOP << QStringLiteral("循環");
+        QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << QStringLiteral("パスが長すぎます");
+        QTest::newRow("EMFILE") << EMFILE << QStringLiteral("開いているファイルが多すぎます");
+        QTest::newRow("ENFILE") << ENFILE << QStringLiteral("システムのファイル数");
         QTest::newRow("EMLINK") << EMLINK << QStringLiteral("エラー番号 31");
         QTest::newRow("a number the C library does not know")
             << 4321 << QStringLiteral("エラー番号 4321");

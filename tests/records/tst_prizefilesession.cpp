@@ -1,17 +1,21 @@
 // How a run holds the prize file: one writer, the backup, other programs' changes kept, links
 // followed, the leftovers of saves that did not finish, and what it refuses before it starts.
 #include "prizes/durablefile.h"
+#include "prizes/filestamp.h"
+#include "prizes/leftovers.h"
 #include "prizes/prizefilesession.h"
 
 #include "recordfiles.h"
 
 #include <QCoreApplication>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -119,6 +123,81 @@ private slots:
         Folder folder;
         leaveLockOfAKilledRun(folder.file);
         QVERIFY(folder.names().contains(QStringLiteral("Data.ini.lock")));
+        Run run(folder.file);
+    }
+
+    // Only a live process's lock keeps the file: what a lock file says is no lock.
+    void lockFileNoProcessHolds_isTakenOverWithoutAWord_data()
+    {
+        QTest::addColumn<QByteArray>("says");
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("empty, as a full disk leaves it") << QByteArray() << qint64(0);
+        QTest::newRow("a process number now another program's") << QByteArray("1\ntessaron\n")
+                + QSysInfo::machineHostName().toUtf8() + '\n' << qint64(0);
+        QTest::newRow("this very process, as if its number came round again")
+            << QByteArray::number(QCoreApplication::applicationPid()) + "\ntessaron\n"
+                + QSysInfo::machineHostName().toUtf8() + '\n'
+            << qint64(0);
+        QTest::newRow("another machine's") << QByteArray("4242\ntessaron\nfar-away\n") << qint64(0);
+        QTest::newRow("nonsense") << QByteArray("\xff\x00\x01 not a lock") << qint64(0);
+        QTest::newRow("a sparse file of 1 GiB") << QByteArray() << (qint64(1) << 30);
+    }
+
+    void lockFileNoProcessHolds_isTakenOverWithoutAWord()
+    {
+        QFETCH(QByteArray, says);
+        QFETCH(qint64, size);
+        Folder folder;
+        const QString lock = folder.path(QStringLiteral("Data.ini.lock"));
+        QVERIFY(writeBytes(lock, says));
+        if (size > 0)
+            QVERIFY(QFile::resize(lock, size));
+        {
+            Run run(folder.file);
+            QVERIFY(!run.session.startNote());
+            // Held now: a second copy is refused, naming this process.
+            PrizeFileSession second(folder.file);
+            const auto refusal = second.claim();
+            QVERIFY(refusal);
+            QVERIFY2(refusal->message().contains(
+                         QStringLiteral("プロセス番号 %1").arg(QCoreApplication::applicationPid())),
+                     qPrintable(refusal->message()));
+        }
+        QCOMPARE(folder.names(), QStringList {"Data.ini"});
+    }
+
+    void liveHolder_isNamedWithHowToTell()
+    {
+        Folder folder;
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Another program holding the lock file, whatever it wrote in it.
+            const int fd
+                = ::open(QFile::encodeName(folder.file + QStringLiteral(".lock")).constData(),
+                         O_RDWR | O_CREAT, 0644);
+            ::flock(fd, LOCK_EX);
+            ::write(ready[1], "x", 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char byte = 0;
+        QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+        PrizeFileSession session(folder.file);
+        const auto refusal = session.claim();
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        QVERIFY(refusal);
+        QCOMPARE(refusal->kind(), PrizeFileError::Kind::InUse);
+        const QString message = refusal->message();
+        QVERIFY2(message.contains(QStringLiteral("プロセス番号 %1").arg(child)),
+                 qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("ps -p %1").arg(child)), qPrintable(message));
+
+        // Once it is gone, the next start takes the file.
         Run run(folder.file);
     }
 
@@ -305,18 +384,46 @@ private slots:
         QCOMPARE(readBytes(folder.path(kept.first())), outside);
     }
 
-    void outsideChange_withNothingNewOfTheRun_staysAsItIs()
+    // A version written by another program after this run's last save, and the window closes
+    // with no further change: the run's records are not lost for want of a new edit.
+    void outsideChange_withNothingNewOfTheRun_data()
     {
+        QTest::addColumn<PrizeTable>("outsideTable");
+        QTest::addColumn<bool>("runsVersionWritten");
+        PrizeTable superset = tableWith(QStringLiteral("saved"));
+        superset.storeEntry(9, 0, "added elsewhere");
+        QTest::newRow("lacks the run's prize")
+            << tableWith(QStringLiteral("restored by hand")) << true;
+        QTest::newRow("lacks the run's count") << tableWith(QStringLiteral("saved"), 7) << true;
+        QTest::newRow("holds every record of the run's, and more") << superset << false;
+    }
+
+    void outsideChange_withNothingNewOfTheRun()
+    {
+        QFETCH(PrizeTable, outsideTable);
+        QFETCH(bool, runsVersionWritten);
         Folder folder;
         Run run(folder.file);
         QVERIFY(!run.save(QStringLiteral("saved")).failure);
-        const QByteArray outside = bytesOf(tableWith(QStringLiteral("restored by hand")));
+        const QByteArray outside = bytesOf(outsideTable);
         QVERIFY(writeBytes(folder.file, outside));
+
         const auto outcome = run.session.save(run.table);
         QVERIFY(!outcome.failure);
-        QCOMPARE(readBytes(folder.file), outside);
-        QVERIFY(
-            QDir(folder.dir.path()).entryList({QStringLiteral("Data.ini.changed-*")}).isEmpty());
+        const QStringList kept
+            = QDir(folder.dir.path()).entryList({QStringLiteral("Data.ini.changed-*")});
+        if (runsVersionWritten) {
+            QCOMPARE(readBytes(folder.file), bytesOf(run.table));
+            QCOMPARE(kept.size(), 1);
+            QCOMPARE(readBytes(folder.path(kept.first())), outside);
+            QCOMPARE(outcome.notes.size(), 1);
+            QVERIFY2(outcome.notes.first().contains(kept.first()),
+                     qPrintable(outcome.notes.first()));
+        } else {
+            QCOMPARE(readBytes(folder.file), outside);
+            QVERIFY(kept.isEmpty());
+            QVERIFY(outcome.notes.isEmpty());
+        }
     }
 
     void touchedOrRemovedFile_isNoOneElsesVersion_data()
@@ -376,36 +483,60 @@ private slots:
         QCOMPARE(readBytes(folder.file), bytesOf(tableWith(QStringLiteral("new"))));
     }
 
-    void leftovers_areRemovedOrOffered_data()
+    void leftovers_areRemovedOrOfferedOrKept_data()
     {
+        QTest::addColumn<QByteArray>("dataIni");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("secondsAfterDataIni");
         QTest::addColumn<bool>("offered");
+        QTest::addColumn<QString>("keptAs");
         QTest::addColumn<bool>("remains");
+        const QByteArray opening = Folder().opening;
         const QByteArray whole = bytesOf(tableWith(QStringLiteral("unfinished")));
-        QTest::newRow("newer, a whole table")
-            << "Data.ini.tessaron-a1B2c3" << whole << 10 << true << true;
-        QTest::newRow("newer, cut off")
-            << "Data.ini.tessaron-a1B2c3" << whole.left(4000) << 10 << false << false;
-        QTest::newRow("older than Data.ini")
-            << "Data.ini.tessaron-a1B2c3" << whole << -10 << false << false;
-        QTest::newRow("of the backup")
-            << "Data.ini.tessaron-bak.tessaron-Zz9Zz9" << whole << 10 << false << false;
-        QTest::newRow("a user's file of a like name")
-            << "Data.ini.tessaron-notes.txt" << whole << 10 << false << true;
+        const QByteArray outside = bytesOf(tableWith(QStringLiteral("another program's")));
+        const auto hash = [](const QByteArray &bytes) { return FileStamp::hashOf({bytes}); };
+        const QString save
+            = QStringLiteral("Data.ini.tessaron-") + saveTag(hash(whole), hash(opening));
+        QTest::newRow("a save never swapped in, newer, whole")
+            << opening << save << whole << 10 << true << QString() << true;
+        QTest::newRow("a save never swapped in, cut off")
+            << opening << save << whole.left(4000) << 10 << false << QString() << false;
+        QTest::newRow("a save never swapped in, older than Data.ini")
+            << opening << save << whole << -10 << false << QString() << false;
+        QTest::newRow("what a save swapped out: this run's version")
+            << whole << save << opening << 10 << false << QString() << false;
+        QTest::newRow("what a save swapped out: another program's version")
+            << whole << save << outside << -10 << false << QStringLiteral("Data.ini.changed-")
+            << false;
+        QTest::newRow("an earlier version's leftover, newer, whole")
+            << opening << "Data.ini.tessaron-a1B2c3" << whole << 10 << false
+            << QStringLiteral("Data.ini.pending-") << false;
+        QTest::newRow("an earlier version's leftover, cut off")
+            << opening << "Data.ini.tessaron-a1B2c3" << whole.left(4000) << 10 << false << QString()
+            << false;
+        QTest::newRow("of the backup") << opening << "Data.ini.tessaron-bak.tessaron-Zz9Zz9"
+                                       << whole << 10 << false << QString() << false;
+        QTest::newRow("of a kept version")
+            << opening << "Data.ini.changed-20261213-101010.tessaron-Zz9Zz9" << whole << 10 << false
+            << QString() << false;
+        QTest::newRow("a user's file of a like name") << opening << "Data.ini.tessaron-notes.txt"
+                                                      << whole << 10 << false << QString() << true;
         QTest::newRow("another program's temporary file")
-            << "Data.ini.Ab12Cd" << whole << 10 << false << true;
+            << opening << "Data.ini.Ab12Cd" << whole << 10 << false << QString() << true;
     }
 
-    void leftovers_areRemovedOrOffered()
+    void leftovers_areRemovedOrOfferedOrKept()
     {
+        QFETCH(QByteArray, dataIni);
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         QFETCH(int, secondsAfterDataIni);
         QFETCH(bool, offered);
+        QFETCH(QString, keptAs);
         QFETCH(bool, remains);
         Folder folder;
+        QVERIFY(writeBytes(folder.file, dataIni));
         const QString leftover = folder.path(name);
         QVERIFY(writeBytes(leftover, bytes));
         setModified(folder.file, 0);
@@ -417,9 +548,26 @@ private slots:
         if (offered)
             QCOMPARE(session.leftover()->path, leftover);
         QCOMPARE(QFileInfo::exists(leftover), remains);
-        QCOMPARE(readBytes(folder.file), folder.opening);
+        QCOMPARE(readBytes(folder.file), dataIni);
+        const QStringList kept = QDir(folder.dir.path())
+                                     .entryList({QStringLiteral("Data.ini.changed-*"),
+                                                 QStringLiteral("Data.ini.pending-*")});
+        if (keptAs.isEmpty()) {
+            QVERIFY2(kept.isEmpty(), qPrintable(kept.join(u' ')));
+        } else {
+            QCOMPARE(kept.size(), 1);
+            QVERIFY2(kept.first().startsWith(keptAs), qPrintable(kept.first()));
+            QCOMPARE(readBytes(folder.path(kept.first())), bytes);
+            // Said at start, by the name it is kept as.
+            if (keptAs.contains(QStringLiteral("changed"))) {
+                QVERIFY(session.startNote());
+                QVERIFY2(session.startNote()->contains(kept.first()),
+                         qPrintable(*session.startNote()));
+            }
+        }
     }
 
+    // Neither answer drops a version: the one not chosen is kept beside the file.
     void leftover_takenBackOrDropped_data()
     {
         QTest::addColumn<bool>("takeBack");
@@ -432,7 +580,9 @@ private slots:
         QFETCH(bool, takeBack);
         Folder folder;
         const QByteArray unfinished = bytesOf(tableWith(QStringLiteral("unfinished")));
-        const QString leftover = folder.path(QStringLiteral("Data.ini.tessaron-Qw3rTy"));
+        const QString leftover = folder.path(
+            QStringLiteral("Data.ini.tessaron-")
+            + saveTag(FileStamp::hashOf({unfinished}), FileStamp::hashOf({folder.opening})));
         QVERIFY(writeBytes(leftover, unfinished));
         setModified(folder.file, -10);
 
@@ -444,7 +594,14 @@ private slots:
         else
             session.dropLeftover();
         QCOMPARE(readBytes(folder.file), takeBack ? unfinished : folder.opening);
-        QCOMPARE(folder.names(), (QStringList {"Data.ini", "Data.ini.lock"}));
+        const QStringList names = folder.names();
+        QCOMPARE(names.size(), 3);
+        QCOMPARE(names.mid(0, 2), (QStringList {"Data.ini", "Data.ini.lock"}));
+        const QString notChosen = names.at(2);
+        QVERIFY2(notChosen.startsWith(takeBack ? QStringLiteral("Data.ini.replaced-")
+                                               : QStringLiteral("Data.ini.pending-")),
+                 qPrintable(notChosen));
+        QCOMPARE(readBytes(folder.path(notChosen)), takeBack ? folder.opening : unfinished);
     }
 
     // Nothing is locked or made beside a path that names no file: a link to a folder would put
@@ -476,7 +633,7 @@ private slots:
         QCOMPARE(namesIn(dir.path()), before);
     }
 
-    // QLockFile reads a lock file it finds, and would wait on a FIFO or read a device without end.
+    // A FIFO would keep an open waiting, and a device is no lock of this program's.
     void foreignThingAtTheLocksName_isRefusedWithoutWaiting_data()
     {
         QTest::addColumn<QString>("name");
@@ -485,11 +642,6 @@ private slots:
         QTest::newRow("link to /dev/zero")
             << QStringLiteral("Data.ini.lock") << QStringLiteral("zero");
         QTest::newRow("folder") << QStringLiteral("Data.ini.lock") << QStringLiteral("folder");
-        QTest::newRow("sparse file of 1 GiB")
-            << QStringLiteral("Data.ini.lock") << QStringLiteral("sparse");
-        // Only read while a killed run's lock is taken over.
-        QTest::newRow("FIFO at the name of the lock that removes a stale one")
-            << QStringLiteral("Data.ini.lock.rmlock") << QStringLiteral("fifo");
     }
 
     void foreignThingAtTheLocksName_isRefusedWithoutWaiting()
@@ -502,22 +654,18 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         } else if (thing == QLatin1String("zero")) {
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
-        } else if (thing == QLatin1String("folder")) {
-            QVERIFY(QDir(folder.dir.path()).mkdir(name));
         } else {
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(qint64(1) << 30));
+            QVERIFY(QDir(folder.dir.path()).mkdir(name));
         }
-        if (name.endsWith(QLatin1String(".rmlock")))
-            leaveLockOfAKilledRun(folder.file);
         const QStringList before = folder.names();
 
         PrizeFileSession session(folder.file);
         const auto refusal = session.claim();
         QVERIFY(refusal);
         QCOMPARE(refusal->kind(), PrizeFileError::Kind::ForeignLock);
-        QVERIFY2(refusal->message().contains(name + QStringLiteral(" が通常のファイルではないか")),
-                 qPrintable(refusal->message()));
+        QVERIFY2(
+            refusal->message().contains(name + QStringLiteral(" が通常のファイルではありません")),
+            qPrintable(refusal->message()));
         QCOMPARE(folder.names(), before);
         QCOMPARE(readBytes(folder.file), folder.opening);
     }

@@ -6,6 +6,8 @@
 #include "engine/label.h"
 #include "engine/updown.h"
 #include "prizes/durablefile.h"
+#include "prizes/filestamp.h"
+#include "prizes/leftovers.h"
 #include "window/autosave.h"
 #include "window/form1.h"
 #include "window/stopsignals.h"
@@ -249,9 +251,14 @@ private slots:
         QFETCH(QString, loaded);
         QFETCH(bool, starts);
         m_folder = std::make_unique<DataFolder>();
+        // Named as a save names it: by what it writes and what it replaces.
+        const QByteArray unfinished = bytesOf(tableWith(QStringLiteral("unfinished")));
         const QString leftover
-            = QDir(m_folder->path()).filePath(QStringLiteral("Data.ini.tessaron-x1Y2z3"));
-        QVERIFY(writeBytes(leftover, bytesOf(tableWith(QStringLiteral("unfinished")))));
+            = QDir(m_folder->path())
+                  .filePath(QStringLiteral("Data.ini.tessaron-")
+                            + saveTag(FileStamp::hashOf({unfinished}),
+                                      FileStamp::hashOf({readBytes(m_folder->filePath())})));
+        QVERIFY(writeBytes(leftover, unfinished));
         const timespec later {::time(nullptr) + 10, 0};
         const timespec times[2] = {later, later};
         ::utimensat(AT_FDCWD, QFile::encodeName(leftover).constData(), times, 0);
@@ -274,8 +281,14 @@ private slots:
         QVERIFY(!windowShownDuringQuestion);
         QCOMPARE(!failure, starts);
         QCOMPARE(QFileInfo::exists(leftover), !starts);
-        if (starts)
+        if (starts) {
             QCOMPARE(m_form->prizeTable().name(Design, 0), loaded);
+            // The version not chosen stays beside the file.
+            const QString kept = answer == QLatin1String("yes")
+                ? QStringLiteral("Data.ini.replaced-*")
+                : QStringLiteral("Data.ini.pending-*");
+            QCOMPARE(QDir(m_folder->path()).entryList({kept}).size(), 1);
+        }
     }
 
 private:

@@ -160,7 +160,7 @@ refused "a count of 256" "Data.ini の 12 行目（記録 12）: 獲得数 256 �
     golden_with_line 12 '"a",256'
 refused "a file cut short" "ファイルが終わっています（記録は 1312 件必要です）" \
     eval "head -c 4000 '$golden' >Data.ini"
-refused "a FIFO at the lock's name" "ロックファイル Data.ini.lock が通常のファイルではない" \
+refused "a FIFO at the lock's name" "ロックファイル Data.ini.lock が通常のファイルではありません" \
     eval "cp '$golden' Data.ini && mkfifo Data.ini.lock"
 refused "a blank line, with a backup" \
     "ファイルを直すか、Data.ini.bak（2026/01/02 03:04 の状態）を Data.ini に戻せば開けます" \
@@ -174,10 +174,29 @@ refused "a FIFO, with a kept version" \
 # that finds the file open in another, the question whether to take back an unfinished save.
 refusal_before_the_window() { mkfifo Data.ini; }
 refusal_over_the_window() { golden_with_line 12 '"a",256'; }
+# A save's new file, never swapped in: named by six letters of the hash of what it writes and of
+# what it replaces, as the program names it.
 unfinished_save() {
     cp "$golden" Data.ini
-    cp "$golden" Data.ini.tessaron-Ab12Cd
-    touch -d '+10 seconds' Data.ini.tessaron-Ab12Cd
+    python3 - <<'EOF'
+import hashlib, os
+def part(data):
+    bits = int.from_bytes(hashlib.sha256(data).digest()[:5], 'big') >> 5
+    letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789'
+    name = ''
+    for _ in range(6):
+        name += letters[bits % 62]
+        bits //= 62
+    return name
+old = open('Data.ini', 'rb').read()
+lines = old.split(b'\r\n')
+lines[11] = b'"unfinished",1'
+new = b'\r\n'.join(lines)
+name = 'Data.ini.tessaron-' + part(new) + '-' + part(old)
+open(name, 'wb').write(new)
+later = os.path.getmtime('Data.ini') + 10
+os.utime(name, (later, later))
+EOF
 }
 
 for signal in TERM INT HUP; do

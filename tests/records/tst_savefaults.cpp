@@ -1,0 +1,241 @@
+// Every disk call of a save failing in turn, in both ways of saving, with the disk fault library
+// preloaded: the file holds its old table or the new one (or, in place, a part that the journal
+// finishes), what the user is told is true, the next save goes through, and the next start finds
+// nothing stray.
+#include "prizes/prizefile.h"
+#include "prizes/prizefilesession.h"
+#include "prizes/sessionnotes.h"
+
+#include "asnobody.h"
+#include "diskfaults.h"
+#include "recordfiles.h"
+
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <dlfcn.h>
+#include <memory>
+#include <optional>
+
+using namespace tessaron;
+using namespace recordfiles;
+
+namespace {
+
+// The library's controls, found only when it is preloaded.
+struct DiskFaults
+{
+    decltype(&diskfaults_arm) arm
+        = reinterpret_cast<decltype(&diskfaults_arm)>(::dlsym(RTLD_DEFAULT, "diskfaults_arm"));
+    decltype(&diskfaults_disarm) disarm = reinterpret_cast<decltype(&diskfaults_disarm)>(
+        ::dlsym(RTLD_DEFAULT, "diskfaults_disarm"));
+    decltype(&diskfaults_calls) calls
+        = reinterpret_cast<decltype(&diskfaults_calls)>(::dlsym(RTLD_DEFAULT, "diskfaults_calls"));
+
+    bool loaded() const { return arm && disarm && calls; }
+};
+
+// A folder with Data.ini, and the user's data folder beside it, both watched. In place, the
+// folder is root's and the run is nobody's, who may write the file but make nothing beside it.
+class Scene
+{
+public:
+    explicit Scene(bool inPlace)
+        : m_inPlace(inPlace)
+    {
+        QDir(m_base.path()).mkdir(QStringLiteral("records"));
+        QDir(m_base.path()).mkdir(QStringLiteral("data"));
+        m_file = m_base.filePath(QStringLiteral("records/Data.ini"));
+        writeBytes(m_file, bytesOf(tableWith(QStringLiteral("opening"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_base.filePath(QStringLiteral("data"))));
+        if (inPlace) {
+            ::chmod(QFile::encodeName(m_file).constData(), 0666);
+            ::chmod(QFile::encodeName(m_base.filePath(QStringLiteral("records"))).constData(),
+                    0755);
+            [[maybe_unused]] const int owned
+                = ::chown(QFile::encodeName(m_base.filePath(QStringLiteral("data"))).constData(),
+                          nobody().uid, nobody().gid);
+            ::chmod(QFile::encodeName(m_base.path()).constData(), 0755);
+            m_asNobody = std::make_unique<AsNobody>();
+        }
+    }
+    ~Scene() { qunsetenv("XDG_DATA_HOME"); }
+
+    QString base() const { return m_base.path(); }
+    QString file() const { return m_file; }
+    QStringList names() const { return namesIn(QFileInfo(m_file).absolutePath()); }
+    // The files the journal of saves in place holds.
+    QStringList journal() const
+    {
+        QStringList found;
+        QDirIterator it(m_base.filePath(QStringLiteral("data")), QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << QFileInfo(it.next()).fileName();
+        found.removeAll(QStringLiteral("file"));
+        return found;
+    }
+
+private:
+    QTemporaryDir m_base;
+    QString m_file;
+    bool m_inPlace = false;
+    std::unique_ptr<AsNobody> m_asNobody;
+};
+
+struct Claimed
+{
+    PrizeFileSession session;
+    PrizeTable table;
+
+    explicit Claimed(const QString &file)
+        : session(file)
+    {
+        const auto refusal = session.claim();
+        QVERIFY2(!refusal, refusal ? qPrintable(refusal->message()) : "");
+        const auto failure = session.load(table);
+        QVERIFY2(!failure, failure ? qPrintable(failure->message()) : "");
+    }
+};
+
+} // namespace
+
+class SaveFaultsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!DiskFaults().loaded())
+            QSKIP("needs the disk fault library preloaded (LD_PRELOAD)");
+    }
+
+    void everyCallFailing_losesNothingAndTellsTheTruth_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("shortWrite");
+        for (const bool inPlace : {false, true}) {
+            const QStringList functions = inPlace
+                ? QStringList {"write", "fsync", "ftruncate", "fallocate", "rename"}
+                : QStringList {"write", "fsync", "fallocate", "rename", "link"};
+            for (const QString &function : functions) {
+                for (const int error : {EIO, ENOSPC}) {
+                    for (const bool shortWrite : {false, true}) {
+                        if (shortWrite && function != QLatin1String("write"))
+                            continue;
+                        QTest::addRow("%s, %s %s%s", inPlace ? "in place" : "replacing",
+                                      qPrintable(function), error == EIO ? "EIO" : "ENOSPC",
+                                      shortWrite ? " after a short write" : "")
+                            << inPlace << function << error << shortWrite;
+                    }
+                }
+            }
+        }
+    }
+
+    void everyCallFailing_losesNothingAndTellsTheTruth()
+    {
+        QFETCH(bool, inPlace);
+        QFETCH(QString, function);
+        QFETCH(int, error);
+        QFETCH(bool, shortWrite);
+        if (inPlace && ::geteuid() != 0)
+            QSKIP("needs root: to make a folder that lets the user write the file only");
+        const DiskFaults faults;
+        const QByteArray opening = bytesOf(tableWith(QStringLiteral("opening")));
+        const QByteArray wanted = bytesOf(tableWith(QStringLiteral("wanted"), 2));
+        const QByteArray later = bytesOf(tableWith(QStringLiteral("later"), 3));
+
+        int failedCalls = 0;
+        for (int nth = 1;; ++nth) {
+            Scene scene(inPlace);
+            std::optional<PrizeFileSession::SaveOutcome> outcome;
+            {
+                Claimed run(scene.file());
+                faults.arm(qPrintable(scene.base()), qPrintable(function), nth, error, shortWrite);
+                outcome = run.session.save(tableWith(QStringLiteral("wanted"), 2));
+                const int calls = faults.calls(qPrintable(function));
+                faults.disarm();
+                if (calls < nth)
+                    break;
+                ++failedCalls;
+                const QString at = QStringLiteral("call %1 of %2").arg(nth).arg(function);
+                const QByteArray now = readBytes(scene.file());
+
+                if (!outcome->failure) {
+                    QVERIFY2(now == wanted, qPrintable(at));
+                } else {
+                    const QString message = outcome->failure->message();
+                    // Never blamed on another program.
+                    QVERIFY2(!message.contains(changedElsewhereCause()), qPrintable(message));
+                    QVERIFY2(!outcome->cause.isEmpty(), qPrintable(at));
+                    if (message.contains(QStringLiteral("元のファイルは変わっていません")))
+                        QVERIFY2(now == opening, qPrintable(at + QLatin1Char(' ') + message));
+                    else if (!message.contains(QStringLiteral("書きかけ")))
+                        QVERIFY2(now == wanted, qPrintable(at + QLatin1Char(' ') + message));
+                }
+
+                // The next save goes through, whatever the failure left.
+                const auto next = run.session.save(tableWith(QStringLiteral("later"), 3));
+                QVERIFY2(!next.failure,
+                         next.failure ? qPrintable(at + QLatin1Char(' ') + next.failure->message())
+                                      : "");
+                QCOMPARE(readBytes(scene.file()), later);
+            }
+            // The next start finds nothing stray and nothing to offer.
+            Claimed next(scene.file());
+            QVERIFY(!next.session.leftover());
+            QVERIFY2(!next.session.startNote() || inPlace, qPrintable(*next.session.startNote()));
+            QCOMPARE(readBytes(scene.file()), later);
+            // Beside the file: this run's lock, and the backup of the file as it was opened.
+            QStringList names = scene.names();
+            names.removeAll(QStringLiteral("Data.ini.lock"));
+            if (names.removeAll(QStringLiteral("Data.ini.tessaron-bak")) > 0) {
+                QCOMPARE(readBytes(scene.file() + QStringLiteral(".tessaron-bak")), opening);
+            }
+            QCOMPARE(names, QStringList {"Data.ini"});
+            if (inPlace)
+                QVERIFY2(scene.journal().isEmpty(), qPrintable(scene.journal().join(u' ')));
+        }
+        QVERIFY2(failedCalls > 0 || (!inPlace && function == QLatin1String("link"))
+                     || (inPlace && function == QLatin1String("rename")),
+                 "no call of the save was made to fail");
+    }
+
+    // A disk that breaks in the middle of a save in place, so that not even the old bytes can be
+    // put back: the user is told the file is half written and where its way back is, and the
+    // next start finishes the save from the journal.
+    void inPlaceWriteBrokenHalfWay_isFinishedAtTheNextStart()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root: to make a folder that lets the user write the file only");
+        const DiskFaults faults;
+        const QByteArray wanted = bytesOf(tableWith(QStringLiteral("wanted"), 2));
+        Scene scene(true);
+        {
+            Claimed run(scene.file());
+            // The file's folder only: the journal in the user's folder stays whole.
+            faults.arm(qPrintable(QFileInfo(scene.file()).absolutePath()), "write", -1, EIO, true);
+            const auto outcome = run.session.save(tableWith(QStringLiteral("wanted"), 2));
+            faults.disarm();
+            QVERIFY(outcome.failure);
+            const QString message = outcome.failure->message();
+            QVERIFY2(message.contains(QStringLiteral("書きかけ")), qPrintable(message));
+            QVERIFY2(!message.contains(QStringLiteral("変わっていません")), qPrintable(message));
+            QVERIFY2(message.contains(QStringLiteral("tessaron")), qPrintable(message));
+            QVERIFY(readBytes(scene.file()) != wanted);
+        }
+        Claimed next(scene.file());
+        QCOMPARE(readBytes(scene.file()), wanted);
+        QCOMPARE(next.session.startNote().value_or(QString()), finishedSaveNote());
+        QVERIFY2(scene.journal().isEmpty(), qPrintable(scene.journal().join(u' ')));
+    }
+};
+
+QTEST_GUILESS_MAIN(SaveFaultsTest)
+#include "tst_savefaults.moc"
