@@ -200,9 +200,12 @@ QPixmap Board::backPicture() const
 
 void Board::setFaces(const Faces &faces)
 {
+    const bool changed = faces != m_faces;
     m_faces = faces;
     for (int panel = 0; panel < PanelCount; ++panel)
         m_pict[panel]->setPicture(pictureOf(faces[panel]));
+    if (changed)
+        emit facesChanged(m_faces);
 }
 
 int Board::designShownBy(const PictureControl *control) const
@@ -249,9 +252,12 @@ void Board::namePanel(int index)
                          .arg(pictureName(m_pict.at(index)->picture())));
 }
 
-void Board::TurnAllOver()
+void Board::TurnAllOver(const std::optional<Faces> &lastRun)
 {
     setFaces(allFaceDown());
+    // Pushed onto the stack, the step turns the panels face down once more: nothing to see.
+    if (lastRun && *lastRun != m_faces)
+        m_undoStack.push(new FacesChange(*this, *lastRun, m_faces));
 }
 
 void Board::Command1_Click()

@@ -77,8 +77,10 @@ public:
     // the board or elsewhere in the window, then shows the same picture at the new size.
     void showPicturesFor(qreal devicePixelRatio);
 
-    // Turns every panel face down, as the board starts; no step of the undo stack.
-    void TurnAllOver();
+    // Turns every panel face down, as the board starts; no step of the undo stack. Given the faces
+    // the board showed when the last run closed, and they show any design, the turning is the
+    // first step of the undo stack instead: undoing it brings them back.
+    void TurnAllOver(const std::optional<Faces> &lastRun = std::nullopt);
     void Command1_Click();
     void Card_MouseDown(int index, Qt::MouseButton button, QPoint position);
     void Card_KeyDown(int index, QKeyCombination key);
@@ -92,6 +94,8 @@ public:
 signals:
     // The help label is to show a note of the moment: what the hand holds.
     void noticeWanted(const QString &notice);
+    // The panels show other faces than before: a change of the user's, its undo or its redo.
+    void facesChanged(const Board::Faces &faces);
 
 private:
     void createPanels(QWidget *form);

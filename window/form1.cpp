@@ -21,7 +21,9 @@
 #include "overview/prizeoverview.h"
 #include "prizes/sessionnotes.h"
 #include "window/autosave.h"
+#include "window/boardkeeper.h"
 #include "window/helpmessages.h"
+#include "window/keptboard.h"
 #include "window/raiserequests.h"
 
 #include <QAction>
@@ -256,7 +258,17 @@ void Form1::bringOtherCopyToFront()
 
 void Form1::Form_Load()
 {
-    m_board->TurnAllOver();
+    const KeptBoard keptBoard(m_prizeFile.target());
+    const auto kept = keptBoard.read();
+    if (!kept.setAside.isEmpty()) {
+        qInfo("%s",
+              qUtf8Printable(QStringLiteral("前回の盤面を読めないため、%1 に移しました")
+                                 .arg(whereIs(kept.setAside))));
+    }
+    m_board->TurnAllOver(kept.faces);
+    // After the turning: it is no change of the user's to keep.
+    m_boardKeeper = new BoardKeeper(keptBoard, kept.faces, this);
+    connect(m_board, &Board::facesChanged, m_boardKeeper, &BoardKeeper::changed);
 }
 
 void Form1::showCentred()
@@ -325,6 +337,8 @@ void Form1::closeUnattended()
 
 void Form1::saveForSession()
 {
+    if (m_boardKeeper)
+        m_boardKeeper->keepNow();
     if (const auto failure = savePrizeFile())
         qWarning("%s", qUtf8Printable(*failure));
 }
@@ -334,6 +348,9 @@ void Form1::closeEvent(QCloseEvent *event)
     // The overview goes with the window, before any question about saving.
     if (m_overview)
         m_overview->close();
+    // The board first: a failed save of the prize file may hold the close in a question.
+    if (m_boardKeeper)
+        m_boardKeeper->keepNow();
     Form_QueryUnload();
     // The file is free for the next copy once the window is gone.
     releasePrizeFile();

@@ -13,6 +13,7 @@ namespace tessaron {
 
 class AutoSave;
 class Board;
+class BoardKeeper;
 class Frame;
 class Hand;
 class HelpMessages;
@@ -42,6 +43,10 @@ public:
     // its window to the front.
     void bringOtherCopyToFront();
 
+    // Turns the panels face down. When the board kept at the last close shows any design, the
+    // turning is the first step of the undo stack, which Ctrl+Z takes back; from here on the
+    // board is kept as the user changes it. Runs once the prize file is claimed: a copy refused
+    // because another has the file open touches no kept board.
     void Form_Load();
     // Shows the first help text and reads the prize file; returns why it could not be read.
     std::optional<QString> Form_Activate();
@@ -58,9 +63,10 @@ public:
     // Closes the window for a stop signal: as a close by the user, except that a failure to save
     // is reported on the error output only, since no one is there to answer a message box.
     void closeUnattended();
-    // Writes the prize file while the window stays open, when the desktop session manager asks
-    // programs to save before the session ends (or at a checkpoint, after which it goes on). A
-    // failure is reported on the error output and the old file stays as it was.
+    // Writes the prize file, and keeps the board, while the window stays open, when the desktop
+    // session manager asks programs to save before the session ends (or at a checkpoint, after
+    // which it goes on). A failure is reported on the error output and the old file stays as it
+    // was.
     void saveForSession();
     // Whether the prize file could not be written when the window closed.
     bool saveFailed() const { return m_saveFailed; }
@@ -107,6 +113,7 @@ private:
 
     PrizeFileSession m_prizeFile;
     AutoSave *m_autoSave = nullptr;
+    BoardKeeper *m_boardKeeper = nullptr;
     RaiseRequests *m_raiseRequests = nullptr;
     QUndoStack m_undoStack;
     ManualDrag *m_drag = nullptr;

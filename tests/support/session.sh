@@ -1,14 +1,16 @@
 # shellcheck shell=bash
-# Shared by the tests (and the start-up benchmark) that run programs: a work folder, the processes
-# a test starts (stopped when it ends, however it ends: a stale window would swallow the input of
-# later tests), waiting by polling for what a test expects, a data folder with a blank Data.ini, and
-# a private Xvfb display.
+# Shared by the tests (and the start-up benchmark) that run programs: a work folder, which holds the
+# programs' state folder too, the processes a test starts (stopped when it ends, however it ends: a
+# stale window would swallow the input of later tests), waiting by polling for what a test expects,
+# a data folder with a blank Data.ini, and a private Xvfb display.
 #
 # Sourced by a test. A test that must undo more at the end (remove a package it installed, say)
 # defines finish_test; it runs after the processes are stopped and before the work folder goes.
 
 work=$(mktemp -d)
 pids=()
+# The programs keep their boards in the user's state folder: here, one of the test's own.
+export XDG_STATE_HOME=$work/state
 
 stop_started() {
     local pid

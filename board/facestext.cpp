@@ -1,0 +1,65 @@
+#include "board/facestext.h"
+
+#include <QByteArrayView>
+#include <QList>
+
+namespace tessaron {
+
+namespace {
+
+constexpr QByteArrayView FirstLine = "tessaron-board 1";
+
+// "-1", or a design without a leading zero: "0" to "39".
+std::optional<int> faceIn(QByteArrayView word)
+{
+    if (word == "-1")
+        return Board::FaceDown;
+    if (word.isEmpty() || word.size() > 2 || (word.size() == 2 && word.front() == '0'))
+        return std::nullopt;
+    int design = 0;
+    for (const char digit : word) {
+        if (digit < '0' || digit > '9')
+            return std::nullopt;
+        design = design * 10 + (digit - '0');
+    }
+    if (design >= Board::DesignCount)
+        return std::nullopt;
+    return design;
+}
+
+} // namespace
+
+QByteArray FacesText::write(const Board::Faces &faces)
+{
+    QByteArray text = FirstLine.toByteArray() + '\n';
+    for (int panel = 0; panel < Board::PanelCount; ++panel) {
+        text += QByteArray::number(faces[panel]);
+        text += (panel + 1) % Board::PanelColumns == 0 ? '\n' : ' ';
+    }
+    return text;
+}
+
+std::optional<Board::Faces> FacesText::read(const QByteArray &text)
+{
+    if (!text.endsWith('\n'))
+        return std::nullopt;
+    const QList<QByteArray> lines = text.chopped(1).split('\n');
+    constexpr int Rows = Board::PanelCount / Board::PanelColumns;
+    if (lines.size() != 1 + Rows || lines.front() != FirstLine)
+        return std::nullopt;
+    Board::Faces faces;
+    for (int row = 0; row < Rows; ++row) {
+        const QList<QByteArray> words = lines.at(1 + row).split(' ');
+        if (words.size() != Board::PanelColumns)
+            return std::nullopt;
+        for (int column = 0; column < Board::PanelColumns; ++column) {
+            const auto face = faceIn(words.at(column));
+            if (!face)
+                return std::nullopt;
+            faces[row * Board::PanelColumns + column] = *face;
+        }
+    }
+    return faces;
+}
+
+} // namespace tessaron

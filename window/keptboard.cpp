@@ -1,0 +1,92 @@
+#include "window/keptboard.h"
+
+#include "board/facestext.h"
+#include "prizes/durablefile.h"
+#include "prizes/filestamp.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tessaron {
+
+namespace {
+
+// Every folder of an absolute path that is missing, from the top down, as `mkdir -p -m 0700`
+// would make only the last.
+std::optional<SystemError> makeFolders(const QString &folder)
+{
+    QString path;
+    for (const QString &name : folder.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        path += QLatin1Char('/') + name;
+        if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
+            return SystemError {errno};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QString KeptBoard::folder()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (!QDir::isAbsolutePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return QDir::cleanPath(state + QStringLiteral("/tessaron"));
+}
+
+KeptBoard::KeptBoard(const QString &prizeFile)
+{
+    const QByteArray hash
+        = QCryptographicHash::hash(QFile::encodeName(prizeFile), QCryptographicHash::Sha256);
+    m_path = folder() + QStringLiteral("/board-") + QString::fromLatin1(hash.toHex().left(32));
+}
+
+KeptBoard::Reading KeptBoard::read() const
+{
+    const auto reading = FileStamp::read(m_path, FacesText::Largest);
+    if (const auto *failure = std::get_if<FileStamp::ReadFailure>(&reading)) {
+        // No board kept yet, or no state folder: nothing to set aside.
+        const bool none = failure->step == FileStamp::ReadFailure::Step::Open
+            && (failure->number == ENOENT || failure->number == ENOTDIR);
+        return {std::nullopt, none ? QString() : setAside()};
+    }
+    if (const auto faces = FacesText::read(std::get<FileStamp::Reading>(reading).bytes))
+        return {faces, {}};
+    return {std::nullopt, setAside()};
+}
+
+QString KeptBoard::setAside() const
+{
+    const QString stem = m_path + QStringLiteral(".unreadable-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int number = 1; number < 100; ++number) {
+        const QString name = number == 1 ? stem : stem + QLatin1Char('-') + QString::number(number);
+        const auto error = DurableFile::renameAside(m_path, name);
+        if (!error)
+            return name;
+        if (error->number != EEXIST)
+            break;
+    }
+    return {};
+}
+
+std::optional<SystemError> KeptBoard::write(const Board::Faces &faces) const
+{
+    if (const auto error = makeFolders(QFileInfo(m_path).path()))
+        return error;
+    const QByteArray text = FacesText::write(faces);
+    const auto replaced
+        = DurableFile::replace(m_path, {text}, FileOwner {::getuid(), ::getgid(), 0600});
+    if (!replaced.displaced.isEmpty())
+        QFile::remove(replaced.displaced);
+    return replaced.error;
+}
+
+} // namespace tessaron

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "board/board.h"
+#include "prizes/systemerror.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tessaron {
+
+// The board a prize file's window showed when it last closed, kept for the next run in the user's
+// state folder, never beside the prize file, whose folder may be read-only or shared. Each prize
+// file has a board of its own, named after a hash of its canonical path:
+//     /home/aoi/games/Data.ini -> ~/.local/state/tessaron/board-<32 hexadecimal digits>
+// The text is FacesText's.
+class KeptBoard
+{
+public:
+    struct Reading
+    {
+        // The board, when one is kept and reads whole.
+        std::optional<Board::Faces> faces;
+        // Where a board that could not be read went, when it could be moved.
+        QString setAside;
+    };
+
+    // The user's state folder for the program: $XDG_STATE_HOME/tessaron, or
+    // ~/.local/state/tessaron where XDG_STATE_HOME is unset or no absolute path.
+    static QString folder();
+
+    // prizeFile: the prize file's canonical path.
+    explicit KeptBoard(const QString &prizeFile);
+
+    QString path() const { return m_path; }
+
+    // The kept board. One that cannot be read (damaged, written in another version's format, not
+    // a file, not readable) is no board: it is set aside as "<name>.unreadable-YYYYMMDD-HHMMSS"
+    // ("-2", "-3" ... after it when the name is taken), never removed, for whoever wants to look.
+    Reading read() const;
+
+    // Writes faces to a new file, readable by the user alone, that then takes the kept board's
+    // place (DurableFile), so a crash leaves the old board or the new one. A missing state folder,
+    // and every missing folder above it, is made first, open to the user alone (0700).
+    std::optional<SystemError> write(const Board::Faces &faces) const;
+
+private:
+    QString setAside() const;
+
+    QString m_path;
+};
+
+} // namespace tessaron
