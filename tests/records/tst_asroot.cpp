@@ -3,9 +3,11 @@
 #include "prizes/durablefile.h"
 #include "prizes/filestamp.h"
 #include "prizes/prizefilesession.h"
+#include "prizes/sessionnotes.h"
 
 #include "asnobody.h"
 #include "recordfiles.h"
+#include "smalldisk.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -240,6 +242,48 @@ private slots:
             QVERIFY(refusal);
             QVERIFY2(refusal->message().contains(ourProcess), qPrintable(refusal->message()));
         }
+    }
+
+    // A full disk at start takes the lock all the same (an empty lock file is a lock), says so,
+    // and saves once there is room; it is no reason to write in place.
+    void fullDiskAtStart_isSaidAndSavingGoesOnOnceThereIsRoom()
+    {
+        SmallDisk disk;
+        if (!disk.error().isEmpty())
+            QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs: ") + disk.error()));
+        const QString file = disk.filePath(QStringLiteral("Data.ini"));
+        QVERIFY(writeBytes(file, bytesOf(tableWith(QStringLiteral("opening")))));
+        disk.fill();
+        PrizeFileSession session(file);
+        QVERIFY(!session.claim());
+        QCOMPARE(session.startNote().value_or(QString()), diskFullNote());
+        PrizeTable table;
+        QVERIFY(!session.load(table));
+        const auto full = session.save(tableWith(QStringLiteral("wanted")));
+        QVERIFY(full.failure);
+        QCOMPARE(full.cause, QStringLiteral("ディスクに空きがありません"));
+        QCOMPARE(readBytes(file), bytesOf(tableWith(QStringLiteral("opening"))));
+        disk.free();
+        QVERIFY(!session.save(tableWith(QStringLiteral("wanted"))).failure);
+        QCOMPARE(readBytes(file), bytesOf(tableWith(QStringLiteral("wanted"))));
+    }
+
+    // No room even for an empty lock file: the run ends, saying why, and leaves the folder alone.
+    void noRoomForTheLock_endsTheRunSayingWhy()
+    {
+        SmallDisk disk(",nr_inodes=2");
+        if (!disk.error().isEmpty())
+            QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs: ") + disk.error()));
+        const QString file = disk.filePath(QStringLiteral("Data.ini"));
+        QVERIFY(writeBytes(file, bytesOf(tableWith(QStringLiteral("opening")))));
+        PrizeFileSession session(file);
+        const auto refusal = session.claim();
+        QVERIFY(refusal);
+        QCOMPARE(refusal->kind(), PrizeFileError::Kind::NoLock);
+        QVERIFY2(refusal->message().contains(
+                     QStringLiteral("Data.ini.lock を作れません：ディスクに空きがありません")),
+                 qPrintable(refusal->message()));
+        QCOMPARE(namesIn(disk.path()), QStringList {"Data.ini"});
     }
 
 private:

@@ -4,61 +4,15 @@
 #include "window/form1.h"
 
 #include "recordfiles.h"
+#include "smalldisk.h"
 #include "windowdriver.h"
 
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 using namespace tessaron;
 using namespace recordfiles;
 using namespace windowdriver;
-
-namespace {
-
-// A tmpfs of 64 KiB mounted on a temporary folder, and a file that fills it.
-class SmallDisk
-{
-public:
-    SmallDisk()
-    {
-        if (::mount("tessaron-test", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0,
-                    "size=64k,mode=0755")
-            != 0) {
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
-        }
-    }
-    ~SmallDisk() { ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH); }
-
-    QString error() const { return m_error; }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
-    QString path() const { return m_dir.path(); }
-
-    void fill()
-    {
-        const int fd = ::open(QFile::encodeName(filler()).constData(),
-                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        const QByteArray block(4096, 'x');
-        while (::write(fd, block.constData(), block.size()) > 0) { }
-        ::close(fd);
-    }
-
-    void free() { QFile::remove(filler()); }
-
-private:
-    QString filler() const { return m_dir.filePath(QStringLiteral("filler")); }
-
-    QTemporaryDir m_dir;
-    QString m_error;
-};
-
-} // namespace
 
 class FullDiskTest : public QObject
 {

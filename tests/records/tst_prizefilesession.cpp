@@ -4,6 +4,7 @@
 #include "prizes/filestamp.h"
 #include "prizes/leftovers.h"
 #include "prizes/prizefilesession.h"
+#include "prizes/sessionnotes.h"
 
 #include "recordfiles.h"
 
@@ -199,6 +200,28 @@ private slots:
 
         // Once it is gone, the next start takes the file.
         Run run(folder.file);
+    }
+
+    // The folder renamed while the run holds the file: saves follow it, and say so.
+    void movedFolder_isFollowed()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("before")));
+        const QString file = dir.filePath(QStringLiteral("before/Data.ini"));
+        QVERIFY(writeBytes(file, bytesOf(tableWith(QStringLiteral("opening")))));
+        {
+            Run run(file);
+            QVERIFY(QDir(dir.path()).rename(QStringLiteral("before"), QStringLiteral("after")));
+            const auto outcome = run.save(QStringLiteral("saved after the move"));
+            QVERIFY(!outcome.failure);
+            QCOMPARE(outcome.notes, QStringList {folderMovedNote()});
+            QCOMPARE(readBytes(dir.filePath(QStringLiteral("after/Data.ini"))),
+                     bytesOf(tableWith(QStringLiteral("saved after the move"))));
+            QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("before"))));
+        }
+        // Its lock went with it, and goes with the run.
+        QCOMPARE(namesIn(dir.filePath(QStringLiteral("after"))),
+                 (QStringList {"Data.ini", "Data.ini.tessaron-bak"}));
     }
 
     void save_beforeLoad_writesNothing()
