@@ -7,6 +7,7 @@
 
 #include "asnobody.h"
 #include "recordfiles.h"
+#include "sessionfixtures.h"
 #include "smalldisk.h"
 
 #include <QCoreApplication>
@@ -14,12 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
-#include <fcntl.h>
 #include <memory>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace tessaron;
@@ -53,28 +50,13 @@ private slots:
     void otherUsersCopy_isNamedWithItsUser()
     {
         ReadOnlyFolder folder(0666);
-        int ready[2];
-        QCOMPARE(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const int fd
-                = ::open(QFile::encodeName(folder.file + QStringLiteral(".lock")).constData(),
-                         O_RDWR | O_CREAT, 0644);
-            ::flock(fd, LOCK_EX);
-            if (::setgid(nobody().gid) != 0 || ::setuid(nobody().uid) != 0)
-                ::_exit(1);
-            ::write(ready[1], "x", 1);
-            ::pause();
-            ::_exit(0);
-        }
-        char byte = 0;
-        QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+        HeldLock holder(folder.file + QStringLiteral(".lock"),
+                        std::make_pair(nobody().uid, nobody().gid));
+        const pid_t child = holder.pid();
+        QVERIFY(child > 0);
         PrizeFileSession session(folder.file);
         const auto refusal = session.claim();
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        ::close(ready[0]);
-        ::close(ready[1]);
+        holder.let();
         QVERIFY(refusal);
         QVERIFY2(refusal->message().contains(
                      QStringLiteral("プロセス番号 %1、ユーザー nobody").arg(child)),

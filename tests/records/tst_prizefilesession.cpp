@@ -7,6 +7,7 @@
 #include "prizes/sessionnotes.h"
 
 #include "recordfiles.h"
+#include "sessionfixtures.h"
 
 #include <QCoreApplication>
 #include <QLockFile>
@@ -16,7 +17,6 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -38,31 +38,6 @@ struct Folder
 
     QString path(const QString &name) const { return dir.filePath(name); }
     QStringList names() const { return namesIn(dir.path()); }
-};
-
-// A session that has claimed and loaded the file.
-struct Run
-{
-    PrizeFileSession session;
-    PrizeTable table;
-
-    explicit Run(const QString &file)
-        : session(file)
-    {
-        const auto refusal = session.claim();
-        QVERIFY2(!refusal, refusal ? qPrintable(refusal->message()) : "");
-        const auto failure = session.load(table);
-        QVERIFY2(!failure, failure ? qPrintable(failure->message()) : "");
-    }
-
-    PrizeFileSession::SaveOutcome save(const QString &name)
-    {
-        table = tableWith(name);
-        const auto outcome = session.save(table);
-        if (outcome.failure)
-            qWarning("%s", qPrintable(outcome.failure->message()));
-        return outcome;
-    }
 };
 
 // A lock file of a process that has ended without unlocking it.
@@ -170,27 +145,12 @@ private slots:
     void liveHolder_isNamedWithHowToTell()
     {
         Folder folder;
-        int ready[2];
-        QCOMPARE(::pipe(ready), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            // Another program holding the lock file, whatever it wrote in it.
-            const int fd
-                = ::open(QFile::encodeName(folder.file + QStringLiteral(".lock")).constData(),
-                         O_RDWR | O_CREAT, 0644);
-            ::flock(fd, LOCK_EX);
-            ::write(ready[1], "x", 1);
-            ::pause();
-            ::_exit(0);
-        }
-        char byte = 0;
-        QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+        HeldLock holder(folder.file + QStringLiteral(".lock"));
+        const pid_t child = holder.pid();
+        QVERIFY(child > 0);
         PrizeFileSession session(folder.file);
         const auto refusal = session.claim();
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-        ::close(ready[0]);
-        ::close(ready[1]);
+        holder.let();
         QVERIFY(refusal);
         QCOMPARE(refusal->kind(), PrizeFileError::Kind::InUse);
         const QString message = refusal->message();

@@ -9,6 +9,7 @@
 #include "asnobody.h"
 #include "diskfaults.h"
 #include "recordfiles.h"
+#include "sessionfixtures.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
@@ -85,21 +86,6 @@ private:
     std::unique_ptr<AsNobody> m_asNobody;
 };
 
-struct Claimed
-{
-    PrizeFileSession session;
-    PrizeTable table;
-
-    explicit Claimed(const QString &file)
-        : session(file)
-    {
-        const auto refusal = session.claim();
-        QVERIFY2(!refusal, refusal ? qPrintable(refusal->message()) : "");
-        const auto failure = session.load(table);
-        QVERIFY2(!failure, failure ? qPrintable(failure->message()) : "");
-    }
-};
-
 } // namespace
 
 class SaveFaultsTest : public QObject
@@ -156,7 +142,7 @@ private slots:
             Scene scene(inPlace);
             std::optional<PrizeFileSession::SaveOutcome> outcome;
             {
-                Claimed run(scene.file());
+                Run run(scene.file());
                 faults.arm(qPrintable(scene.base()), qPrintable(function), nth, error, shortWrite);
                 outcome = run.session.save(tableWith(QStringLiteral("wanted"), 2));
                 const int calls = faults.calls(qPrintable(function));
@@ -188,7 +174,7 @@ private slots:
                 QCOMPARE(readBytes(scene.file()), later);
             }
             // The next start finds nothing stray and nothing to offer.
-            Claimed next(scene.file());
+            Run next(scene.file());
             QVERIFY(!next.session.leftover());
             QVERIFY2(!next.session.startNote() || inPlace, qPrintable(*next.session.startNote()));
             QCOMPARE(readBytes(scene.file()), later);
@@ -218,7 +204,7 @@ private slots:
         const QByteArray wanted = bytesOf(tableWith(QStringLiteral("wanted"), 2));
         Scene scene(true);
         {
-            Claimed run(scene.file());
+            Run run(scene.file());
             // The file's folder only: the journal in the user's folder stays whole.
             faults.arm(qPrintable(QFileInfo(scene.file()).absolutePath()), "write", -1, EIO, true);
             const auto outcome = run.session.save(tableWith(QStringLiteral("wanted"), 2));
@@ -230,7 +216,7 @@ private slots:
             QVERIFY2(message.contains(QStringLiteral("tessaron")), qPrintable(message));
             QVERIFY(readBytes(scene.file()) != wanted);
         }
-        Claimed next(scene.file());
+        Run next(scene.file());
         QCOMPARE(readBytes(scene.file()), wanted);
         QCOMPARE(next.session.startNote().value_or(QString()), finishedSaveNote());
         QVERIFY2(scene.journal().isEmpty(), qPrintable(scene.journal().join(u' ')));
