@@ -3,6 +3,7 @@
 #include "board/facestext.h"
 #include "prizes/durablefile.h"
 #include "prizes/filestamp.h"
+#include "prizes/freename.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -50,6 +51,12 @@ KeptBoard::KeptBoard(const QString &prizeFile)
 
 KeptBoard::Reading KeptBoard::read() const
 {
+    // What a write that a crash cut off left: its own temporary names, nobody else's.
+    const QFileInfo board(m_path);
+    const QString leftovers = QFileInfo(DurableFile::temporaryPrefix(m_path)).fileName();
+    for (const QString &name : board.dir().entryList({leftovers + QStringLiteral("??????")},
+                                                     QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(board.dir().filePath(name));
     const auto reading = FileStamp::read(m_path, FacesText::Largest);
     if (const auto *failure = std::get_if<FileStamp::ReadFailure>(&reading)) {
         // No board kept yet, or no state folder: nothing to set aside.
@@ -66,14 +73,10 @@ QString KeptBoard::setAside() const
 {
     const QString stem = m_path + QStringLiteral(".unreadable-")
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    for (int number = 1; number < 100; ++number) {
-        const QString name = number == 1 ? stem : stem + QLatin1Char('-') + QString::number(number);
-        const auto error = DurableFile::renameAside(m_path, name);
-        if (!error)
-            return name;
-        if (error->number != EEXIST)
-            break;
-    }
+    const auto moved = placeAtFreeName(
+        stem, [this](const QString &name) { return DurableFile::renameAside(m_path, name); });
+    if (const auto *name = std::get_if<QString>(&moved))
+        return *name;
     return {};
 }
 

@@ -112,6 +112,24 @@ private slots:
         QCOMPARE(namesInBoards(), QStringList {QFileInfo(kept.path()).fileName()});
     }
 
+    // A write that a crash cut off leaves its temporary file: the next reading removes it, and
+    // nothing else.
+    void read_removesWhatACutOffWriteLeft()
+    {
+        const KeptBoard kept(prizeFile());
+        QVERIFY(!kept.write(Laid));
+        const QString name = QFileInfo(kept.path()).fileName();
+        const QString leftover = kept.path() + QStringLiteral(".tessaron-Ab12Cd");
+        const QString notes = kept.path() + QStringLiteral(".tessaron-notes.txt");
+        for (const QString &path : {leftover, notes}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(kept.read().faces, std::optional(Laid));
+        QCOMPARE(namesInBoards(),
+                 (QStringList {name, name + QStringLiteral(".tessaron-notes.txt")}));
+    }
+
     void write_makesStateFoldersForTheUserAlone()
     {
         qputenv("XDG_STATE_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("a/b"))));
