@@ -66,6 +66,24 @@ wait_for_end() { # pid seconds [message]
 }
 
 # Makes the folder $work/data holding the blank Data.ini of $assets; sets $data to that file.
+# The name under which a save leaves its new file, never swapped in, beside the prize file:
+# six letters and digits from the hash of what it writes and six from what it replaces.
+#   unfinished_save_name <file written> <file replaced>
+unfinished_save_name() {
+    python3 - "$1" "$2" <<'EOF'
+import hashlib, os, sys
+def part(path):
+    bits = int.from_bytes(hashlib.sha256(open(path, 'rb').read()).digest()[:5], 'big') >> 5
+    letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789'
+    name = ''
+    for _ in range(6):
+        name += letters[bits % 62]
+        bits //= 62
+    return name
+print(os.path.basename(sys.argv[2]) + '.tessaron-' + part(sys.argv[1]) + '-' + part(sys.argv[2]))
+EOF
+}
+
 blank_data_folder() {
     mkdir "$work/data"
     cp "$assets/Data.ini" "$work/data/"

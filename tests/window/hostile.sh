@@ -174,29 +174,15 @@ refused "a FIFO, with a kept version" \
 # that finds the file open in another, the question whether to take back an unfinished save.
 refusal_before_the_window() { mkfifo Data.ini; }
 refusal_over_the_window() { golden_with_line 12 '"a",256'; }
-# A save's new file, never swapped in: named by six letters of the hash of what it writes and of
-# what it replaces, as the program names it.
+# A save's new file, never swapped in, newer than Data.ini.
 unfinished_save() {
+    golden_with_line 12 '"unfinished",1'
+    mv Data.ini unfinished
     cp "$golden" Data.ini
-    python3 - <<'EOF'
-import hashlib, os
-def part(data):
-    bits = int.from_bytes(hashlib.sha256(data).digest()[:5], 'big') >> 5
-    letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789'
-    name = ''
-    for _ in range(6):
-        name += letters[bits % 62]
-        bits //= 62
-    return name
-old = open('Data.ini', 'rb').read()
-lines = old.split(b'\r\n')
-lines[11] = b'"unfinished",1'
-new = b'\r\n'.join(lines)
-name = 'Data.ini.tessaron-' + part(new) + '-' + part(old)
-open(name, 'wb').write(new)
-later = os.path.getmtime('Data.ini') + 10
-os.utime(name, (later, later))
-EOF
+    local name
+    name=$(unfinished_save_name unfinished Data.ini)
+    mv unfinished "$name"
+    touch -d '+10 seconds' "$name"
 }
 
 for signal in TERM INT HUP; do
