@@ -11,6 +11,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <time.h>
 #include <unistd.h>
@@ -31,6 +32,7 @@ static int failNextWrite;
 // A disk that broke writes short once, then nothing.
 static int shortWritten;
 static int calls[FunctionCount];
+static int mainThreadCalls[FunctionCount];
 static int slowFsyncMs;
 
 static int functionOf(const char *name)
@@ -70,6 +72,7 @@ void diskfaults_arm(const char *dir, const char *function, int nth, int error, i
     failNextWrite = 0;
     shortWritten = 0;
     memset(calls, 0, sizeof calls);
+    memset(mainThreadCalls, 0, sizeof mainThreadCalls);
     pthread_mutex_unlock(&lock);
 }
 
@@ -83,13 +86,23 @@ void diskfaults_disarm(void)
     pthread_mutex_unlock(&lock);
 }
 
-int diskfaults_calls(const char *function)
+static int countOf(const int *counts, const char *function)
 {
     const int which = functionOf(function);
     pthread_mutex_lock(&lock);
-    const int count = which < 0 ? 0 : calls[which];
+    const int count = which < 0 ? 0 : counts[which];
     pthread_mutex_unlock(&lock);
     return count;
+}
+
+int diskfaults_calls(const char *function)
+{
+    return countOf(calls, function);
+}
+
+int diskfaults_main_thread_calls(const char *function)
+{
+    return countOf(mainThreadCalls, function);
 }
 
 // TESSARON_DISKFAULTS="dir=/tmp/x;slow_fsync_ms=800;fail=fsync:2:EIO[:short]"
@@ -172,8 +185,12 @@ static enum Verdict verdict(enum Function function, int watchedFile)
 {
     if (!watchedFile)
         return Pass;
+    // The main thread's id is the process's.
+    const int onMainThread = syscall(SYS_gettid) == getpid();
     pthread_mutex_lock(&lock);
     const int nth = ++calls[function];
+    if (onMainThread)
+        ++mainThreadCalls[function];
     enum Verdict result = Pass;
     if (function == Write && failNextWrite) {
         failNextWrite = 0;

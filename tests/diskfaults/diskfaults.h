@@ -25,6 +25,9 @@ void diskfaults_arm(const char *dir, const char *function, int nth, int error, i
 void diskfaults_disarm(void);
 // How many calls of function on files under the folder were made since it was armed.
 int diskfaults_calls(const char *function);
+// How many of them the process's main thread made, the thread of a program's window: a call the
+// window waits for.
+int diskfaults_main_thread_calls(const char *function);
 
 #ifdef __cplusplus
 }
