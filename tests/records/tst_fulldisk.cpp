@@ -3,6 +3,7 @@
 #include "engine/label.h"
 #include "window/form1.h"
 
+#include "boxanswer.h"
 #include "recordfiles.h"
 #include "smalldisk.h"
 #include "windowdriver.h"
@@ -39,12 +40,13 @@ private slots:
         QCOMPARE(readBytes(file), blank);
 
         QString boxText;
-        whenBoxOpens([&](QMessageBox *box) {
+        const BoxAnswer answer([&](QMessageBox *box) {
             boxText = box->text();
             disk.free();
             box->button(QMessageBox::Retry)->click();
         });
         form.close();
+        QCOMPARE(answer.count(), 1);
         QVERIFY2(boxText.contains(QStringLiteral("ディスクに空きがありません")),
                  qPrintable(boxText));
         QVERIFY(!form.saveFailed());

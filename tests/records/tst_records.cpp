@@ -12,6 +12,7 @@
 #include "window/form1.h"
 #include "window/stopsignals.h"
 
+#include "boxanswer.h"
 #include "cp932.h"
 #include "datafolder.h"
 #include "recordfiles.h"
@@ -184,7 +185,7 @@ private slots:
         m_form->prizeTable().storeEntry(Design, 0, cp932(QStringLiteral("Ruby")));
         FileSizeLimit full(1000);
         QString boxText;
-        whenBoxOpens([&](QMessageBox *box) {
+        const BoxAnswer answer([&](QMessageBox *box) {
             boxText = box->text();
             if (roomByThen)
                 full.lift();
@@ -194,6 +195,7 @@ private slots:
         if (!roomByThen)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Data.ini")));
         m_form->close();
+        QCOMPARE(answer.count(), 1);
         QVERIFY2(boxText.contains(QStringLiteral("保存されていません")), qPrintable(boxText));
         QTRY_VERIFY(!m_form->isVisible());
         QCOMPARE(m_form->saveFailed(), !roomByThen);
@@ -267,7 +269,7 @@ private slots:
         const StopSignals stopSignals([this] { m_form->closeUnattended(); });
         bool windowShownDuringQuestion = true;
         QString question;
-        whenBoxOpens([&](QMessageBox *box) {
+        const BoxAnswer answering([&](QMessageBox *box) {
             windowShownDuringQuestion = m_form->isVisible();
             question = box->text();
             if (answer == QLatin1String("stop"))
@@ -277,6 +279,7 @@ private slots:
                     ->click();
         });
         const auto failure = m_form->start();
+        QCOMPARE(answering.count(), 1);
         QVERIFY2(question.contains(QStringLiteral("保存しきらないうちに")), qPrintable(question));
         QVERIFY(!windowShownDuringQuestion);
         QCOMPARE(!failure, starts);

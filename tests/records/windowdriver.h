@@ -10,12 +10,7 @@
 #include "formmouse.h"
 #include "prizerecords.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
 #include <QtTest>
-
-#include <functional>
 
 // The window of the records tests, driven as the user drives it.
 namespace windowdriver {
@@ -36,20 +31,6 @@ inline void addPrize(tessaron::Form1 &form, const QString &name)
     form.editor().Command2_Click();
     form.editor().Text1()->setText(name);
     QTest::keyClick(form.editor().Text1(), Qt::Key_Return);
-}
-
-// Runs `answer` on the first message box that opens.
-inline void whenBoxOpens(std::function<void(QMessageBox *)> answer)
-{
-    auto *timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            answer(box);
-        }
-    });
-    timer->start(20);
 }
 
 } // namespace windowdriver
