@@ -5,12 +5,13 @@
 namespace tessaron {
 
 BoardKeeper::BoardKeeper(const KeptBoard &file, const std::optional<Board::Faces> &onDisk,
-                         QObject *parent)
+                         Clock &clock, QObject *parent)
     : QObject(parent)
     , m_file(file)
+    , m_pace(clock)
     , m_handed(onDisk)
 {
-    connect(&m_pace, &AutoSave::saveDue, this, &BoardKeeper::handOver);
+    connect(&m_pace, &SavePacing::due, this, &BoardKeeper::handOver);
 }
 
 BoardKeeper::~BoardKeeper()
@@ -34,16 +35,15 @@ void BoardKeeper::changed(const Board::Faces &faces)
 
 void BoardKeeper::keepNow()
 {
-    if (m_pace.isPending()) {
-        m_pace.cancel();
+    if (m_pace.isPending())
         handOver();
-    }
     std::unique_lock lock(m_mutex);
     m_idle.wait(lock, [this] { return !m_next && !m_writing; });
 }
 
 void BoardKeeper::handOver()
 {
+    m_pace.started();
     if (m_handed == m_newest)
         return;
     m_handed = m_newest;

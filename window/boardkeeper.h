@@ -1,7 +1,7 @@
 #pragma once
 
 #include "board/board.h"
-#include "window/autosave.h"
+#include "records/savepacing.h"
 #include "window/keptboard.h"
 
 #include <QObject>
@@ -14,7 +14,7 @@
 namespace tessaron {
 
 // Keeps the board as the user changes it, in its KeptBoard: paced as the prize file's saves are
-// (AutoSave), so a change is written within about a second and at most once a second, and written
+// (SavePacing), so a change is written within about a second and at most once a second, and written
 // on a thread of its own, so the window never waits for the disk while the user plays. A board
 // handed to that thread while it writes waits for it; a newer one handed meanwhile takes its place,
 // so the newest board is always the one written last.
@@ -26,8 +26,8 @@ class BoardKeeper : public QObject
     Q_OBJECT
 public:
     // onDisk: the board the kept one holds now, if it holds one; the same board is not written
-    // again.
-    BoardKeeper(const KeptBoard &file, const std::optional<Board::Faces> &onDisk,
+    // again. clock paces the writes; it must outlive the keeper.
+    BoardKeeper(const KeptBoard &file, const std::optional<Board::Faces> &onDisk, Clock &clock,
                 QObject *parent = nullptr);
     // Keeps what is still to keep, as keepNow().
     ~BoardKeeper() override;
@@ -43,7 +43,7 @@ private:
     void writeInTurn();
 
     const KeptBoard m_file;
-    AutoSave m_pace;
+    SavePacing m_pace;
     // The window's thread's: the faces of the last change, and the last faces handed over (or
     // found on the disk).
     Board::Faces m_newest {};

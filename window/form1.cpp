@@ -19,8 +19,8 @@
 #include "engine/updown.h"
 #include "engine/windowplacement.h"
 #include "overview/prizeoverview.h"
-#include "prizes/sessionnotes.h"
-#include "window/autosave.h"
+#include "records/keepernotes.h"
+#include "records/recordkeeper.h"
 #include "window/boardkeeper.h"
 #include "window/helpmessages.h"
 #include "window/keptboard.h"
@@ -29,9 +29,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QIcon>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
@@ -41,8 +39,13 @@
 namespace tessaron {
 
 Form1::Form1(const QString &prizeFilePath, QWidget *parent)
+    : Form1(prizeFilePath, m_systemClock, parent)
+{ }
+
+Form1::Form1(const QString &prizeFilePath, Clock &clock, QWidget *parent)
     : QWidget(parent)
-    , m_prizeFile(prizeFilePath)
+    , m_clock(clock)
+    , m_records(std::make_unique<RecordKeeper>(prizeFilePath, m_prizeTable, clock))
 {
     setWindowTitle(QStringLiteral("Tessaron"));
     // The designed 32 x 32 icon, and beside it one of 64 pixels for a screen scaled by two.
@@ -73,9 +76,8 @@ Form1::Form1(const QString &prizeFilePath, QWidget *parent)
             [this](const QString &refusal) { m_help->showRefusal(refusal); });
     connect(m_frame2, &PrizeEditor::prizeAdded, this, [this] { m_help->withdrawRefusal(); });
 
-    m_autoSave = new AutoSave(this);
-    connect(m_frame2, &PrizeEditor::prizeTableChanged, m_autoSave, &AutoSave::changed);
-    connect(m_autoSave, &AutoSave::saveDue, this, &Form1::saveAsYouGo);
+    connect(m_frame2, &PrizeEditor::prizeTableChanged, m_records.get(), &RecordKeeper::changed);
+    connect(m_records.get(), &RecordKeeper::noteWanted, this, &Form1::showRecordsNote);
 
     orderTabStops();
     createUndoKeys();
@@ -210,37 +212,25 @@ std::optional<QString> Form1::start()
 
 std::optional<QString> Form1::claimPrizeFile()
 {
-    if (const auto refusal = m_prizeFile.claim()) {
+    if (const auto refusal = m_records->claim()) {
         m_otherCopyHasFile = refusal->kind() == PrizeFileError::Kind::InUse;
         return refusal->message();
     }
-    m_raiseRequests = new RaiseRequests(m_prizeFile.target(), this);
+    m_raiseRequests = new RaiseRequests(m_records->target(), this);
     connect(m_raiseRequests, &RaiseRequests::raiseRequested, this, &Form1::bringToFront);
-    if (const auto leftover = m_prizeFile.leftover()) {
-        const bool takeBack = askToTakeBack(*leftover);
+    if (const auto question = m_records->leftoverQuestion()) {
+        const bool takeBack = askToTakeBack(*question);
         // A stop signal closed the question unanswered: both files stay for the next start.
         if (m_closingUnattended)
             return QStringLiteral("止める合図を受けたため、開かずに終わります");
-        if (!takeBack) {
-            m_prizeFile.dropLeftover();
-        } else if (const auto failure = m_prizeFile.takeBackLeftover()) {
+        if (const auto failure = m_records->settleLeftover(takeBack))
             return failure->message();
-        }
     }
     return std::nullopt;
 }
 
-bool Form1::askToTakeBack(const Leftover &leftover)
+bool Form1::askToTakeBack(const QString &question)
 {
-    const QString name = QFileInfo(m_prizeFile.path()).fileName();
-    const QString question
-        = QStringLiteral(
-              "前に開いていた Tessaron が、景品データを保存しきらないうちに止まりました。"
-              "そのとき保存しかけていたデータ（%1）が、%2 より新しいまま残っています。\n\n"
-              "こちらを %2 にしますか？「いいえ」を選ぶと、今の %2 を開きます。"
-              "選ばなかったほうも、%2 のそばに日時の付いた名前で残します。")
-              .arg(QLocale().toString(leftover.modified, QStringLiteral("yyyy/MM/dd HH:mm:ss")),
-                   name);
     // Also on the error output, as every message of the start: a terminal shows why it waits.
     qInfo("%s", qUtf8Printable(question));
     QMessageBox box(QMessageBox::Question, windowTitle(), question,
@@ -253,12 +243,12 @@ bool Form1::askToTakeBack(const Leftover &leftover)
 void Form1::bringOtherCopyToFront()
 {
     if (m_otherCopyHasFile)
-        RaiseRequests::ask(m_prizeFile.target());
+        RaiseRequests::ask(m_records->target());
 }
 
 void Form1::Form_Load()
 {
-    const KeptBoard keptBoard(m_prizeFile.target());
+    const KeptBoard keptBoard(m_records->target());
     const auto kept = keptBoard.read();
     if (!kept.setAside.isEmpty()) {
         qInfo("%s",
@@ -267,7 +257,7 @@ void Form1::Form_Load()
     }
     m_board->TurnAllOver(kept.faces);
     // After the turning: it is no change of the user's to keep.
-    m_boardKeeper = new BoardKeeper(keptBoard, kept.faces, this);
+    m_boardKeeper = new BoardKeeper(keptBoard, kept.faces, m_clock, this);
     connect(m_board, &Board::facesChanged, m_boardKeeper, &BoardKeeper::changed);
 }
 
@@ -287,40 +277,9 @@ void Form1::showCentred()
 std::optional<QString> Form1::Form_Activate()
 {
     m_help->start();
-    if (const auto failure = m_prizeFile.load(m_prizeTable))
-        return failure->message();
-    if (const auto note = m_prizeFile.startNote())
-        showRecordsNote(*note);
-    return std::nullopt;
-}
-
-PrizeFileSession::SaveOutcome Form1::saveTable()
-{
-    const auto outcome = m_prizeFile.save(m_prizeTable);
-    for (const QString &note : outcome.notes)
-        showRecordsNote(note);
-    return outcome;
-}
-
-std::optional<QString> Form1::savePrizeFile()
-{
-    if (const auto failure = saveTable().failure)
+    if (const auto failure = m_records->load())
         return failure->message();
     return std::nullopt;
-}
-
-// A failure is noted once, not at every try; the next change tries again.
-void Form1::saveAsYouGo()
-{
-    const auto outcome = saveTable();
-    if (outcome.failure) {
-        qWarning("%s", qUtf8Printable(outcome.failure->message()));
-        if (!m_saveAsYouGoFailed)
-            showRecordsNote(saveFailedNote(outcome.cause));
-    } else if (m_saveAsYouGoFailed) {
-        showRecordsNote(savedAgainNote());
-    }
-    m_saveAsYouGoFailed = outcome.failure.has_value();
 }
 
 void Form1::showRecordsNote(const QString &note)
@@ -339,8 +298,11 @@ void Form1::saveForSession()
 {
     if (m_boardKeeper)
         m_boardKeeper->keepNow();
-    if (const auto failure = savePrizeFile())
-        qWarning("%s", qUtf8Printable(*failure));
+    const auto outcome = m_records->saveNow();
+    if (outcome.failure)
+        qWarning("%s", qUtf8Printable(outcome.failure->message()));
+    for (const QString &note : outcome.notes)
+        showRecordsNote(note);
 }
 
 void Form1::closeEvent(QCloseEvent *event)
@@ -361,30 +323,31 @@ void Form1::releasePrizeFile()
 {
     delete m_raiseRequests;
     m_raiseRequests = nullptr;
-    m_prizeFile.release();
+    m_records->release();
 }
 
 void Form1::Form_QueryUnload()
 {
-    m_autoSave->cancel();
     // A failed save leaves the old file as it was; the user may try again (after freeing space,
     // say) before the window closes without saving.
-    auto failure = savePrizeFile();
-    while (failure) {
-        qWarning("%s", qUtf8Printable(*failure));
+    auto outcome = m_records->saveAtClose();
+    while (outcome.failure) {
+        const QString message = outcome.failure->message();
+        qWarning("%s", qUtf8Printable(message));
         if (m_closingUnattended)
             break;
-        const auto answer = QMessageBox::critical(
-            this, windowTitle(),
-            *failure + QStringLiteral("\n\n今回の景品データは保存されていません。"),
-            QMessageBox::Retry | QMessageBox::Close, QMessageBox::Retry);
+        const auto answer
+            = QMessageBox::critical(this, windowTitle(), notSavedQuestion(message),
+                                    QMessageBox::Retry | QMessageBox::Close, QMessageBox::Retry);
         // A stop signal that closed the box leaves no one to answer, but there may be room by now:
         // one more try.
         if (answer != QMessageBox::Retry && !m_closingUnattended)
             break;
-        failure = savePrizeFile();
+        outcome = m_records->saveAtClose();
     }
-    m_saveFailed = failure.has_value();
+    m_saveFailed = outcome.failure.has_value();
+    for (const QString &note : outcome.notes)
+        showRecordsNote(note);
 }
 
 } // namespace tessaron

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "prizes/prizefilesession.h"
 #include "prizes/prizetable.h"
+#include "records/clock.h"
 
 #include <QUndoStack>
 #include <QWidget>
@@ -11,7 +11,6 @@
 
 namespace tessaron {
 
-class AutoSave;
 class Board;
 class BoardKeeper;
 class Frame;
@@ -22,9 +21,12 @@ class NoticeLabel;
 class PrizeEditor;
 class PrizeOverview;
 class RaiseRequests;
+class RecordKeeper;
 
 // The main window: it composes the board, the palette, the help label and the prize data frame,
-// and carries the order of start-up and closing.
+// and carries the order of start-up and closing. The prize records are the keeper's
+// (RecordKeeper): the window hands it the table, tells it of every change, and shows what it
+// reports.
 class Form1 : public QWidget
 {
     Q_OBJECT
@@ -32,6 +34,9 @@ public:
     // prizeFilePath: the prize file, by default Data.ini in the folder the program runs in.
     explicit Form1(const QString &prizeFilePath = QStringLiteral("Data.ini"),
                    QWidget *parent = nullptr);
+    // clock paces the saves as the user goes, of the records and of the board, instead of the
+    // system's (a test's own, which it moves itself); it must outlive the window.
+    Form1(const QString &prizeFilePath, Clock &clock, QWidget *parent = nullptr);
     ~Form1() override;
 
     // The whole start-up: the prize file claimed for this run (with the question whether to take
@@ -50,15 +55,10 @@ public:
     void Form_Load();
     // Shows the first help text and reads the prize file; returns why it could not be read.
     std::optional<QString> Form_Activate();
-    // The closing handler: writes the prize file. A failure is shown with the choice to try again,
+    // The closing handler: writes the prize file, after the save as the user goes that may run;
+    // past half a second the help label says so. A failure is shown with the choice to try again,
     // or, when no one is there to answer, reported on the error output; closing is never refused.
     void Form_QueryUnload();
-
-    // The one road by which the window writes the prize file (PrizeFileSession::save), at every
-    // save as the user goes, at a session manager's request and at closing. Only a file that was
-    // read is written: after a failed start the file is left as it was. What the user should know
-    // of a save that went through goes to the help label; returns why it could not be written.
-    std::optional<QString> savePrizeFile();
 
     // Closes the window for a stop signal: as a close by the user, except that a failure to save
     // is reported on the error output only, since no one is there to answer a message box.
@@ -80,6 +80,7 @@ public:
     PrizeOverview *overview() const { return m_overview.get(); }
 
     PrizeTable &prizeTable() { return m_prizeTable; }
+    RecordKeeper &records() const { return *m_records; }
     // The changes of this run, of the panels and of the prize table: Ctrl+Z undoes the last one,
     // Ctrl+Shift+Z and Ctrl+Y redo it.
     QUndoStack &undoStack() { return m_undoStack; }
@@ -106,27 +107,26 @@ private:
     void showCentred();
     std::optional<QString> claimPrizeFile();
     void releasePrizeFile();
-    bool askToTakeBack(const Leftover &leftover);
-    PrizeFileSession::SaveOutcome saveTable();
-    void saveAsYouGo();
+    bool askToTakeBack(const QString &question);
     void showRecordsNote(const QString &note);
 
-    PrizeFileSession m_prizeFile;
-    AutoSave *m_autoSave = nullptr;
-    BoardKeeper *m_boardKeeper = nullptr;
-    RaiseRequests *m_raiseRequests = nullptr;
+    SystemClock m_systemClock;
+    // What paces the saves of the records and of the board.
+    Clock &m_clock;
+    PrizeTable m_prizeTable;
     QUndoStack m_undoStack;
     ManualDrag *m_drag = nullptr;
     std::unique_ptr<Hand> m_hand;
+    std::unique_ptr<RecordKeeper> m_records;
+    BoardKeeper *m_boardKeeper = nullptr;
+    RaiseRequests *m_raiseRequests = nullptr;
     Board *m_board = nullptr;
     Frame *m_frame3 = nullptr; // Frame3: the help frame 説明
     NoticeLabel *m_label1 = nullptr; // Label1: the help label
     PrizeEditor *m_frame2 = nullptr; // Frame2: the prize data frame 景品データ
     std::unique_ptr<HelpMessages> m_help;
-    PrizeTable m_prizeTable;
     std::unique_ptr<PrizeOverview> m_overview;
     bool m_otherCopyHasFile = false;
-    bool m_saveAsYouGoFailed = false;
     bool m_closingUnattended = false;
     bool m_saveFailed = false;
 };

@@ -5,6 +5,7 @@
 #include "editor/prizeeditor.h"
 #include "engine/label.h"
 #include "prizes/sessionnotes.h"
+#include "records/keepernotes.h"
 
 #include <utility>
 
@@ -59,7 +60,7 @@ void HelpMessages::withdrawRefusal()
 
 QStringList HelpMessages::notes()
 {
-    return boardNotes() + editorNotes() + sessionNotes();
+    return boardNotes() + editorNotes() + sessionNotes() + keeperNotes();
 }
 
 void HelpMessages::Label1_Click()

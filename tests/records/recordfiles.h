@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 // Files of the records tests: the tables in them, and what a folder holds.
@@ -40,5 +42,33 @@ inline ino_t inodeOf(const QString &path)
     struct stat status = {};
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
+
+// Files may grow no larger than `bytes` while it lives, so saves fail (with EFBIG) as on a full
+// disk, for any user and on every thread.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_restore);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_restore;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { lift(); }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+    void lift()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_restore);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_restore {};
+    void (*m_handler)(int) = nullptr;
+};
 
 } // namespace recordfiles

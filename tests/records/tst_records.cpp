@@ -1,20 +1,24 @@
-// The window and its records: every change reaches Data.ini within about a second, a held spinner
-// arrow is saved once a second, a failed save is noted once and tried again, a stop signal during
-// the "cannot save" box tries once more, a second window on the same file is refused, another
-// program's version is kept and named, and an unfinished save is offered back before the window
-// opens.
+// The window and its records: every change reaches Data.ini at once or when the second since the
+// last save is up, a held spinner arrow is not a save per step, the window never waits for the
+// disk while the user edits, closing or a stop signal during a slow save loses nothing and says
+// that it saves, a failed save is noted once and tried again at the next change, a stop signal
+// during the "cannot save" box tries once more, a second window on the same file is refused,
+// another program's version is kept and named, and an unfinished save is offered back before the
+// window opens. The saves are paced by a clock the tests move.
 #include "engine/label.h"
 #include "engine/updown.h"
 #include "prizes/durablefile.h"
 #include "prizes/filestamp.h"
 #include "prizes/leftovers.h"
-#include "window/autosave.h"
+#include "records/recordkeeper.h"
 #include "window/form1.h"
 #include "window/stopsignals.h"
 
 #include "boxanswer.h"
 #include "cp932.h"
 #include "datafolder.h"
+#include "faultydisk.h"
+#include "manualclock.h"
 #include "recordfiles.h"
 #include "windowdriver.h"
 
@@ -24,51 +28,11 @@
 
 #include <csignal>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace tessaron;
 using namespace recordfiles;
 using namespace windowdriver;
-
-namespace {
-
-// Every write of Data.ini makes a new file or a new time.
-QByteArray versionOf(const QString &path)
-{
-    struct stat status = {};
-    ::stat(QFile::encodeName(path).constData(), &status);
-    return QByteArray::number(quint64(status.st_ino)) + ':'
-        + QByteArray::number(qint64(status.st_mtim.tv_sec)) + '.'
-        + QByteArray::number(qint64(status.st_mtim.tv_nsec));
-}
-
-// Files may grow no larger than `bytes` while it lives, so saves fail (with EFBIG) as on a full
-// disk, for any user.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_restore);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_restore;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { lift(); }
-    void lift()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_restore);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_restore {};
-    void (*m_handler)(int) = nullptr;
-};
-
-} // namespace
 
 class RecordsTest : public QObject
 {
@@ -79,36 +43,20 @@ private slots:
     {
         m_form.reset();
         m_folder.reset();
+        m_clock.reset();
     }
 
-    void newPrize_reachesTheFileWithinASecond()
+    void newPrize_reachesTheFileAtOnce()
     {
         startForm();
         addPrize(*m_form, QStringLiteral("Ruby"));
-        QTRY_COMPARE_WITH_TIMEOUT(prizeRecord(m_folder->bytes(), Design, 0),
-                                  QByteArray("\"Ruby\",1"), 1500);
+        waitForTheSaves();
+        QCOMPARE(m_clock->now(), qint64(0));
+        QCOMPARE(prizeRecord(m_folder->bytes(), Design, 0), QByteArray("\"Ruby\",1"));
         QVERIFY(m_form->isVisible());
     }
 
-    void changes_areSavedAtMostOnceASecond()
-    {
-        AutoSave autoSave;
-        QSignalSpy saves(&autoSave, &AutoSave::saveDue);
-        QElapsedTimer clock;
-        clock.start();
-        // A change every 20 ms for 2.5 s, as from a held spinner arrow.
-        while (clock.elapsed() < 2500) {
-            autoSave.changed();
-            QTest::qWait(20);
-        }
-        const qint64 lastChange = clock.elapsed();
-        QTRY_VERIFY_WITH_TIMEOUT(!autoSave.isPending(), 1500);
-        QVERIFY2(saves.count() >= 3 && saves.count() <= 4,
-                 qPrintable(QString::number(saves.count())));
-        // The last change was saved within about a second.
-        QVERIFY(clock.elapsed() - lastChange <= 1200);
-    }
-
+    // Every step within a second: the first is saved at once, the others when the second is up.
     void heldSpinnerArrow_isNotASavePerStep()
     {
         startForm();
@@ -116,34 +64,99 @@ private slots:
         dropDesignOnPreview(*m_form);
         formmouse::clickItem(*m_form, 0);
         QCOMPARE(m_form->editor().List1()->currentRow(), 0);
+        QSignalSpy saves(&m_form->records(), &RecordKeeper::saveEnded);
 
-        QStringList versions {QString::fromLatin1(versionOf(m_folder->filePath()))};
-        const auto look = [&] {
-            const QString version = QString::fromLatin1(versionOf(m_folder->filePath()));
-            if (version != versions.last())
-                versions << version;
-        };
         UpDown *spinner = m_form->editor().UpDown1();
         const QPoint up = spinner->mapTo(m_form.get(), spinner->upArrowRect().center());
         QTest::mousePress(m_form->windowHandle(), Qt::LeftButton, {}, up);
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 2500) {
-            QTest::qWait(10);
-            look();
-        }
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->prizeTable().count(Design, 0) > 20, 10000);
         QTest::mouseRelease(m_form->windowHandle(), Qt::LeftButton, {}, up);
         const int steps = m_form->prizeTable().count(Design, 0) - 1;
-        QVERIFY2(steps > 20, qPrintable(QString::number(steps)));
-        clock.restart();
-        while (clock.elapsed() < 1300) {
-            QTest::qWait(10);
-            look();
-        }
-        const int saves = versions.size() - 1;
-        QVERIFY2(saves >= 2 && saves <= 4, qPrintable(versions.join(QLatin1Char(' '))));
+        waitForTheSaves();
+        QCOMPARE(saves.count(), 1);
+        QVERIFY(m_form->records().isSavePending());
+        m_clock->advance(SavePacing::IntervalMs);
+        waitForTheSaves();
+        QCOMPARE(saves.count(), 2);
         QCOMPARE(prizeRecord(m_folder->bytes(), Design, 0),
                  QByteArray("\"Ruby\",") + QByteArray::number(steps + 1));
+    }
+
+    // The acceptance of the issue: no write, flush or rename of the prize file on the window's
+    // thread, while the user adds, counts, removes and undoes, nor as the window closes.
+    void editing_neverWaitsForTheDisk()
+    {
+        if (!FaultyDisk::isLoaded())
+            QSKIP("needs the disk fault library preloaded (see CMakeLists.txt)");
+        startForm();
+        const FaultyDisk disk(m_folder->path());
+        addPrize(*m_form, QStringLiteral("Ruby"));
+        waitForTheSaves();
+        formmouse::clickItem(*m_form, 0);
+        UpDown *spinner = m_form->editor().UpDown1();
+        const QPoint up = spinner->mapTo(m_form.get(), spinner->upArrowRect().center());
+        for (int click = 0; click < 6; ++click)
+            QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, up);
+        addPrize(*m_form, QStringLiteral("Pearl"));
+        m_clock->advance(SavePacing::IntervalMs);
+        waitForTheSaves();
+        formmouse::clickItem(*m_form, 0);
+        m_form->editor().List1_DblClick();
+        m_clock->advance(SavePacing::IntervalMs);
+        waitForTheSaves();
+        m_form->undoStack().undo();
+        m_clock->advance(SavePacing::IntervalMs);
+        waitForTheSaves();
+        QCOMPARE(prizeRecord(m_folder->bytes(), Design, 0), QByteArray("\"Ruby\",7"));
+        QCOMPARE(prizeRecord(m_folder->bytes(), Design, 1), QByteArray("\"Pearl\",1"));
+        m_form->prizeTable().setCount(Design, 1, 2);
+        m_form->close();
+        QCOMPARE(prizeRecord(m_folder->bytes(), Design, 1), QByteArray("\"Pearl\",2"));
+
+        QVERIFY2(disk.calls("fsync") >= 8, qPrintable(QString::number(disk.calls("fsync"))));
+        for (const char *call : {"write", "fsync", "rename", "ftruncate", "fallocate", "link"})
+            QVERIFY2(disk.mainThreadCalls(call) == 0, call);
+    }
+
+    void closeDuringASlowSave_losesNothingAndSaysItSaves_data()
+    {
+        QTest::addColumn<bool>("stopSignal");
+        QTest::newRow("closed by the user") << false;
+        QTest::newRow("a stop signal") << true;
+    }
+
+    void closeDuringASlowSave_losesNothingAndSaysItSaves()
+    {
+        if (!FaultyDisk::isLoaded())
+            QSKIP("needs the disk fault library preloaded with slow fsyncs (see CMakeLists.txt)");
+        QFETCH(bool, stopSignal);
+        startForm();
+        const StopSignals stopSignals([this] { m_form->closeUnattended(); });
+        const FaultyDisk disk(m_folder->path());
+        addPrize(*m_form, QStringLiteral("Ruby"));
+        QTRY_VERIFY(m_form->records().isSaving());
+        // Made during the slow save of Ruby, and not yet due.
+        addPrize(*m_form, QStringLiteral("Pearl"));
+        QVERIFY(m_form->records().isSaving());
+
+        // The clock goes on while the window waits; what the help label says meanwhile.
+        QStringList shown;
+        QTimer ticks;
+        connect(&ticks, &QTimer::timeout, this, [&] {
+            m_clock->advance(100);
+            if (shown.isEmpty() || shown.last() != m_form->Label1()->text())
+                shown << m_form->Label1()->text();
+        });
+        ticks.start(10);
+        if (stopSignal)
+            std::raise(SIGTERM);
+        else
+            m_form->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isVisible(), 10000);
+        QVERIFY2(shown.contains(QStringLiteral("保存しています…")), qPrintable(shown.join('|')));
+        QVERIFY(!m_form->saveFailed());
+        QCOMPARE(prizeRecord(m_folder->bytes(), Design, 0), QByteArray("\"Ruby\",1"));
+        QCOMPARE(prizeRecord(m_folder->bytes(), Design, 1), QByteArray("\"Pearl\",1"));
     }
 
     void failedSave_isNotedOnceAndTriedAgainAtTheNextChange()
@@ -151,22 +164,26 @@ private slots:
         startForm();
         FileSizeLimit full(1000);
         addPrize(*m_form, QStringLiteral("Ruby"));
+        waitForTheSaves();
         // The file may grow no further, as on a full disk.
-        QTRY_COMPARE_WITH_TIMEOUT(
-            m_form->Label1()->text(),
-            QStringLiteral("まだ保存できていません：エラー番号 %1").arg(EFBIG), 1500);
+        QCOMPARE(m_form->Label1()->text(),
+                 QStringLiteral("まだ保存できていません：エラー番号 %1").arg(EFBIG));
         // The user moves on; a second failure does not say it again over what the label shows.
         addPrize(*m_form, QStringLiteral("Pearl"));
         const QString shown = m_form->Label1()->text();
-        QTest::qWait(1500);
+        m_clock->advance(SavePacing::IntervalMs);
+        QVERIFY(m_form->records().isSaving());
+        waitForTheSaves();
         QCOMPARE(m_form->Label1()->text(), shown);
         QCOMPARE(prizeRecord(m_folder->bytes(), Design, 0), QByteArray("\"\",0"));
 
         full.lift();
         addPrize(*m_form, QStringLiteral("Opal"));
-        QTRY_COMPARE_WITH_TIMEOUT(prizeRecord(m_folder->bytes(), Design, 2),
-                                  QByteArray("\"Opal\",1"), 1500);
+        m_clock->advance(SavePacing::IntervalMs);
+        waitForTheSaves();
         QCOMPARE(prizeRecord(m_folder->bytes(), Design, 0), QByteArray("\"Ruby\",1"));
+        QCOMPARE(prizeRecord(m_folder->bytes(), Design, 1), QByteArray("\"Pearl\",1"));
+        QCOMPARE(prizeRecord(m_folder->bytes(), Design, 2), QByteArray("\"Opal\",1"));
         QCOMPARE(m_form->Label1()->text(), QStringLiteral("景品データを保存しました"));
     }
 
@@ -227,8 +244,8 @@ private slots:
         const QByteArray outside = bytesOf(tableWith(QStringLiteral("restored")));
         QVERIFY(!DurableFile::replace(m_folder->filePath(), {outside}, std::nullopt).error);
         addPrize(*m_form, QStringLiteral("Ruby"));
-        QTRY_COMPARE_WITH_TIMEOUT(prizeRecord(m_folder->bytes(), Design, 0),
-                                  QByteArray("\"Ruby\",1"), 1500);
+        waitForTheSaves();
+        QCOMPARE(prizeRecord(m_folder->bytes(), Design, 0), QByteArray("\"Ruby\",1"));
         const QStringList kept
             = QDir(m_folder->path()).entryList({QStringLiteral("Data.ini.changed-*")});
         QCOMPARE(kept.size(), 1);
@@ -299,12 +316,21 @@ private:
     {
         if (!m_folder)
             m_folder = std::make_unique<DataFolder>();
-        m_form = std::make_unique<Form1>(m_folder->filePath());
+        m_clock = std::make_unique<ManualClock>();
+        m_form = std::make_unique<Form1>(m_folder->filePath(), *m_clock);
         const auto failure = m_form->start();
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
     }
 
+    // Until the saves that are due have run: at once from the event loop, and one after another.
+    void waitForTheSaves()
+    {
+        QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->records().isSaving(), 10000);
+    }
+
     std::unique_ptr<DataFolder> m_folder;
+    std::unique_ptr<ManualClock> m_clock;
     std::unique_ptr<Form1> m_form;
 };
 

@@ -3,6 +3,7 @@
 // writes the user's changes on a thread of its own.
 #include "board/board.h"
 #include "board/facestext.h"
+#include "records/clock.h"
 #include "window/boardkeeper.h"
 #include "window/keptboard.h"
 
@@ -271,7 +272,7 @@ private slots:
     void keeper_writesTheNewestBoard()
     {
         const KeptBoard kept(prizeFile());
-        BoardKeeper keeper(kept, std::nullopt);
+        BoardKeeper keeper(kept, std::nullopt, m_clock);
         keeper.changed(oneDesignOn(0, 1));
         QTRY_COMPARE(kept.read().faces, std::optional(oneDesignOn(0, 1)));
         keeper.changed(oneDesignOn(0, 2));
@@ -284,7 +285,7 @@ private slots:
     {
         const KeptBoard kept(prizeFile());
         {
-            BoardKeeper keeper(kept, std::nullopt);
+            BoardKeeper keeper(kept, std::nullopt, m_clock);
             keeper.changed(oneDesignOn(0, 1));
             keeper.changed(Laid);
         }
@@ -296,7 +297,7 @@ private slots:
         const KeptBoard kept(prizeFile());
         QVERIFY(!kept.write(Laid));
         const ino_t written = inodeOf(kept.path());
-        BoardKeeper keeper(kept, Laid);
+        BoardKeeper keeper(kept, Laid, m_clock);
         keeper.changed(allFaceDown());
         keeper.changed(Laid);
         keeper.keepNow();
@@ -308,7 +309,7 @@ private slots:
         // A file where the state folder should be: no board can be written under it.
         QVERIFY(writeBytes(statePath(), "not a folder"));
         const KeptBoard kept(prizeFile());
-        BoardKeeper keeper(kept, std::nullopt);
+        BoardKeeper keeper(kept, std::nullopt, m_clock);
         const QRegularExpression failure(QStringLiteral("盤面を保存できません"));
         QTest::ignoreMessage(QtWarningMsg, failure);
         QTest::failOnWarning(failure);
@@ -330,6 +331,7 @@ private:
     }
 
     QTemporaryDir m_dir;
+    SystemClock m_clock;
 };
 
 QTEST_GUILESS_MAIN(KeptBoardTest)

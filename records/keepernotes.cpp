@@ -1,0 +1,32 @@
+#include "records/keepernotes.h"
+
+#include <QLocale>
+
+namespace tessaron {
+
+QString savingNote()
+{
+    return QStringLiteral("保存しています…");
+}
+
+QString takeBackQuestion(const QString &file, const QDateTime &modified)
+{
+    return QStringLiteral(
+               "前に開いていた Tessaron が、景品データを保存しきらないうちに止まりました。"
+               "そのとき保存しかけていたデータ（%1）が、%2 より新しいまま残っています。\n\n"
+               "こちらを %2 にしますか？「いいえ」を選ぶと、今の %2 を開きます。"
+               "選ばなかったほうも、%2 のそばに日時の付いた名前で残します。")
+        .arg(QLocale().toString(modified, QStringLiteral("yyyy/MM/dd HH:mm:ss")), file);
+}
+
+QString notSavedQuestion(const QString &message)
+{
+    return message + QStringLiteral("\n\n今回の景品データは保存されていません。");
+}
+
+QStringList keeperNotes()
+{
+    return {savingNote()};
+}
+
+} // namespace tessaron

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "prizes/prizefilesession.h"
+#include "records/savepacing.h"
+#include "records/savethread.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace tessaron {
+
+class Clock;
+class ClockTimer;
+class PrizeTable;
+
+// The keeper of the prize records for one run of the window. It holds the prize file
+// (PrizeFileSession) from the start to the end of the run and saves the window's table: as the
+// user goes, paced by SavePacing, and when the window asks (as it closes, when the desktop session
+// ends). Every save runs on SaveThread with a copy of the table taken as it begins, so the window
+// never waits for the disk while the user edits. Saves never overlap; a change made during a save
+// is saved after it, with the table as it is then, so the newest table wins:
+//     change A -> save of A begins -> changes B, C -> A ends -> save of C begins
+// What the user should know comes back as notes for the help label, or with the outcome of a save
+// the window waited for; the questions to put come as texts. It needs no window.
+class RecordKeeper : public QObject
+{
+    Q_OBJECT
+public:
+    using SaveOutcome = PrizeFileSession::SaveOutcome;
+
+    // A save the window waits for says so past this time.
+    static constexpr qint64 SlowSaveMs = 500;
+
+    // path: the prize file, "Data.ini". table: the window's, read into by load() and copied at
+    // each save. clock paces the saves. Both must outlive the keeper.
+    RecordKeeper(const QString &path, PrizeTable &table, Clock &clock, QObject *parent = nullptr);
+    // A save that runs is waited for; one only due is dropped, as the window saves before it goes.
+    ~RecordKeeper() override;
+
+    // The start, in this order. Takes the file for this run (PrizeFileSession::claim).
+    std::optional<PrizeFileError> claim();
+    // The question to put when claim() found an unfinished save newer than the file.
+    std::optional<QString> leftoverQuestion() const;
+    // The user's answer to it: the unfinished save becomes the file, or stays beside it as a
+    // version (PrizeFileSession::takeBackLeftover, dropLeftover).
+    std::optional<PrizeFileError> settleLeftover(bool takeBack);
+    // Reads the file into the table; from then on the table is saved. What the user should know
+    // before the first change (PrizeFileSession::startNote) comes as a note.
+    std::optional<PrizeFileError> load();
+
+    // The table has changed: it is saved as the user goes. A save that fails is noted once
+    // (saveFailedNote), tried again at the next change, and noted again when it goes through
+    // (savedAgainNote).
+    void changed();
+
+    // Saves the table now, when the desktop session asks programs to save: waits for the save
+    // that runs, then saves the table as it is, on the save thread as well, while the event loop
+    // runs without the user's input, so the window paints and hears stop signals; past half a
+    // second the note savingNote() says why it waits. The notes of both saves come with the
+    // outcome, for the window to show; saving as the user goes goes on afterwards.
+    SaveOutcome saveNow();
+    // The save as the window closes: as saveNow(), but nothing more is saved as the user goes.
+    // Called again after a failure, it tries again.
+    SaveOutcome saveAtClose();
+    // Ends the run's hold on the file: a save that runs is waited for, the lock goes, and nothing
+    // more is saved.
+    void release();
+
+    bool isSaving() const { return m_saving; }
+    bool isSavePending() const { return m_pacing.isPending(); }
+    // Where the bytes go: the file with its links followed, as claim() found it.
+    QString target() const { return m_target; }
+
+signals:
+    // A note for the help label: another program's version kept, a backup that could not be
+    // made, a save as the user goes that failed or went through again, a slow save waited for.
+    void noteWanted(const QString &note);
+    // A save ended, whatever its outcome; the next may begin.
+    void saveEnded();
+
+private:
+    void saveWhenDue();
+    void startSave();
+    void saveEndedWith(const SaveOutcome &outcome);
+    void tell(const SaveOutcome &outcome);
+    void track(const SaveOutcome &outcome, bool toldWaiting);
+    SaveOutcome waitAndSave();
+    void waitForSave();
+
+    // Declared before the thread that uses it, so that it goes after the thread has ended.
+    PrizeFileSession m_session;
+    const QString m_path;
+    // The session's, as it was claimed: read here while a save may change the session's own.
+    QString m_target;
+    PrizeTable &m_table;
+    Clock &m_clock;
+    SavePacing m_pacing;
+    std::unique_ptr<ClockTimer> m_slowSave;
+    SaveThread m_thread;
+    // Read and not yet released: only then is the table saved.
+    bool m_open = false;
+    // Closing: nothing more is saved as the user goes.
+    bool m_closing = false;
+    bool m_saving = false;
+    // A save fell due while another ran.
+    bool m_saveWhenDone = false;
+    // The last save as the user goes failed.
+    bool m_failing = false;
+    QString m_loggedFailure;
+    // Saves the window waits for, one inside another when a stop signal closes the window
+    // during the session's save.
+    int m_waits = 0;
+    // The user was told of the last wait (savingNote()).
+    bool m_toldWaiting = false;
+    // While the window waits: the outcome of the last save, and the notes of every save.
+    SaveOutcome m_waitedOutcome;
+    QStringList m_waitedNotes;
+};
+
+} // namespace tessaron

@@ -1,0 +1,247 @@
+// The keeper of the records, without a window, on a clock the test moves: when saves begin as the
+// table changes, that a change made during a save is saved after it with the newest table, that a
+// save the window waits for comes after the one that runs and says so past half a second, and
+// that a failed save is noted once and tried again.
+#include "prizes/prizefilesession.h"
+#include "prizes/prizetable.h"
+#include "records/recordkeeper.h"
+
+#include "datafolder.h"
+#include "faultydisk.h"
+#include "manualclock.h"
+#include "prizerecords.h"
+#include "recordfiles.h"
+
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <cerrno>
+
+using namespace tessaron;
+using namespace recordfiles;
+
+namespace {
+constexpr int Design = 12;
+} // namespace
+
+class RecordKeeperTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<DataFolder>();
+        m_clock = std::make_unique<ManualClock>();
+        m_table = PrizeTable();
+        m_notes.clear();
+        m_saved.clear();
+        m_keeper = std::make_unique<RecordKeeper>(m_folder->filePath(), m_table, *m_clock);
+        connect(m_keeper.get(), &RecordKeeper::noteWanted, this,
+                [this](const QString &note) { m_notes << note; });
+        // What each save left in the file, read as it ends, before the next can begin.
+        connect(m_keeper.get(), &RecordKeeper::saveEnded, this,
+                [this] { m_saved << prizeRecord(m_folder->bytes(), Design, 0); });
+        QVERIFY(!m_keeper->claim());
+        QVERIFY(!m_keeper->load());
+    }
+
+    void cleanup()
+    {
+        m_keeper.reset();
+        m_clock.reset();
+        m_folder.reset();
+    }
+
+    void changes_areSavedAtOnceThenAtMostOnceASecond_data()
+    {
+        // When the table changes and when saves begin, in milliseconds of the clock.
+        QTest::addColumn<QList<int>>("changes");
+        QTest::addColumn<QList<int>>("saves");
+        QTest::newRow("one change") << QList<int> {0} << QList<int> {0};
+        QTest::newRow("a change within the second") << QList<int> {0, 300} << QList<int> {0, 1000};
+        QTest::newRow("changes a quiet second apart")
+            << QList<int> {0, 1500, 2600} << QList<int> {0, 1500, 2600};
+        QTest::newRow("changes on either side of the second")
+            << QList<int> {0, 990, 1010} << QList<int> {0, 1000, 2000};
+        QList<int> heldArrow;
+        for (int at = 0; at <= 2500; at += 20)
+            heldArrow << at;
+        QTest::newRow("a held spinner arrow, a step every 20 ms")
+            << heldArrow << QList<int> {0, 1000, 2000, 3000};
+    }
+
+    void changes_areSavedAtOnceThenAtMostOnceASecond()
+    {
+        QFETCH(QList<int>, changes);
+        QFETCH(QList<int>, saves);
+        QList<int> begun;
+        for (int at = 0; at <= changes.last() + 2000; at += 10) {
+            m_clock->advance(at - m_clock->now());
+            if (changes.contains(at))
+                change(QStringLiteral("at %1").arg(at));
+            QCoreApplication::processEvents();
+            if (m_keeper->isSaving()) {
+                begun << at;
+                waitForTheSave();
+            }
+        }
+        QCOMPARE(begun, saves);
+        QCOMPARE(m_saved.last(), record(QStringLiteral("at %1").arg(changes.last())));
+    }
+
+    void changeDuringASave_isSavedAfterItWithTheNewestTable()
+    {
+        change(QStringLiteral("A"));
+        QCoreApplication::processEvents();
+        QVERIFY(m_keeper->isSaving());
+        // The save of A runs for as long as this thread has not heard that it ended.
+        change(QStringLiteral("B"));
+        m_clock->advance(1000);
+        change(QStringLiteral("C"));
+        waitForTheSave();
+        waitForTheSave();
+        QCOMPARE(m_saved,
+                 (QList<QByteArray> {record(QStringLiteral("A")), record(QStringLiteral("C"))}));
+        QVERIFY(!m_keeper->isSavePending());
+    }
+
+    void saveTheWindowWaitsFor_comesAfterTheRunningOne_data()
+    {
+        QTest::addColumn<bool>("closing");
+        QTest::newRow("the desktop session's save") << false;
+        QTest::newRow("the save at closing") << true;
+    }
+
+    void saveTheWindowWaitsFor_comesAfterTheRunningOne()
+    {
+        QFETCH(bool, closing);
+        change(QStringLiteral("A"));
+        QCoreApplication::processEvents();
+        QVERIFY(m_keeper->isSaving());
+        change(QStringLiteral("B"));
+        const auto outcome = closing ? m_keeper->saveAtClose() : m_keeper->saveNow();
+        QVERIFY(!outcome.failure);
+        QCOMPARE(m_saved,
+                 (QList<QByteArray> {record(QStringLiteral("A")), record(QStringLiteral("B"))}));
+        QVERIFY(!m_keeper->isSaving());
+        // After the session's save the user goes on, and so does saving; after the one at
+        // closing nothing more is saved.
+        change(QStringLiteral("C"));
+        m_clock->advance(1000);
+        QCoreApplication::processEvents();
+        QCOMPARE(m_keeper->isSaving(), !closing);
+        if (!closing)
+            waitForTheSave();
+        QCOMPARE(prizeRecord(m_folder->bytes(), Design, 0),
+                 record(closing ? QStringLiteral("B") : QStringLiteral("C")));
+    }
+
+    void slowSaveTheWindowWaitsFor_saysSoPastHalfASecond()
+    {
+        if (!FaultyDisk::isLoaded())
+            QSKIP("needs the disk fault library preloaded with slow fsyncs (see CMakeLists.txt)");
+        const FaultyDisk disk(m_folder->path());
+        change(QStringLiteral("A"));
+        QCoreApplication::processEvents();
+        QVERIFY(m_keeper->isSaving());
+        change(QStringLiteral("B"));
+        QStringList notesAt499;
+        QStringList notesAt500;
+        // While the window waits, its event loop runs.
+        QTimer::singleShot(0, this, [&] {
+            m_clock->advance(499);
+            notesAt499 = m_notes;
+            m_clock->advance(1);
+            notesAt500 = m_notes;
+        });
+        QVERIFY(!m_keeper->saveNow().failure);
+        QCOMPARE(notesAt499, QStringList());
+        QCOMPARE(notesAt500, QStringList {QStringLiteral("保存しています…")});
+        QCOMPARE(m_notes,
+                 (QStringList {QStringLiteral("保存しています…"),
+                               QStringLiteral("景品データを保存しました")}));
+        QCOMPARE(m_saved,
+                 (QList<QByteArray> {record(QStringLiteral("A")), record(QStringLiteral("B"))}));
+        QVERIFY(disk.calls("fsync") > 0);
+    }
+
+    void failedSave_isNotedOnceAndTriedAgainAtTheNextChange()
+    {
+        // The backup, written at the first save, fails as well, and says so once.
+        const QStringList failed {
+            QStringLiteral("予備を作れません：エラー番号 %1").arg(EFBIG),
+            QStringLiteral("まだ保存できていません：エラー番号 %1").arg(EFBIG)};
+        const QRegularExpression failureMessage(QStringLiteral("Data.ini.*保存できません"));
+        // Logged once, too.
+        QTest::ignoreMessage(QtWarningMsg, failureMessage);
+        QTest::failOnWarning(failureMessage);
+        FileSizeLimit full(1000);
+        change(QStringLiteral("Ruby"));
+        QCoreApplication::processEvents();
+        waitForTheSave();
+        QCOMPARE(m_notes, failed);
+
+        m_table.setSlot(Design, 1, cp932(QStringLiteral("Pearl")), 1);
+        m_keeper->changed();
+        m_clock->advance(SavePacing::IntervalMs);
+        QVERIFY(m_keeper->isSaving());
+        waitForTheSave();
+        QCOMPARE(m_notes, failed);
+
+        full.lift();
+        m_table.setSlot(Design, 2, cp932(QStringLiteral("Opal")), 1);
+        m_keeper->changed();
+        m_clock->advance(SavePacing::IntervalMs);
+        QVERIFY(m_keeper->isSaving());
+        waitForTheSave();
+        QCOMPARE(m_notes, failed + QStringList {QStringLiteral("景品データを保存しました")});
+        QCOMPARE(m_saved.last(), record(QStringLiteral("Ruby")));
+        QCOMPARE(prizeRecord(m_folder->bytes(), Design, 2), QByteArray("\"Opal\",1"));
+    }
+
+    void release_waitsForTheRunningSaveAndFreesTheFile()
+    {
+        change(QStringLiteral("A"));
+        QCoreApplication::processEvents();
+        QVERIFY(m_keeper->isSaving());
+        m_keeper->release();
+        QVERIFY(!m_keeper->isSaving());
+        QCOMPARE(m_saved, QList<QByteArray> {record(QStringLiteral("A"))});
+        PrizeFileSession next(m_folder->filePath());
+        QVERIFY(!next.claim());
+        // Nothing more is saved.
+        change(QStringLiteral("B"));
+        m_clock->advance(1000);
+        QCoreApplication::processEvents();
+        QVERIFY(!m_keeper->isSaving());
+    }
+
+private:
+    void change(const QString &name)
+    {
+        m_table.setSlot(Design, 0, cp932(name), 1);
+        m_keeper->changed();
+    }
+
+    void waitForTheSave()
+    {
+        if (!m_keeper->isSaving())
+            QFAIL("no save runs");
+        QSignalSpy ended(m_keeper.get(), &RecordKeeper::saveEnded);
+        QVERIFY(ended.wait(10000));
+    }
+
+    static QByteArray record(const QString &name) { return '"' + cp932(name) + "\",1"; }
+
+    std::unique_ptr<DataFolder> m_folder;
+    std::unique_ptr<ManualClock> m_clock;
+    PrizeTable m_table;
+    std::unique_ptr<RecordKeeper> m_keeper;
+    QStringList m_notes;
+    QList<QByteArray> m_saved;
+};
+
+QTEST_GUILESS_MAIN(RecordKeeperTest)
+#include "tst_recordkeeper.moc"

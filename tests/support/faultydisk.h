@@ -1,0 +1,52 @@
+#pragma once
+
+#include "diskfaults.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include <dlfcn.h>
+
+// The disk fault library (tests/diskfaults) in a test that runs with it preloaded: while an object
+// lives, the calls of saving on files in its folder are counted, and slowed as the library's
+// environment says (TESSARON_DISKFAULTS="slow_fsync_ms=300"). Without the library nothing is.
+class FaultyDisk
+{
+public:
+    static bool isLoaded() { return find<decltype(&diskfaults_arm)>("diskfaults_arm"); }
+
+    explicit FaultyDisk(const QString &folder)
+    {
+        // As /proc/self/fd names the files, links followed.
+        const QByteArray path = QFile::encodeName(QFileInfo(folder).canonicalFilePath());
+        if (const auto arm = find<decltype(&diskfaults_arm)>("diskfaults_arm"))
+            arm(path.constData(), nullptr, 0, 0, 0);
+    }
+    ~FaultyDisk()
+    {
+        if (const auto disarm = find<decltype(&diskfaults_disarm)>("diskfaults_disarm"))
+            disarm();
+    }
+    FaultyDisk(const FaultyDisk &) = delete;
+    FaultyDisk &operator=(const FaultyDisk &) = delete;
+
+    // Calls of function ("write", "fsync", "rename" ...) on files of the folder.
+    int calls(const char *function) const
+    {
+        const auto count = find<decltype(&diskfaults_calls)>("diskfaults_calls");
+        return count ? count(function) : 0;
+    }
+    // Those of them that the main thread made, the window's.
+    int mainThreadCalls(const char *function) const
+    {
+        const auto count
+            = find<decltype(&diskfaults_main_thread_calls)>("diskfaults_main_thread_calls");
+        return count ? count(function) : 0;
+    }
+
+private:
+    template <typename Function> static Function find(const char *name)
+    {
+        return reinterpret_cast<Function>(::dlsym(RTLD_DEFAULT, name));
+    }
+};
