@@ -331,6 +331,7 @@ void Form1::Form_QueryUnload()
     // A failed save leaves the old file as it was; the user may try again (after freeing space,
     // say) before the window closes without saving.
     auto outcome = m_records->saveAtClose();
+    QStringList notes = outcome.notes;
     while (outcome.failure) {
         const QString message = outcome.failure->message();
         qWarning("%s", qUtf8Printable(message));
@@ -344,10 +345,21 @@ void Form1::Form_QueryUnload()
         if (answer != QMessageBox::Retry && !m_closingUnattended)
             break;
         outcome = m_records->saveAtClose();
+        notes << outcome.notes;
     }
     m_saveFailed = outcome.failure.has_value();
-    for (const QString &note : outcome.notes)
-        showRecordsNote(note);
+    tellClosingNotes(notes);
+}
+
+// The help label goes with the window: the notes of its last saves go to the error output, and
+// to a box of their own when someone is there to read it.
+void Form1::tellClosingNotes(const QStringList &notes)
+{
+    for (const QString &note : notes)
+        qInfo("%s", qUtf8Printable(note));
+    if (notes.isEmpty() || m_closingUnattended)
+        return;
+    QMessageBox::information(this, windowTitle(), notes.join(QLatin1Char('\n')));
 }
 
 } // namespace tessaron

@@ -58,10 +58,13 @@ public:
     // The closing handler: writes the prize file, after the save as the user goes that may run;
     // past half a second the help label says so. A failure is shown with the choice to try again,
     // or, when no one is there to answer, reported on the error output; closing is never refused.
+    // What the user should know of the save (another program's version kept, say) is shown in a
+    // message box, or only reported on the error output when no one is there.
     void Form_QueryUnload();
 
     // Closes the window for a stop signal: as a close by the user, except that a failure to save
-    // is reported on the error output only, since no one is there to answer a message box.
+    // and the notes of the save are reported on the error output only, since no one is there to
+    // answer a message box.
     void closeUnattended();
     // Writes the prize file, and keeps the board, while the window stays open, when the desktop
     // session manager asks programs to save before the session ends (or at a checkpoint, after
@@ -109,6 +112,7 @@ private:
     void releasePrizeFile();
     bool askToTakeBack(const QString &question);
     void showRecordsNote(const QString &note);
+    void tellClosingNotes(const QStringList &notes);
 
     SystemClock m_systemClock;
     // What paces the saves of the records and of the board.

@@ -1,10 +1,11 @@
 // The window and its records: every change reaches Data.ini at once or when the second since the
 // last save is up, a held spinner arrow is not a save per step, the window never waits for the
 // disk while the user edits, closing or a stop signal during a slow save loses nothing and says
-// that it saves, a failed save is noted once and tried again at the next change, a stop signal
-// during the "cannot save" box tries once more, a second window on the same file is refused,
-// another program's version is kept and named, and an unfinished save is offered back before the
-// window opens. The saves are paced by a clock the tests move.
+// that it saves, the notes of the save at closing reach the user, a failed save is noted once and
+// tried again at the next change, a stop signal during the "cannot save" box tries once more, a
+// second window on the same file is refused, another program's version is kept and named, and an
+// unfinished save is offered back before the window opens. The saves are paced by a clock the
+// tests move.
 #include "engine/label.h"
 #include "engine/updown.h"
 #include "prizes/durablefile.h"
@@ -157,6 +158,40 @@ private slots:
         QVERIFY(!m_form->saveFailed());
         QCOMPARE(prizeRecord(m_folder->bytes(), Design, 0), QByteArray("\"Ruby\",1"));
         QCOMPARE(prizeRecord(m_folder->bytes(), Design, 1), QByteArray("\"Pearl\",1"));
+    }
+
+    void notesOfTheSaveAtClosing_reachTheUser_data()
+    {
+        QTest::addColumn<bool>("stopSignal");
+        QTest::newRow("closed by the user: a box") << false;
+        QTest::newRow("a stop signal: the error output") << true;
+    }
+
+    void notesOfTheSaveAtClosing_reachTheUser()
+    {
+        QFETCH(bool, stopSignal);
+        startForm();
+        const StopSignals stopSignals([this] { m_form->closeUnattended(); });
+        const QByteArray outside = bytesOf(tableWith(QStringLiteral("restored")));
+        QVERIFY(!DurableFile::replace(m_folder->filePath(), {outside}, std::nullopt).error);
+        m_form->prizeTable().storeEntry(Design, 1, cp932(QStringLiteral("Ruby")));
+        QString boxText;
+        const BoxAnswer answer([&](QMessageBox *box) {
+            boxText = box->text();
+            box->accept();
+        });
+        const QRegularExpression kept(
+            QStringLiteral("ほかで変えられた版を残しました：Data\\.ini\\.changed-"));
+        QTest::ignoreMessage(QtInfoMsg, kept);
+        if (stopSignal)
+            std::raise(SIGTERM);
+        else
+            m_form->close();
+        QTRY_VERIFY(!m_form->isVisible());
+        QCOMPARE(answer.count(), stopSignal ? 0 : 1);
+        if (!stopSignal)
+            QVERIFY2(kept.match(boxText).hasMatch(), qPrintable(boxText));
+        QCOMPARE(prizeRecord(m_folder->bytes(), Design, 1), QByteArray("\"Ruby\",1"));
     }
 
     void failedSave_isNotedOnceAndTriedAgainAtTheNextChange()
