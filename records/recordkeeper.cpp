@@ -115,13 +115,14 @@ void RecordKeeper::tell(const SaveOutcome &outcome)
     track(outcome, false);
 }
 
-// Failures are noted once; the note that the table is saved ends them, and a wait the user was
-// told of.
+// Failures are noted once and tried again; the note that the table is saved ends them, and a
+// wait the user was told of.
 void RecordKeeper::track(const SaveOutcome &outcome, bool toldWaiting)
 {
     if (outcome.failure) {
         if (!m_failing)
             emit noteWanted(saveFailedNote(outcome.cause));
+        m_pacing.failed();
     } else {
         if (m_failing || toldWaiting)
             emit noteWanted(savedAgainNote());

@@ -52,8 +52,8 @@ public:
     std::optional<PrizeFileError> load();
 
     // The table has changed: it is saved as the user goes. A save that fails is noted once
-    // (saveFailedNote), tried again at the next change, and noted again when it goes through
-    // (savedAgainNote).
+    // (saveFailedNote), tried again every five seconds and at the next change, and noted again
+    // when it goes through (savedAgainNote).
     void changed();
 
     // Saves the table now, when the desktop session asks programs to save: waits for the save

@@ -25,6 +25,11 @@ void SavePacing::started()
     m_lastStart = m_clock.now();
 }
 
+void SavePacing::failed()
+{
+    dueAt(m_clock.now() + RetryMs);
+}
+
 void SavePacing::stop()
 {
     m_timer->stop();

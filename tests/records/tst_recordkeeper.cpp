@@ -1,7 +1,7 @@
 // The keeper of the records, without a window, on a clock the test moves: when saves begin as the
 // table changes, that a change made during a save is saved after it with the newest table, that a
 // save the window waits for comes after the one that runs and says so past half a second, and
-// that a failed save is noted once and tried again.
+// that a failed save is noted once and tried again by itself.
 #include "prizes/prizefilesession.h"
 #include "prizes/prizetable.h"
 #include "records/recordkeeper.h"
@@ -167,8 +167,16 @@ private slots:
         QVERIFY(disk.calls("fsync") > 0);
     }
 
-    void failedSave_isNotedOnceAndTriedAgainAtTheNextChange()
+    void failedSave_isNotedOnceAndTriedAgain_data()
     {
+        QTest::addColumn<bool>("byItself");
+        QTest::newRow("by itself, five seconds on") << true;
+        QTest::newRow("at the next change") << false;
+    }
+
+    void failedSave_isNotedOnceAndTriedAgain()
+    {
+        QFETCH(bool, byItself);
         // The backup, written at the first save, fails as well, and says so once.
         const QStringList failed {
             QStringLiteral("予備を作れません：エラー番号 %1").arg(EFBIG),
@@ -183,22 +191,28 @@ private slots:
         waitForTheSave();
         QCOMPARE(m_notes, failed);
 
-        m_table.setSlot(Design, 1, cp932(QStringLiteral("Pearl")), 1);
-        m_keeper->changed();
-        m_clock->advance(SavePacing::IntervalMs);
+        m_clock->advance(SavePacing::RetryMs - 10);
+        QCoreApplication::processEvents();
+        QVERIFY(!m_keeper->isSaving());
+        m_clock->advance(10);
         QVERIFY(m_keeper->isSaving());
         waitForTheSave();
         QCOMPARE(m_notes, failed);
 
         full.lift();
-        m_table.setSlot(Design, 2, cp932(QStringLiteral("Opal")), 1);
-        m_keeper->changed();
-        m_clock->advance(SavePacing::IntervalMs);
+        if (byItself) {
+            m_clock->advance(SavePacing::RetryMs);
+        } else {
+            m_table.setSlot(Design, 1, cp932(QStringLiteral("Pearl")), 1);
+            m_keeper->changed();
+            m_clock->advance(SavePacing::IntervalMs);
+        }
         QVERIFY(m_keeper->isSaving());
         waitForTheSave();
         QCOMPARE(m_notes, failed + QStringList {QStringLiteral("景品データを保存しました")});
         QCOMPARE(m_saved.last(), record(QStringLiteral("Ruby")));
-        QCOMPARE(prizeRecord(m_folder->bytes(), Design, 2), QByteArray("\"Opal\",1"));
+        QCOMPARE(prizeRecord(m_folder->bytes(), Design, 1),
+                 byItself ? QByteArray("\"\",0") : QByteArray("\"Pearl\",1"));
     }
 
     void release_waitsForTheRunningSaveAndFreesTheFile()

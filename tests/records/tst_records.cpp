@@ -2,10 +2,9 @@
 // last save is up, a held spinner arrow is not a save per step, the window never waits for the
 // disk while the user edits, closing or a stop signal during a slow save loses nothing and says
 // that it saves, the notes of the save at closing reach the user, a failed save is noted once and
-// tried again at the next change, a stop signal during the "cannot save" box tries once more, a
-// second window on the same file is refused, another program's version is kept and named, and an
-// unfinished save is offered back before the window opens. The saves are paced by a clock the
-// tests move.
+// tried again, a stop signal during the "cannot save" box tries once more, a second window on the
+// same file is refused, another program's version is kept and named, and an unfinished save is
+// offered back before the window opens. The saves are paced by a clock the tests move.
 #include "engine/label.h"
 #include "engine/updown.h"
 #include "prizes/durablefile.h"
@@ -194,8 +193,16 @@ private slots:
         QCOMPARE(prizeRecord(m_folder->bytes(), Design, 1), QByteArray("\"Ruby\",1"));
     }
 
-    void failedSave_isNotedOnceAndTriedAgainAtTheNextChange()
+    void failedSave_isNotedOnceAndTriedAgain_data()
     {
+        QTest::addColumn<bool>("byItself");
+        QTest::newRow("by itself, five seconds on") << true;
+        QTest::newRow("at the next change") << false;
+    }
+
+    void failedSave_isNotedOnceAndTriedAgain()
+    {
+        QFETCH(bool, byItself);
         startForm();
         FileSizeLimit full(1000);
         addPrize(*m_form, QStringLiteral("Ruby"));
@@ -213,12 +220,17 @@ private slots:
         QCOMPARE(prizeRecord(m_folder->bytes(), Design, 0), QByteArray("\"\",0"));
 
         full.lift();
-        addPrize(*m_form, QStringLiteral("Opal"));
-        m_clock->advance(SavePacing::IntervalMs);
+        if (byItself) {
+            m_clock->advance(SavePacing::RetryMs);
+        } else {
+            addPrize(*m_form, QStringLiteral("Opal"));
+            m_clock->advance(SavePacing::IntervalMs);
+        }
         waitForTheSaves();
         QCOMPARE(prizeRecord(m_folder->bytes(), Design, 0), QByteArray("\"Ruby\",1"));
         QCOMPARE(prizeRecord(m_folder->bytes(), Design, 1), QByteArray("\"Pearl\",1"));
-        QCOMPARE(prizeRecord(m_folder->bytes(), Design, 2), QByteArray("\"Opal\",1"));
+        QCOMPARE(prizeRecord(m_folder->bytes(), Design, 2),
+                 byItself ? QByteArray("\"\",0") : QByteArray("\"Opal\",1"));
         QCOMPARE(m_form->Label1()->text(), QStringLiteral("景品データを保存しました"));
     }
 
