@@ -172,7 +172,14 @@ void Form1::bringToFront()
     activateWindow();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    // Qt would delete the children only after every member. The last made go first: each was
+    // handed what was made before it.
+    m_overview.reset();
+    while (!children().isEmpty())
+        delete children().constLast();
+}
 
 void Form1::createHelpFrame()
 {

@@ -37,6 +37,7 @@ public:
     // clock paces the saves as the user goes, of the records and of the board, instead of the
     // system's (a test's own, which it moves itself); it must outlive the window.
     Form1(const QString &prizeFilePath, Clock &clock, QWidget *parent = nullptr);
+    // The controls go before the members they hold references to.
     ~Form1() override;
 
     // The whole start-up: the prize file claimed for this run (with the question whether to take
@@ -114,6 +115,8 @@ private:
     void showRecordsNote(const QString &note);
     void tellClosingNotes(const QStringList &notes);
 
+    // What the controls hold references to comes first: members go in the reverse order, and the
+    // controls, which Qt would delete only after every member, go in the destructor before them.
     SystemClock m_systemClock;
     // What paces the saves of the records and of the board.
     Clock &m_clock;
