@@ -108,8 +108,18 @@ std::optional<PrizeFileError> PrizeRecordReader::read(Record &record)
 
 std::optional<PrizeFileError> PrizeRecordReader::readName(QByteArrayView &name)
 {
-    using Kind = PrizeFileError::Kind;
     beginField();
+    if (auto error = faultBeforeName())
+        return error;
+    if (auto error = m_text[m_position] == '"' ? readQuotedName(name) : readBareName(name))
+        return error;
+    return endField();
+}
+
+// What stands where a name should begin and begins none: the end of the text, a byte order mark.
+std::optional<PrizeFileError> PrizeRecordReader::faultBeforeName() const
+{
+    using Kind = PrizeFileError::Kind;
     if (m_position == m_text.size()) {
         return fault(Kind::Truncated, m_line,
                      (m_text.isEmpty() ? QStringLiteral("ファイルが空です")
@@ -130,23 +140,7 @@ std::optional<PrizeFileError> PrizeRecordReader::readName(QByteArrayView &name)
             Kind::NotShiftJis, m_line,
             QStringLiteral("UTF-8 のバイト順マーク（EF BB BF）がファイルの先頭以外にあります"));
     }
-    if (rest.startsWith('"')) {
-        if (auto error = readQuotedName(name))
-            return error;
-    } else {
-        const qsizetype start = m_position;
-        skipToSeparator();
-        qsizetype end = m_position;
-        while (end > start && isBlank(m_text[end - 1]))
-            --end;
-        name = m_text.sliced(start, end - start);
-        if (name.isEmpty()) {
-            return fault(Kind::EmptyName, m_line,
-                         QStringLiteral("景品名の欄が空です。空行か、重なった改行があります"
-                                        "（空の景品名は \"\" と書きます）"));
-        }
-    }
-    return endField();
+    return std::nullopt;
 }
 
 // m_position is at the opening quote. A name that holds double quotes, as the writer writes it,
@@ -204,6 +198,24 @@ std::optional<qsizetype> PrizeRecordReader::countOfQuotedLine(qsizetype firstClo
     if (countStart == lineEnd || m_text[countStart - 1] != ',' || m_text[countStart - 2] != '"')
         return std::nullopt;
     return countStart;
+}
+
+// A name without quotes, which the writer never writes: it runs to the separator, without the
+// blanks before it.
+std::optional<PrizeFileError> PrizeRecordReader::readBareName(QByteArrayView &name)
+{
+    const qsizetype start = m_position;
+    skipToSeparator();
+    qsizetype end = m_position;
+    while (end > start && isBlank(m_text[end - 1]))
+        --end;
+    name = m_text.sliced(start, end - start);
+    if (name.isEmpty()) {
+        return fault(PrizeFileError::Kind::EmptyName, m_line,
+                     QStringLiteral("景品名の欄が空です。空行か、重なった改行があります"
+                                    "（空の景品名は \"\" と書きます）"));
+    }
+    return std::nullopt;
 }
 
 std::optional<PrizeFileError> PrizeRecordReader::readCount(quint8 &count)

@@ -30,7 +30,9 @@ public:
 
 private:
     std::optional<PrizeFileError> readName(QByteArrayView &name);
+    std::optional<PrizeFileError> faultBeforeName() const;
     std::optional<PrizeFileError> readQuotedName(QByteArrayView &name);
+    std::optional<PrizeFileError> readBareName(QByteArrayView &name);
     std::optional<qsizetype> countOfQuotedLine(qsizetype firstClose) const;
     std::optional<PrizeFileError> readCount(quint8 &count);
     void beginField();
