@@ -78,9 +78,21 @@ BENCHMARK(encodeFullTable)
     ->Arg(RoomBytes)
     ->Unit(benchmark::kMicrosecond);
 
+// The copy of the table that a save takes on the window's thread, to write on its own: the names'
+// bytes are shared, not copied.
+void copyFullTable(benchmark::State &state)
+{
+    const PrizeTable table = fullTable(int(state.range(0)));
+    for (auto _ : state) {
+        PrizeTable copy = table;
+        benchmark::DoNotOptimize(copy);
+    }
+}
+BENCHMARK(copyFullTable)->Arg(RealBytes)->Arg(RoomBytes)->Unit(benchmark::kMicrosecond);
+
 // One save as the user goes, on the disk of the temporary folder: the check for other programs'
-// changes, the new file written and flushed, swapped in, the folder flushed. The window waits for
-// it.
+// changes, the new file written and flushed, swapped in, the folder flushed. It runs on the save
+// thread; the window waits for it only as it closes.
 void saveFullTableAsYouGo(benchmark::State &state)
 {
     QTemporaryDir folder;
