@@ -2,6 +2,7 @@
 
 #include "prizes/durablefile.h"
 #include "prizes/filestamp.h"
+#include "prizes/freename.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -118,16 +119,12 @@ std::optional<QString> InPlaceJournal::keep(const QString &kind, const TextPiece
     const QString stem
         = path(kind + QLatin1Char('-')
                + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    for (int number = 1; number < 100; ++number) {
-        const QString name
-            = (number == 1 ? stem : stem + QLatin1Char('-') + QString::number(number))
-            + QStringLiteral(".ini");
-        const auto error = DurableFile::create(name, bytes, std::nullopt);
-        if (!error)
-            return name;
-        if (error->number != EEXIST)
-            return std::nullopt;
-    }
+    const QString suffix = QStringLiteral(".ini");
+    const auto kept = placeAtFreeName(stem, [&](const QString &name) {
+        return DurableFile::create(name + suffix, bytes, std::nullopt);
+    });
+    if (const auto *name = std::get_if<QString>(&kept))
+        return *name + suffix;
     return std::nullopt;
 }
 

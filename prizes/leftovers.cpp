@@ -102,8 +102,15 @@ Tidied tidyLeftovers(const QString &target)
     const QFileInfo targetInfo(target);
     const QString savePrefix = QFileInfo(DurableFile::temporaryPrefix(target)).fileName();
     const qint64 targetModified = modifiedAt(target);
-    const std::optional<QByteArray> targetHash = hashOfFile(target);
-    const QString targetPart = targetHash ? partOf(*targetHash) : QString();
+    // Read only when a save's leftover is there to tell: most starts find none.
+    std::optional<QString> targetPartRead;
+    const auto targetPart = [&] {
+        if (!targetPartRead) {
+            const auto hash = hashOfFile(target);
+            targetPartRead = hash ? partOf(*hash) : QString();
+        }
+        return *targetPartRead;
+    };
 
     Tidied tidied;
     qint64 offeredModified = -1;
@@ -132,10 +139,10 @@ Tidied tidyLeftovers(const QString &target)
         if (const auto parts = partsAfter(entry.fileName(), savePrefix, 2)) {
             const auto hash = hashOfFile(path);
             const QString part = hash ? partOf(*hash) : QString();
-            if (part == parts->at(0) && part != targetPart && modified > targetModified
+            if (part == parts->at(0) && part != targetPart() && modified > targetModified
                 && modified > offeredModified) {
                 offer(entry, modified);
-            } else if (part != parts->at(0) && part != parts->at(1) && parts->at(0) == targetPart
+            } else if (part != parts->at(0) && part != parts->at(1) && parts->at(0) == targetPart()
                        && readsAsTable(path)) {
                 keep(entry, KeptVersion::Kind::Changed);
             } else {
