@@ -4,7 +4,6 @@
 #include "prizes/filestamp.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -100,7 +99,8 @@ InPlaceJournal::Recovery InPlaceJournal::recover(int fd)
     }
     if (!file || !isPartOfTheWrite(*file, before, *after)) {
         // The save's bytes go only once they are kept elsewhere.
-        if (!keep(QStringLiteral("after"), {*after}))
+        if (!std::holds_alternative<QString>(
+                versions().keep(KeptVersion::Kind::Unfinished, {*after})))
             return Recovery::Failed;
         end();
         return Recovery::Kept;
@@ -109,26 +109,6 @@ InPlaceJournal::Recovery InPlaceJournal::recover(int fd)
         return Recovery::Failed;
     end();
     return Recovery::Finished;
-}
-
-std::optional<QString> InPlaceJournal::keep(const QString &kind, const TextPieces &bytes) const
-{
-    if (!QDir().mkpath(m_folder))
-        return std::nullopt;
-    const QString stem
-        = path(kind + QLatin1Char('-')
-               + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    for (int number = 1; number < 100; ++number) {
-        const QString name
-            = (number == 1 ? stem : stem + QLatin1Char('-') + QString::number(number))
-            + QStringLiteral(".ini");
-        const auto error = DurableFile::create(name, bytes, std::nullopt);
-        if (!error)
-            return name;
-        if (error->number != EEXIST)
-            return std::nullopt;
-    }
-    return std::nullopt;
 }
 
 } // namespace tessaron

@@ -28,7 +28,8 @@ QString backupFailedNote(const QString &cause)
 
 QString inPlaceNote(const QString &file)
 {
-    return QStringLiteral("フォルダーに書き込めず、%1 をじかに書き換えます（予備なし）").arg(file);
+    return QStringLiteral("フォルダーに書き込めず、%1 をじかに書き換えます（版はホームに）")
+        .arg(file);
 }
 
 QString cannotWriteNote(const QString &file, const QString &cause)

@@ -102,6 +102,7 @@ for program_pid in "$first" "$cover"; do
 done
 
 # A save that did not finish: a whole table, newer than Data.ini.
+cp "$data" "$work/replaced.ini"
 cp "$data" "$data.tessaron-Ab12Cd"
 put_prize_record 12 0 "Unfinished" 3 "$data.tessaron-Ab12Cd"
 touch -d '+10 seconds' "$data.tessaron-Ab12Cd"
@@ -122,6 +123,10 @@ done
 close_window
 [ "$(prize_record 12 0 "$data")" = '"Unfinished",3' ] \
     || fail "the unfinished save was not taken back: $(prize_record 12 0 "$data")"
-[ "$(ls -A "$work/data")" = "$(printf 'Data.ini\nData.ini.tessaron-bak')" ] \
+[ "$(ls -A "$work/data")" = "$(printf 'Data.ini\nData.ini.versions')" ] \
     || fail "left beside Data.ini: $(ls -A "$work/data")"
+replaced=$(ls "$work/data/Data.ini.versions")
+[[ "$replaced" = replaced-*.ini ]] || fail "the replaced file is not kept alone: $replaced"
+cmp -s "$work/replaced.ini" "$work/data/Data.ini.versions/$replaced" \
+    || fail "the version $replaced is not the file the unfinished save replaced"
 echo "ok - an unfinished save is offered before the window opens and taken back"

@@ -227,10 +227,9 @@ private slots:
         addPrize(*m_form, QStringLiteral("Ruby"));
         QTRY_COMPARE_WITH_TIMEOUT(prizeRecord(m_folder->bytes(), Design, 0),
                                   QByteArray("\"Ruby\",1"), 1500);
-        const QStringList kept
-            = QDir(m_folder->path()).entryList({QStringLiteral("Data.ini.changed-*")});
+        const QStringList kept = versionsOf(m_folder->filePath(), QStringLiteral("changed"));
         QCOMPARE(kept.size(), 1);
-        QCOMPARE(readBytes(QDir(m_folder->path()).filePath(kept.first())), outside);
+        QCOMPARE(readBytes(versionPath(m_folder->filePath(), kept.first())), outside);
         QVERIFY2(m_form->Label1()->text().contains(kept.first()),
                  qPrintable(m_form->Label1()->text()));
     }
@@ -283,11 +282,10 @@ private slots:
         QCOMPARE(QFileInfo::exists(leftover), !starts);
         if (starts) {
             QCOMPARE(m_form->prizeTable().name(Design, 0), loaded);
-            // The version not chosen stays beside the file.
-            const QString kept = answer == QLatin1String("yes")
-                ? QStringLiteral("Data.ini.replaced-*")
-                : QStringLiteral("Data.ini.pending-*");
-            QCOMPARE(QDir(m_folder->path()).entryList({kept}).size(), 1);
+            // The version not chosen is kept.
+            const QString kept = answer == QLatin1String("yes") ? QStringLiteral("replaced")
+                                                                : QStringLiteral("pending");
+            QCOMPARE(versionsOf(m_folder->filePath(), kept).size(), 1);
         }
     }
 
