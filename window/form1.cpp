@@ -25,6 +25,7 @@
 #include "window/helpmessages.h"
 #include "window/keptboard.h"
 #include "window/raiserequests.h"
+#include "window/startchoice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -287,8 +288,12 @@ void Form1::showCentred()
 std::optional<QString> Form1::Form_Activate()
 {
     m_help->start();
-    if (const auto failure = m_prizeFile.load(m_prizeTable))
-        return failure->message();
+    if (const auto failure = m_prizeFile.load(m_prizeTable)) {
+        if (const auto refusal = offerWayIn(this, m_prizeFile, m_prizeTable, *failure)) {
+            m_startRefusalTold = refusal->told;
+            return refusal->message;
+        }
+    }
     if (const auto note = m_prizeFile.startNote())
         showRecordsNote(*note);
     return std::nullopt;

@@ -48,7 +48,9 @@ public:
     // board is kept as the user changes it. Runs once the prize file is claimed: a copy refused
     // because another has the file open touches no kept board.
     void Form_Load();
-    // Shows the first help text and reads the prize file; returns why it could not be read.
+    // Shows the first help text and reads the prize file, or, where it cannot be read, the
+    // earlier version or the blank file the user chooses to open instead (offerWayIn); returns why
+    // none could be read.
     std::optional<QString> Form_Activate();
     // The closing handler: writes the prize file. A failure is shown with the choice to try again,
     // or, when no one is there to answer, reported on the error output; closing is never refused.
@@ -72,6 +74,8 @@ public:
     bool saveFailed() const { return m_saveFailed; }
     // Whether a stop signal is closing the window.
     bool closingUnattended() const { return m_closingUnattended; }
+    // Whether the user has read why the start ended, in the box where they chose to end.
+    bool startRefusalTold() const { return m_startRefusalTold; }
 
     // Opens the overview of every prize list (景品一覧) beside this window (placeBeside), or brings
     // it to the front with the focus in its search: Ctrl+F, or the context menu of the prize data
@@ -128,6 +132,7 @@ private:
     bool m_otherCopyHasFile = false;
     bool m_saveAsYouGoFailed = false;
     bool m_closingUnattended = false;
+    bool m_startRefusalTold = false;
     bool m_saveFailed = false;
 };
 
