@@ -2,8 +2,6 @@
 
 #include "prizes/systemerror.h"
 
-#include <cerrno>
-
 namespace tessaron {
 
 QString saveFailedNote(const QString &cause)
@@ -64,15 +62,7 @@ QString changedElsewhereCause()
 
 QStringList sessionNotes()
 {
-    // The system's causes: each that has words of its own (they do not give the number), and the
-    // highest number.
-    QStringList systemCauses;
-    for (int number = 1; number < EHWPOISON; ++number) {
-        const QString cause = SystemError {number}.text();
-        if (!cause.contains(QString::number(number)) && !systemCauses.contains(cause))
-            systemCauses << cause;
-    }
-    systemCauses << SystemError {EHWPOISON}.text();
+    const QStringList systemCauses = SystemError::everyText();
 
     const QString file = QStringLiteral("Data.ini");
     QStringList notes;

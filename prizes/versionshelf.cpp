@@ -85,7 +85,7 @@ VersionShelf::keep(KeptVersion::Kind kind, const TextPieces &bytes, const QDateT
         return *error;
     std::variant<QString, SystemError> kept;
     if (const auto same = holding(bytes)) {
-        kept = renameKept(*same, kind, when);
+        kept = renameKept(*same, when);
     } else {
         const auto owner = ownerOfVersions();
         kept = placeAtFreeName(
@@ -106,7 +106,7 @@ std::variant<QString, SystemError> VersionShelf::move(KeptVersion::Kind kind, co
     const auto bytes = bytesAt(from);
     const auto same = bytes ? holding({*bytes}) : std::nullopt;
     if (same) {
-        kept = renameKept(*same, kind, when);
+        kept = renameKept(*same, when);
         if (std::holds_alternative<QString>(kept))
             QFile::remove(from);
     } else {
@@ -200,16 +200,16 @@ std::optional<KeptVersion> VersionShelf::holding(const TextPieces &bytes) const
     return std::nullopt;
 }
 
-// The version that holds the bytes a new keeping would, renamed for it: its bytes stay once, at
-// the newest time they were kept.
+// The version that holds the bytes a new keeping would, renamed for it: its bytes stay once, of the
+// kind they were first kept as, at the newest time they were kept, so that the rule keeps them as
+// long as the newer keeping.
 std::variant<QString, SystemError> VersionShelf::renameKept(const KeptVersion &kept,
-                                                            KeptVersion::Kind kind,
                                                             const QDateTime &when) const
 {
-    if (kept.kind == kind && kept.time >= when.addMSecs(-when.time().msec()))
+    if (kept.time >= when.addMSecs(-when.time().msec()))
         return kept.path;
     const auto renamed = placeAtFreeName(
-        m_folder + QLatin1Char('/') + KeptVersion::stemOf(kind, when),
+        m_folder + QLatin1Char('/') + KeptVersion::stemOf(kept.kind, when),
         [&kept](const QString &name) { return DurableFile::renameAside(kept.path, name); },
         KeptVersion::suffix());
     if (std::holds_alternative<QString>(renamed))

@@ -20,7 +20,8 @@ namespace tessaron {
 //
 // A version is written as a new file that replaces nothing, flushed to the disk before it takes
 // its name, so that a power loss leaves it whole or not there. Bytes that the folder holds already
-// are kept once: the version that holds them is renamed for the newer keeping, kind and time.
+// are kept once: the version that holds them keeps the kind it was first kept as, and is renamed
+// for the time of the newer keeping.
 // After each keeping, the versions that KeepingRule lets go are removed; nothing else in the
 // folder is ever removed, and nothing beside the file.
 class VersionShelf
@@ -34,7 +35,8 @@ public:
     QString target() const { return m_target; }
     QString folder() const { return m_folder; }
 
-    // Keeps bytes as a version of kind, kept at when; returns its path.
+    // Keeps bytes as a version of kind, kept at when; returns its path (that of the version of
+    // another kind, where one holds the bytes already).
     std::variant<QString, SystemError> keep(KeptVersion::Kind kind, const TextPieces &bytes,
                                             const QDateTime &when
                                             = QDateTime::currentDateTime()) const;
@@ -55,7 +57,7 @@ private:
     std::optional<SystemError> makeFolder() const;
     QList<KeptVersion> folderVersions() const;
     std::optional<KeptVersion> holding(const TextPieces &bytes) const;
-    std::variant<QString, SystemError> renameKept(const KeptVersion &kept, KeptVersion::Kind kind,
+    std::variant<QString, SystemError> renameKept(const KeptVersion &kept,
                                                   const QDateTime &when) const;
     std::optional<FileOwner> ownerOfVersions() const;
     void letGoOfOldVersions() const;

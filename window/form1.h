@@ -22,6 +22,7 @@ class NoticeLabel;
 class PrizeEditor;
 class PrizeOverview;
 class RaiseRequests;
+class RecordHistory;
 
 // The main window: it composes the board, the palette, the help label and the prize data frame,
 // and carries the order of start-up and closing.
@@ -82,6 +83,8 @@ public:
     // frame. It is made when it is first opened and closes with this window.
     void openOverview();
     PrizeOverview *overview() const { return m_overview.get(); }
+    // The kept versions of the records: 記録の履歴 (Ctrl+H), and other programs' changes noticed.
+    RecordHistory &history() const { return *m_history; }
 
     PrizeTable &prizeTable() { return m_prizeTable; }
     // The changes of this run, of the panels and of the prize table: Ctrl+Z undoes the last one,
@@ -104,6 +107,7 @@ private:
     void createUndoKeys();
     void createEmptyHandKey();
     void createOverviewKey();
+    void createHistory();
     void showChosenPrize(int design, int slot);
     void bringToFront();
     void orderTabStops();
@@ -129,6 +133,7 @@ private:
     std::unique_ptr<HelpMessages> m_help;
     PrizeTable m_prizeTable;
     std::unique_ptr<PrizeOverview> m_overview;
+    RecordHistory *m_history = nullptr;
     bool m_otherCopyHasFile = false;
     bool m_saveAsYouGoFailed = false;
     bool m_closingUnattended = false;

@@ -4,6 +4,7 @@
 #include "editor/editornotes.h"
 #include "editor/prizeeditor.h"
 #include "engine/label.h"
+#include "history/historytexts.h"
 #include "prizes/sessionnotes.h"
 
 #include <utility>
@@ -59,7 +60,7 @@ void HelpMessages::withdrawRefusal()
 
 QStringList HelpMessages::notes()
 {
-    return boardNotes() + editorNotes() + sessionNotes();
+    return boardNotes() + editorNotes() + sessionNotes() + historyNotes();
 }
 
 void HelpMessages::Label1_Click()

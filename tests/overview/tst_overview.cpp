@@ -172,7 +172,9 @@ private slots:
             dropDesignOnPreview(12);
         QStringList offered;
         pickFromContextMenu(pointOn(control), offered, QStringLiteral("景品一覧を開く"));
-        QCOMPARE(offered, QStringList {QStringLiteral("景品一覧を開く\tCtrl+F")});
+        QCOMPARE(offered,
+                 (QStringList {QStringLiteral("景品一覧を開く\tCtrl+F"),
+                               QStringLiteral("記録の履歴を開く\tCtrl+H")}));
         QVERIFY(overview() && overview()->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(overview()));
         QCOMPARE(QApplication::focusWidget(), overview()->search());

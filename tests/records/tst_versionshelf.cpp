@@ -112,22 +112,21 @@ private slots:
         QCOMPARE(readBytes(kept), bytes);
     }
 
-    // Bytes the folder holds are held once, by the newest keeping of them.
+    // Bytes the folder holds are held once: of the kind first kept, at the newest time kept.
     void keep_ofBytesHeldAlready_renamesTheirVersion()
     {
         Folder folder;
         const QByteArray bytes = bytesOf(tableWith(QStringLiteral("same")));
         const QString first = keptPath(folder.shelf.keep(Kind::Changed, {bytes}, Kept));
         const ino_t file = inodeOf(first);
-        QVERIFY(!std::holds_alternative<SystemError>(
-            folder.shelf.keep(Kind::Opened, {bytes}, Kept.addSecs(60))));
-        QCOMPARE(folder.versions(), QStringList {"opened-20261213-101600.ini"});
-        QCOMPARE(inodeOf(folder.versionPath(QStringLiteral("opened-20261213-101600.ini"))), file);
+        const QString renamed = folder.versionPath(QStringLiteral("changed-20261213-101600.ini"));
+        QCOMPARE(keptPath(folder.shelf.keep(Kind::Opened, {bytes}, Kept.addSecs(60))), renamed);
+        QCOMPARE(folder.versions(), QStringList {"changed-20261213-101600.ini"});
+        QCOMPARE(inodeOf(renamed), file);
 
-        // Kept again as it is: nothing changes.
-        QCOMPARE(keptPath(folder.shelf.keep(Kind::Opened, {bytes}, Kept.addSecs(60))),
-                 folder.versionPath(QStringLiteral("opened-20261213-101600.ini")));
-        QCOMPARE(folder.versions(), QStringList {"opened-20261213-101600.ini"});
+        // Kept again at an earlier time: nothing changes.
+        QCOMPARE(keptPath(folder.shelf.keep(Kind::Opened, {bytes}, Kept)), renamed);
+        QCOMPARE(folder.versions(), QStringList {"changed-20261213-101600.ini"});
     }
 
     void keep_letsGoOfWhatTheRuleKeepsNoMore()
