@@ -101,11 +101,13 @@ for program_pid in "$first" "$cover"; do
     close_window
 done
 
-# A save that did not finish: a whole table, newer than Data.ini.
+# A save that did not finish: a whole table, newer than Data.ini, named as a save names it.
 cp "$data" "$work/replaced.ini"
-cp "$data" "$data.tessaron-Ab12Cd"
-put_prize_record 12 0 "Unfinished" 3 "$data.tessaron-Ab12Cd"
-touch -d '+10 seconds' "$data.tessaron-Ab12Cd"
+cp "$data" "$work/unfinished.ini"
+put_prize_record 12 0 "Unfinished" 3 "$work/unfinished.ini"
+unfinished=$(save_name "$data" "$work/unfinished.ini")
+mv "$work/unfinished.ini" "$unfinished"
+touch -d '+10 seconds' "$unfinished"
 (cd "$work/data" && exec env -u QT_QPA_PLATFORM "$program") >"$work/program.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
@@ -125,8 +127,7 @@ close_window
     || fail "the unfinished save was not taken back: $(prize_record 12 0 "$data")"
 [ "$(ls -A "$work/data")" = "$(printf 'Data.ini\nData.ini.versions')" ] \
     || fail "left beside Data.ini: $(ls -A "$work/data")"
-replaced=$(ls "$work/data/Data.ini.versions")
-[[ "$replaced" = replaced-*.ini ]] || fail "the replaced file is not kept alone: $replaced"
-cmp -s "$work/replaced.ini" "$work/data/Data.ini.versions/$replaced" \
-    || fail "the version $replaced is not the file the unfinished save replaced"
+replaced=("$work"/data/Data.ini.versions/replaced-*.ini)
+[ ${#replaced[@]} = 1 ] && cmp -s "$work/replaced.ini" "${replaced[0]}" \
+    || fail "the file the unfinished save replaced is not kept: $(ls "$work/data/Data.ini.versions")"
 echo "ok - an unfinished save is offered before the window opens and taken back"

@@ -65,6 +65,26 @@ wait_for_end() { # pid seconds [message]
     pids=("${left[@]}")
 }
 
+# The name a save of the program gives the new file it writes beside Data.ini $1 when it writes the
+# bytes of file $2 over it: the file's name, ".tessaron-", then six letters and digits of the hash
+# of what it writes and six of what it replaces (prizes/leftovers.h). A file of that name, whole and
+# newer than Data.ini, is what a save cut off before it took the file's place leaves.
+save_name() { # data new
+    python3 - "$1" "$2" <<'PYTHON'
+import hashlib, os, sys
+def part(data):
+    bits = int.from_bytes(hashlib.sha256(data).digest()[:5], 'big') >> 5
+    letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789'
+    name = ''
+    for _ in range(6):
+        name += letters[bits % 62]
+        bits //= 62
+    return name
+data, new = sys.argv[1], sys.argv[2]
+print(data + '.tessaron-' + part(open(new, 'rb').read()) + '-' + part(open(data, 'rb').read()))
+PYTHON
+}
+
 # Makes the folder $work/data holding the blank Data.ini of $assets; sets $data to that file.
 blank_data_folder() {
     mkdir "$work/data"

@@ -181,29 +181,15 @@ damaged_with_a_version() {
     golden_with_line 12 '"a",256'
 }
 no_file() { :; }
-# A save's new file, never swapped in: named by six letters of the hash of what it writes and of
-# what it replaces, as the program names it.
+# A save's new file, never swapped in, newer than Data.ini: named as the program names it.
 unfinished_save() {
+    golden_with_line 12 '"unfinished",1'
+    mv Data.ini unfinished.ini
     cp "$golden" Data.ini
-    python3 - <<'EOF'
-import hashlib, os
-def part(data):
-    bits = int.from_bytes(hashlib.sha256(data).digest()[:5], 'big') >> 5
-    letters = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789'
-    name = ''
-    for _ in range(6):
-        name += letters[bits % 62]
-        bits //= 62
-    return name
-old = open('Data.ini', 'rb').read()
-lines = old.split(b'\r\n')
-lines[11] = b'"unfinished",1'
-new = b'\r\n'.join(lines)
-name = 'Data.ini.tessaron-' + part(new) + '-' + part(old)
-open(name, 'wb').write(new)
-later = os.path.getmtime('Data.ini') + 10
-os.utime(name, (later, later))
-EOF
+    local name
+    name=$(save_name Data.ini unfinished.ini)
+    mv unfinished.ini "$name"
+    touch -d '+10 seconds' "$name"
 }
 
 for signal in TERM INT HUP; do
