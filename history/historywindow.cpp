@@ -162,6 +162,15 @@ void HistoryWindow::createLists()
     }
     connect(m_differenceList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &HistoryWindow::updateButtons);
+    // The row the keyboard's focus comes to is chosen when none is: Tab into the list, then to
+    // 「選んだ行を入れる」, brings that row in.
+    connect(m_differenceList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                QItemSelectionModel *chosen = m_differenceList->selectionModel();
+                if (current.isValid() && !chosen->hasSelection())
+                    chosen->select(current,
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            });
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_found, signal, this, &HistoryWindow::showTotals);
     connect(m_found, &QAbstractItemModel::modelReset, this, &HistoryWindow::showTotals);
