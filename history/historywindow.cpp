@@ -59,7 +59,7 @@ HistoryWindow::HistoryWindow(const PrizeTable &today, QWidget *parent)
     setFont(interfaceFont());
     // The main window alone decides when the program ends; it closes this one as it closes.
     setAttribute(Qt::WA_QuitOnClose, false);
-    m_versions = new VersionListModel(m_today, m_tables, this);
+    m_versions = new VersionListModel(m_today, this);
     m_differences = new DifferenceModel(this);
     m_found = new SearchKeysFilter(this);
     m_found->setSourceModel(m_differences);
@@ -257,16 +257,18 @@ void HistoryWindow::listVersions()
 void HistoryWindow::choose(int row)
 {
     m_chosen.reset();
-    if (row >= 0 && row < m_versions->rowCount())
+    m_chosenTable.reset();
+    if (row >= 0 && row < m_versions->rowCount()) {
         m_chosen = m_versions->version(row);
+        m_chosenTable = m_chosen->read();
+    }
     showDifferences();
 }
 
 void HistoryWindow::showDifferences()
 {
-    const std::optional<PrizeTable> *table = m_chosen ? &m_tables.of(*m_chosen) : nullptr;
-    m_differences->setDifferences(table && *table ? recordDifferences(**table, m_today)
-                                                  : QList<RecordDifference>());
+    m_differences->setDifferences(m_chosenTable ? recordDifferences(*m_chosenTable, m_today)
+                                                : QList<RecordDifference>());
     showTotals();
     updateButtons();
 }
@@ -276,7 +278,7 @@ void HistoryWindow::showTotals()
     QString totals;
     if (!m_chosen)
         totals = QStringLiteral("版はまだありません");
-    else if (!m_tables.of(*m_chosen))
+    else if (!m_chosenTable)
         totals = QStringLiteral("この版は読めません");
     else if (m_differences->rowCount() == 0)
         totals = QStringLiteral("今の記録と違いはありません");
@@ -296,7 +298,7 @@ void HistoryWindow::searchChanged(const QString &search)
 
 void HistoryWindow::updateButtons()
 {
-    m_restore->setEnabled(m_chosen && m_tables.of(*m_chosen) && m_differences->rowCount() > 0);
+    m_restore->setEnabled(m_chosenTable && m_differences->rowCount() > 0);
     m_bringIn->setEnabled(!chosenDifferences().isEmpty());
 }
 
@@ -319,10 +321,8 @@ QList<RecordDifference> HistoryWindow::chosenDifferences() const
 
 void HistoryWindow::restoreChosen()
 {
-    if (!m_chosen)
-        return;
-    if (const auto &table = m_tables.of(*m_chosen))
-        emit restoreWanted(*m_chosen, *table);
+    if (m_chosenTable)
+        emit restoreWanted(*m_chosenTable);
 }
 
 void HistoryWindow::bringInChosen()

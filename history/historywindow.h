@@ -1,6 +1,5 @@
 #pragma once
 
-#include "history/versiontables.h"
 #include "prizes/keptversion.h"
 #include "prizes/recorddifferences.h"
 #include "prizes/versionshelf.h"
@@ -20,7 +19,6 @@ namespace tessaron {
 
 class DifferenceModel;
 class NoticeLabel;
-class PrizeTable;
 class SearchKeysFilter;
 class VersionListModel;
 
@@ -61,8 +59,8 @@ public:
     QPushButton *restoreButton() const { return m_restore; }
 
 signals:
-    // 「この版に戻す」: the version's table is to be today's records.
-    void restoreWanted(const KeptVersion &version, const PrizeTable &table);
+    // 「この版に戻す」: the chosen version's table is to be today's records.
+    void restoreWanted(const PrizeTable &table);
     // 「選んだ行を入れる」: the chosen differences, each one that can be brought in.
     void bringInWanted(const QList<RecordDifference> &chosen);
 
@@ -86,12 +84,13 @@ private:
 
     const PrizeTable &m_today;
     std::optional<VersionShelf> m_shelf;
-    VersionTables m_tables;
     VersionListModel *m_versions = nullptr;
     DifferenceModel *m_differences = nullptr;
     SearchKeysFilter *m_found = nullptr;
-    // The version whose differences are shown; none while none is chosen.
+    // The version whose differences are shown, and its records; none while none is chosen, or
+    // for one that cannot be read.
     std::optional<KeptVersion> m_chosen;
+    std::optional<PrizeTable> m_chosenTable;
 
     QLabel *m_folder = nullptr;
     QTableView *m_versionList = nullptr;

@@ -1,15 +1,13 @@
 #include "history/versionlistmodel.h"
 
 #include "history/historytexts.h"
-#include "history/versiontables.h"
 #include "prizes/recorddifferences.h"
 
 namespace tessaron {
 
-VersionListModel::VersionListModel(const PrizeTable &today, VersionTables &tables, QObject *parent)
+VersionListModel::VersionListModel(const PrizeTable &today, QObject *parent)
     : QAbstractTableModel(parent)
     , m_today(today)
-    , m_tables(tables)
 { }
 
 int VersionListModel::rowCount(const QModelIndex &parent) const
@@ -90,7 +88,7 @@ QString VersionListModel::summary(int row) const
     auto known = m_summaries.constFind(row);
     if (known != m_summaries.constEnd())
         return *known;
-    const auto &table = m_tables.of(m_versions.at(row));
+    const auto table = m_versions.at(row).read();
     const QString summary = table
         ? differenceSummary(DifferenceCount(recordDifferences(*table, m_today)))
         : QStringLiteral("読めません");

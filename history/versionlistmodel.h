@@ -9,7 +9,6 @@
 namespace tessaron {
 
 class PrizeTable;
-class VersionTables;
 
 // The kept versions of the prize file, newest first, one row each: when it was kept, its kind in
 // Japanese and what differs from today's records ("追加 3・削除 1・獲得数 2"). A version's
@@ -22,7 +21,7 @@ class VersionListModel : public QAbstractTableModel
 public:
     enum Column { TimeColumn, KindColumn, DifferenceColumn, ColumnCount };
 
-    VersionListModel(const PrizeTable &today, VersionTables &tables, QObject *parent = nullptr);
+    explicit VersionListModel(const PrizeTable &today, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -43,9 +42,9 @@ private:
     QString rowText(int row) const;
 
     const PrizeTable &m_today;
-    VersionTables &m_tables;
     QList<KeptVersion> m_versions;
-    // By row, once worked out.
+    // By row, once worked out; the tables they were worked out of are not kept, which may be
+    // large.
     mutable QHash<int, QString> m_summaries;
 };
 

@@ -1,5 +1,7 @@
 #include "prizes/keptversion.h"
 
+#include "prizes/prizefile.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -79,6 +81,14 @@ bool KeptVersion::isNewer(const KeptVersion &one, const KeptVersion &other)
     if (one.time != other.time)
         return one.time > other.time;
     return one.number > other.number;
+}
+
+std::optional<PrizeTable> KeptVersion::read() const
+{
+    PrizeTable table;
+    if (kind == Kind::Damaged || PrizeFile::load(path, table))
+        return std::nullopt;
+    return table;
 }
 
 QString KeptVersion::stemOf(Kind kind, const QDateTime &when)

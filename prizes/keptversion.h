@@ -1,5 +1,7 @@
 #pragma once
 
+#include "prizes/prizetable.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -48,6 +50,10 @@ struct KeptVersion
     static QString nameOf(Kind kind);
     // The order of versions newest first: by time, then by the number of the same second.
     static bool isNewer(const KeptVersion &one, const KeptVersion &other);
+
+    // The version's records, read from its file; none for a damaged one, or one that does not
+    // read as a whole table (any more).
+    std::optional<PrizeTable> read() const;
 
     // The file name a version of kind kept at when takes in the folder, before "-N" and the
     // suffix ".ini":

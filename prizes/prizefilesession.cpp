@@ -483,10 +483,9 @@ PrizeFileError PrizeFileSession::withRemedy(PrizeFileError error) const
 
 std::optional<KeptVersion> PrizeFileSession::newestWholeVersion() const
 {
+    // A kept version of another program's may be the damaged one.
     for (const KeptVersion &version : m_versions.list()) {
-        // A kept version of another program's may be the damaged one.
-        PrizeTable table;
-        if (version.kind != KeptVersion::Kind::Damaged && !PrizeFile::load(version.path, table))
+        if (version.read())
             return version;
     }
     return std::nullopt;

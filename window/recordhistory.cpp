@@ -82,7 +82,7 @@ void RecordHistory::lookForOutsideChange()
         emit noticeWanted(outsideChangeNotKeptNote(error->text()));
 }
 
-void RecordHistory::restore(const KeptVersion &, const PrizeTable &records)
+void RecordHistory::restore(const PrizeTable &records)
 {
     // Today's records first, as a version of their own: the step can be undone within the run,
     // and the version outlives it.

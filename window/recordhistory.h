@@ -57,7 +57,7 @@ signals:
 
 private:
     void lookForOutsideChange();
-    void restore(const KeptVersion &version, const PrizeTable &records);
+    void restore(const PrizeTable &records);
     void bringIn(const QList<RecordDifference> &chosen);
 
     PrizeFileSession &m_session;
