@@ -90,18 +90,17 @@ std::optional<PrizeFileError> PrizeFileSession::claim()
         error && (error->number == ENOSPC || error->number == EDQUOT)) {
         m_startNotes << diskFullNote();
     }
+    if (m_lock.way() == WriterLock::Way::InPlace)
+        m_versions = m_journal.versions();
+    m_versions.tidy();
     if (m_lock.way() == WriterLock::Way::LockFile) {
-        m_versions.tidy();
         const Tidied tidied = tidyLeftovers(m_target, m_versions);
         m_leftover = tidied.offered;
         for (const QString &kept : tidied.keptChanged)
             m_startNotes << keptChangedNote(kept);
         for (const QString &kept : tidied.keptPending)
             m_startNotes << keptUnfinishedNote(kept);
-    } else {
-        m_versions = m_journal.versions();
-    }
-    if (m_lock.way() == WriterLock::Way::InPlace && m_lock.file() >= 0 && !m_lock.inPlaceError()) {
+    } else if (m_lock.file() >= 0 && !m_lock.inPlaceError()) {
         switch (m_journal.recover(m_lock.file())) {
         case InPlaceJournal::Recovery::Finished:
             m_startNotes << finishedSaveNote();
