@@ -88,4 +88,40 @@ void PrizeEditor::RemovePrize::undo()
     m_editor.showEntry(m_design, m_slot);
 }
 
+PrizeEditor::ReplaceRecords::ReplaceRecords(PrizeEditor &editor, const PrizeTable &records,
+                                            const QString &note,
+                                            std::optional<std::pair<int, int>> shown)
+    : m_editor(editor)
+    , m_before(editor.m_table)
+    , m_after(records)
+    , m_note(note)
+    , m_shown(shown)
+{ }
+
+void PrizeEditor::ReplaceRecords::redo()
+{
+    m_editor.changeTable([this](PrizeTable &table) { table = m_after; });
+    showChange();
+    emit m_editor.noticeWanted(m_note);
+}
+
+void PrizeEditor::ReplaceRecords::undo()
+{
+    m_editor.changeTable([this](PrizeTable &table) { table = m_before; });
+    showChange();
+}
+
+void PrizeEditor::ReplaceRecords::showChange()
+{
+    // An entry brought in is gone again once the step is undone.
+    if (m_shown) {
+        const auto [design, slot] = *m_shown;
+        m_editor.showEntry(design,
+                           slot < m_editor.m_table.entryCount(design) ? std::optional<int>(slot)
+                                                                      : std::nullopt);
+    } else if (m_editor.m_shownDesign) {
+        m_editor.showEntry(*m_editor.m_shownDesign, std::nullopt);
+    }
+}
+
 } // namespace tessaron

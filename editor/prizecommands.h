@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/prizeeditor.h"
+#include "prizes/prizetable.h"
 
 #include <QByteArray>
 #include <QUndoCommand>
@@ -67,6 +68,26 @@ private:
     const int m_slot;
     const QByteArray m_name;
     const quint8 m_count;
+};
+
+// The whole table replaced, by a kept version or by one with some of its records brought in.
+class PrizeEditor::ReplaceRecords : public QUndoCommand
+{
+public:
+    ReplaceRecords(PrizeEditor &editor, const PrizeTable &records, const QString &note,
+                   std::optional<std::pair<int, int>> shown);
+
+    void undo() override;
+    void redo() override;
+
+private:
+    void showChange();
+
+    PrizeEditor &m_editor;
+    const PrizeTable m_before;
+    const PrizeTable m_after;
+    const QString m_note;
+    const std::optional<std::pair<int, int>> m_shown;
 };
 
 } // namespace tessaron

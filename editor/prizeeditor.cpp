@@ -318,6 +318,12 @@ void PrizeEditor::UpDown1_Change(int value)
         m_undoStack.push(new CountPrize(*this, *m_shownDesign, *entry, quint8(value)));
 }
 
+void PrizeEditor::replaceRecords(const PrizeTable &records, const QString &note,
+                                 std::optional<std::pair<int, int>> shown)
+{
+    m_undoStack.push(new ReplaceRecords(*this, records, note, shown));
+}
+
 void PrizeEditor::changeTable(const std::function<void(PrizeTable &)> &change)
 {
     change(m_table);

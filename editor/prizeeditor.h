@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QUndoStack;
 
@@ -91,6 +92,12 @@ public:
     // the count 0). After an undo or a redo, and for a prize chosen elsewhere.
     void showEntry(int design, std::optional<int> entry);
 
+    // Makes records the prize table in one step of the undo stack, such as a kept version brought
+    // back, and says note in the help label. Done, undone or redone, the frame shows the entry
+    // shown (a design and a slot) where one is given, and otherwise the list it showed, anew.
+    void replaceRecords(const PrizeTable &records, const QString &note,
+                        std::optional<std::pair<int, int>> shown = std::nullopt);
+
 signals:
     // The help label is to show the window's help text of this number.
     void helpTextWanted(int text);
@@ -109,6 +116,7 @@ private:
     class AddPrize;
     class CountPrize;
     class RemovePrize;
+    class ReplaceRecords;
 
     void createControls();
     // Fills the list with the shown design's entries, none selected; keepScroll: at the place it

@@ -1,7 +1,6 @@
 #include "overview/prizelistfilter.h"
 
 #include "overview/prizelistmodel.h"
-#include "overview/searchkey.h"
 
 #include <QLocale>
 
@@ -10,22 +9,12 @@
 namespace tessaron {
 
 PrizeListFilter::PrizeListFilter(PrizeListModel *prizes, QObject *parent)
-    : QSortFilterProxyModel(parent)
+    : SearchKeysFilter(parent)
     , m_prizes(prizes)
     , m_names(QLocale(QLocale::Japanese, QLocale::Japan))
 {
     m_names.setNumericMode(true);
     setSourceModel(prizes);
-}
-
-bool PrizeListFilter::setSearch(const QString &search)
-{
-    QStringList words = searchWords(search);
-    if (words == m_words)
-        return false;
-    m_words = std::move(words);
-    invalidateRowsFilter();
-    return true;
 }
 
 int PrizeListFilter::countSum() const
@@ -34,14 +23,6 @@ int PrizeListFilter::countSum() const
     for (int row = 0; row < rowCount(); ++row)
         sum += m_prizes->prize(mapToSource(index(row, 0)).row()).count;
     return sum;
-}
-
-bool PrizeListFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
-{
-    if (m_words.isEmpty())
-        return true;
-    const QModelIndex row = m_prizes->index(sourceRow, 0, sourceParent);
-    return matchesAllWords(m_words, row.data(PrizeListModel::SearchKeysRole).toStringList());
 }
 
 bool PrizeListFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const

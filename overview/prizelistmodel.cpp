@@ -1,7 +1,6 @@
 #include "overview/prizelistmodel.h"
 
 #include "board/designnames.h"
-#include "board/pictures.h"
 #include "engine/longtext.h"
 #include "overview/searchkey.h"
 
@@ -71,7 +70,7 @@ QVariant PrizeListModel::data(const QModelIndex &index, int role) const
         break;
     case Qt::DecorationRole:
         if (index.column() == DesignColumn)
-            return picture(shown.design);
+            return m_pictures.of(shown.design);
         break;
     case Qt::TextAlignmentRole:
         if (index.column() == CountColumn)
@@ -105,17 +104,6 @@ QString PrizeListModel::rowText(const NamedPrize &prize) const
     return QStringLiteral("%1、%2、%3 %4")
         .arg(designName(prize.design), prize.name,
              headerData(CountColumn, Qt::Horizontal).toString(), QString::number(prize.count));
-}
-
-QIcon PrizeListModel::picture(int design) const
-{
-    QIcon &picture = m_pictures.at(design - PrizeTable::FirstDesign);
-    if (picture.isNull()) {
-        // Both sizes, so that the icon is drawn sharp on a screen scaled by two.
-        picture.addPixmap(loadDesignPicture(design, 1));
-        picture.addPixmap(loadDesignPicture(design, 2));
-    }
-    return picture;
 }
 
 void PrizeListModel::refresh()

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "overview/designicons.h"
 #include "overview/namedprizes.h"
+#include "overview/searchkeysfilter.h"
 #include "prizes/prizetable.h"
 
 #include <QAbstractTableModel>
-#include <QIcon>
 
 #include <array>
 
@@ -28,7 +29,7 @@ public:
     enum Column { DesignColumn, NameColumn, CountColumn, ColumnCount };
     enum Role {
         // The search keys of a row (searchKey), design name and prize name, as a QStringList.
-        SearchKeysRole = Qt::UserRole,
+        SearchKeysRole = SearchKeysFilter::SearchKeysRole,
     };
     static constexpr int PictureSize = 32;
 
@@ -47,7 +48,6 @@ public:
     void refresh();
 
 private:
-    QIcon picture(int design) const;
     QString rowText(const NamedPrize &prize) const;
 
     const PrizeTable &m_table;
@@ -55,8 +55,7 @@ private:
     QList<QString> m_nameKeys;
     // By design, from the first prize design on.
     std::array<QString, PrizeTable::DesignCount> m_designKeys;
-    // Made when a row of the design is first drawn.
-    mutable std::array<QIcon, PrizeTable::DesignCount> m_pictures;
+    DesignIcons m_pictures;
 };
 
 } // namespace tessaron

@@ -113,6 +113,10 @@ void PrizeOverview::createKeys()
     find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(find, &QAction::triggered, this, &PrizeOverview::open);
     addAction(find);
+    auto *history = new QAction(this);
+    history->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    connect(history, &QAction::triggered, this, &PrizeOverview::historyWanted);
+    addAction(history);
     auto *close = new QAction(this);
     close->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(close, &QAction::triggered, this, &QWidget::close);

@@ -22,8 +22,9 @@ class PrizeTable;
 // with an empty search.
 //
 // Keyboard: Ctrl+F puts the focus in the search, Tab goes on to the table and the export button,
-// Escape closes the window. Screen readers hear the search (景品の検索), the table (景品一覧表) and
-// the line of totals, which announces itself as the search changes it.
+// Escape closes the window; Ctrl+H asks for the window of kept versions (記録の履歴). Screen
+// readers hear the search (景品の検索), the table (景品一覧表) and the line of totals, which
+// announces itself as the search changes it.
 class PrizeOverview : public QWidget
 {
     Q_OBJECT
@@ -50,6 +51,8 @@ public:
 signals:
     // A row was chosen: the prize data frame is to show this design's list with this entry.
     void prizeChosen(int design, int slot);
+    // Ctrl+H: the window of kept versions is to open.
+    void historyWanted();
 
 private:
     void createControls();

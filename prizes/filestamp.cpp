@@ -205,6 +205,12 @@ std::variant<FileStamp::Reading, FileStamp::ReadFailure> FileStamp::readOnce(con
     return reading;
 }
 
+bool FileStamp::isAt(const QString &path) const
+{
+    const auto now = identityOf(path);
+    return now && sameFileAndTime(*now);
+}
+
 FileStamp::Change FileStamp::changeAt(const QString &path) const
 {
     const auto now = identityOf(path);

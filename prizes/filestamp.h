@@ -44,6 +44,9 @@ public:
     FileStamp renamed(int fd) const;
     // Whether the open file fd is the file at path.
     static bool isFileAt(int fd, const QString &path);
+    // Whether the file at path is the file this stamp was taken of, of the same size and times:
+    // one stat(), no reading.
+    bool isAt(const QString &path) const;
 
     enum class Change { Unchanged, Changed, Missing };
     // Whether the file at path holds other bytes than the file this stamp was taken of. The same

@@ -5,7 +5,6 @@
 #include "prizes/freename.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -101,7 +100,8 @@ InPlaceJournal::Recovery InPlaceJournal::recover(int fd)
     }
     if (!file || !isPartOfTheWrite(*file, before, *after)) {
         // The save's bytes go only once they are kept elsewhere.
-        if (!keep(QStringLiteral("after"), {*after}))
+        if (!std::holds_alternative<QString>(
+                versions().keep(KeptVersion::Kind::Unfinished, {*after})))
             return Recovery::Failed;
         end();
         return Recovery::Kept;
@@ -110,22 +110,6 @@ InPlaceJournal::Recovery InPlaceJournal::recover(int fd)
         return Recovery::Failed;
     end();
     return Recovery::Finished;
-}
-
-std::optional<QString> InPlaceJournal::keep(const QString &kind, const TextPieces &bytes) const
-{
-    if (!QDir().mkpath(m_folder))
-        return std::nullopt;
-    const QString stem
-        = path(kind + QLatin1Char('-')
-               + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
-    const QString suffix = QStringLiteral(".ini");
-    const auto kept = placeAtFreeName(stem, [&](const QString &name) {
-        return DurableFile::create(name + suffix, bytes, std::nullopt);
-    });
-    if (const auto *name = std::get_if<QString>(&kept))
-        return *name + suffix;
-    return std::nullopt;
 }
 
 } // namespace tessaron

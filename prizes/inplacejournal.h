@@ -2,6 +2,7 @@
 
 #include "prizes/systemerror.h"
 #include "prizes/textpieces.h"
+#include "prizes/versionshelf.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,12 +15,13 @@ namespace tessaron {
 // whole from a save that fails or is cut off half way: before each save, the bytes the file holds
 // and the bytes the save writes are kept, flushed to the disk, in a folder of the user's own,
 // "$XDG_DATA_HOME/tessaron/in-place/<hash of the file's path>/" ("before.ini", "after.ini", and
-// "file" naming the prize file, for whoever looks). Both are plain prize files.
+// "file" naming the prize file, for whoever looks). Both are plain prize files. The file's versions
+// are kept in the same folder (versions()), as there is no room beside it.
 //
 // A save that fails puts the bytes before back; one that a crash cut off is finished at the next
 // start from the bytes after, but only when the file holds nothing but pieces of the two (each
 // block of it one or the other's, or zeros where the space was reserved): a file that another
-// program wrote since is left as it is, and the save's bytes are kept beside the others.
+// program wrote since is left as it is, and the save's bytes are kept as a version (Unfinished).
 class InPlaceJournal
 {
 public:
@@ -35,14 +37,14 @@ public:
     enum class Recovery {
         None, // no save was cut off
         Finished, // the file held a part of the save: it holds all of it now
-        Kept, // the file holds another program's bytes: the save's are kept as after-*.ini
+        Kept, // the file holds another program's bytes: the save's are kept as a version
         Failed, // the file held a part of the save, and could not be written
     };
     // At start, with the prize file open for writing and locked: finishes a save a crash cut off.
     Recovery recover(int fd);
 
-    // Keeps bytes in the folder as "<kind>-YYYYMMDD-HHMMSS.ini"; returns its path.
-    std::optional<QString> keep(const QString &kind, const TextPieces &bytes) const;
+    // The versions of the file, in this folder.
+    VersionShelf versions() const { return VersionShelf::inUsersFolder(m_target, m_folder); }
 
 private:
     QString path(const QString &name) const;

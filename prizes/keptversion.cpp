@@ -1,15 +1,56 @@
 #include "prizes/keptversion.h"
 
-#include "prizes/freename.h"
+#include "prizes/prizefile.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <array>
 
 namespace tessaron {
 
 namespace {
 
-QString stemOf(const QString &target, KeptVersion::Kind kind, const QDateTime &when)
+const QString TimeFormat = QStringLiteral("yyyyMMdd-HHmmss");
+
+constexpr std::array NamedKinds {
+    KeptVersion::Kind::Opened,        KeptVersion::Kind::Changed,    KeptVersion::Kind::Damaged,
+    KeptVersion::Kind::BeforeRestore, KeptVersion::Kind::Unfinished, KeptVersion::Kind::Replaced,
+};
+
+std::optional<KeptVersion::Kind> kindNamed(const QString &name)
 {
-    return target + QLatin1Char('.') + KeptVersion::nameOf(kind) + QLatin1Char('-')
-        + when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (const auto kind : NamedKinds) {
+        if (KeptVersion::nameOf(kind) == name)
+            return kind;
+    }
+    // The journal of saves in place kept a cut-off save's bytes under this name before.
+    if (name == QLatin1String("after"))
+        return KeptVersion::Kind::Unfinished;
+    return std::nullopt;
+}
+
+struct Named
+{
+    KeptVersion::Kind kind;
+    QDateTime time;
+    int number;
+};
+
+// "<kind>-YYYYMMDD-HHMMSS", then "-N" for the Nth of its second.
+std::optional<Named> kindAndTime(const QString &text)
+{
+    static const QRegularExpression shape(
+        QStringLiteral("^([a-z-]+)-(\\d{8}-\\d{6})(?:-(\\d{1,2}))?$"));
+    const QRegularExpressionMatch match = shape.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const auto kind = kindNamed(match.captured(1));
+    const QDateTime time = QDateTime::fromString(match.captured(2), TimeFormat);
+    if (!kind || !time.isValid())
+        return std::nullopt;
+    const int number = match.captured(3).isEmpty() ? 1 : match.captured(3).toInt();
+    return Named {*kind, time, number};
 }
 
 } // namespace
@@ -17,32 +58,74 @@ QString stemOf(const QString &target, KeptVersion::Kind kind, const QDateTime &w
 QString KeptVersion::nameOf(Kind kind)
 {
     switch (kind) {
+    case Kind::Opened:
+        return QStringLiteral("opened");
     case Kind::Changed:
         return QStringLiteral("changed");
+    case Kind::Damaged:
+        return QStringLiteral("damaged");
+    case Kind::BeforeRestore:
+        return QStringLiteral("before-restore");
     case Kind::Unfinished:
         return QStringLiteral("pending");
     case Kind::Replaced:
         return QStringLiteral("replaced");
+    case Kind::Backup:
+        return QStringLiteral("backup");
     }
     return {};
 }
 
-std::variant<QString, SystemError> KeptVersion::move(const QString &target, Kind kind,
-                                                     const QString &from, const QDateTime &when)
+bool KeptVersion::isNewer(const KeptVersion &one, const KeptVersion &other)
 {
-    return placeAtFreeName(stemOf(target, kind, when), [&from](const QString &name) {
-        return DurableFile::renameAside(from, name);
-    });
+    if (one.time != other.time)
+        return one.time > other.time;
+    return one.number > other.number;
 }
 
-std::variant<QString, SystemError> KeptVersion::write(const QString &target, Kind kind,
-                                                      const QByteArray &bytes,
-                                                      const std::optional<FileOwner> &owner,
-                                                      const QDateTime &when)
+std::optional<PrizeTable> KeptVersion::read() const
 {
-    return placeAtFreeName(stemOf(target, kind, when), [&](const QString &name) {
-        return DurableFile::create(name, {bytes}, owner);
-    });
+    PrizeTable table;
+    if (kind == Kind::Damaged || PrizeFile::load(path, table))
+        return std::nullopt;
+    return table;
+}
+
+QString KeptVersion::stemOf(Kind kind, const QDateTime &when)
+{
+    return nameOf(kind) + QLatin1Char('-') + when.toString(TimeFormat);
+}
+
+std::optional<KeptVersion> KeptVersion::ofFileName(const QString &folder, const QString &fileName)
+{
+    if (!fileName.endsWith(suffix()))
+        return std::nullopt;
+    const auto named = kindAndTime(fileName.chopped(suffix().size()));
+    if (!named)
+        return std::nullopt;
+    return KeptVersion {folder + QLatin1Char('/') + fileName, named->kind, named->time,
+                        named->number};
+}
+
+std::optional<KeptVersion> KeptVersion::ofEarlierName(const QString &target, const QString &path)
+{
+    const QFileInfo file(path);
+    const QString prefix = QFileInfo(target).fileName() + QLatin1Char('.');
+    const QString name = file.fileName();
+    if (!name.startsWith(prefix))
+        return std::nullopt;
+    const QString rest = name.mid(prefix.size());
+    if (rest == QLatin1String("tessaron-bak"))
+        return KeptVersion {path, Kind::Opened, file.lastModified()};
+    if (rest == QLatin1String("bak"))
+        return KeptVersion {path, Kind::Backup, file.lastModified()};
+    for (const auto kind : {Kind::Changed, Kind::Unfinished, Kind::Replaced}) {
+        if (!rest.startsWith(nameOf(kind) + QLatin1Char('-')))
+            continue;
+        if (const auto named = kindAndTime(rest))
+            return KeptVersion {path, kind, named->time, named->number};
+    }
+    return std::nullopt;
 }
 
 } // namespace tessaron

@@ -1,44 +1,72 @@
 #pragma once
 
-#include "prizes/durablefile.h"
-#include "prizes/systemerror.h"
+#include "prizes/prizetable.h"
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
 #include <optional>
-#include <variant>
 
 namespace tessaron {
 
-// A version of the prize file kept beside it, never in its place and never over another file:
-// "<target>.<kind>-YYYYMMDD-HHMMSS", with "-2", "-3" ... after it when the name is taken. Each is
-// a whole prize file that the program and earlier ones read.
-class KeptVersion
+// One version of the prize file that this program (or an earlier version of it) kept: a whole
+// prize file, in Shift_JIS as the earlier Windows program wrote it, that opens as Data.ini; or,
+// of the kind Damaged, the bytes of a file that could not be read, as they were.
+//
+// The versions of today stand in a folder of their own (VersionShelf), each named by its kind and
+// the time it was kept: "opened-20261213-101500.ini", and "-2", "-3" … before ".ini" for another
+// of the same second. Earlier versions of the program kept them beside the file, under names that
+// are still found: "Data.ini.tessaron-bak" and "Data.ini.bak" (the backup), and
+// "Data.ini.changed-20261213-101500", ".pending-…" and ".replaced-…".
+struct KeptVersion
 {
-public:
     enum class Kind {
-        // Another program's version, found at the file's name when this run saved.
+        // The file as a run read it, kept at the run's first change: the records before it.
+        Opened,
+        // Another program's version, found at the file's name while a run held it.
         Changed,
+        // A file that could not be read, set aside when the user opened an earlier version.
+        Damaged,
+        // The records as they were when the user put a kept version in their place.
+        BeforeRestore,
         // A save of this program that a crash cut off before it took the file's place, and that
         // the user did not take back.
         Unfinished,
         // The file as it was when the user took back such a save instead.
         Replaced,
+        // "Data.ini.bak": the backup of earlier versions of the program, or the user's own copy.
+        Backup,
     };
 
-    // "changed", "pending", "replaced": the part of the name that tells the kind.
-    static QString nameOf(Kind kind);
+    QString path;
+    Kind kind = Kind::Opened;
+    // When it was kept, to the second, by the clock of the machine that kept it.
+    QDateTime time;
+    // Of the versions kept in the same second: 1 for the first, 2 for "-2" …
+    int number = 1;
 
-    // Moves the file at from to a new name for target's version of kind, taken at when.
-    static std::variant<QString, SystemError> move(const QString &target, Kind kind,
-                                                   const QString &from, const QDateTime &when);
-    // Writes bytes as a new version of target's, with owner's owner and mode.
-    static std::variant<QString, SystemError> write(const QString &target, Kind kind,
-                                                    const QByteArray &bytes,
-                                                    const std::optional<FileOwner> &owner,
-                                                    const QDateTime &when);
+    // "opened", "changed", "damaged", "before-restore", "pending", "replaced", "backup": the part
+    // of a name that tells the kind.
+    static QString nameOf(Kind kind);
+    // The order of versions newest first: by time, then by the number of the same second.
+    static bool isNewer(const KeptVersion &one, const KeptVersion &other);
+
+    // The version's records, read from its file; none for a damaged one, or one that does not
+    // read as a whole table (any more).
+    std::optional<PrizeTable> read() const;
+
+    // The file name a version of kind kept at when takes in the folder, before "-N" and the
+    // suffix ".ini":
+    //     Kind::Opened, 2026-12-13 10:15:00 -> "opened-20261213-101500"
+    static QString stemOf(Kind kind, const QDateTime &when);
+    static QString suffix() { return QStringLiteral(".ini"); }
+    // The version a file name of the folder names; none for any other name:
+    //     "changed-20261213-101500-2.ini" -> Kind::Changed, 2026-12-13 10:15:00
+    //     "notes.txt", "opened-2026.ini"   -> none
+    static std::optional<KeptVersion> ofFileName(const QString &folder, const QString &fileName);
+    // The version of target that a file beside it is under the names of earlier versions of the
+    // program; its time is the file's own where the name gives none ("Data.ini.bak").
+    static std::optional<KeptVersion> ofEarlierName(const QString &target, const QString &path);
 };
 
 } // namespace tessaron

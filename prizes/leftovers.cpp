@@ -2,9 +2,9 @@
 
 #include "prizes/durablefile.h"
 #include "prizes/filestamp.h"
-#include "prizes/keptversion.h"
 #include "prizes/prizefile.h"
 #include "prizes/prizetable.h"
+#include "prizes/versionshelf.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,7 +97,7 @@ QString saveTag(const QByteArray &writtenHash, const QByteArray &replacedHash)
     return partOf(writtenHash) + QLatin1Char('-') + partOf(replacedHash);
 }
 
-Tidied tidyLeftovers(const QString &target)
+Tidied tidyLeftovers(const QString &target, const VersionShelf &versions)
 {
     const QFileInfo targetInfo(target);
     const QString savePrefix = QFileInfo(DurableFile::temporaryPrefix(target)).fileName();
@@ -121,8 +121,7 @@ Tidied tidyLeftovers(const QString &target)
         offeredModified = modified;
     };
     const auto keep = [&](const QFileInfo &entry, KeptVersion::Kind kind) {
-        const auto kept
-            = KeptVersion::move(target, kind, entry.absoluteFilePath(), entry.lastModified());
+        const auto kept = versions.move(kind, entry.absoluteFilePath(), entry.lastModified());
         if (const auto *name = std::get_if<QString>(&kept)) {
             (kind == KeptVersion::Kind::Changed ? tidied.keptChanged : tidied.keptPending)
                 << QFileInfo(*name).fileName();

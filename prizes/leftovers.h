@@ -9,6 +9,8 @@
 
 namespace tessaron {
 
+class VersionShelf;
+
 // A new file that a save which did not finish (the program killed, the machine off) left beside
 // the file it was to replace, whole: the save's own bytes, checked by its name.
 struct Leftover
@@ -37,13 +39,14 @@ struct Tidied
 // swapped out, this run's own (the second part); or, swapped out, another program's.
 QString saveTag(const QByteArray &writtenHash, const QByteArray &replacedHash);
 
-// Sorts out what saves of target and of its kept copies (its backup, its versions) left beside it,
-// by their names, and nothing else: no other name is taken for one. The save that never took the
-// file's place is offered when it is newer than the file; one older, or already in place, goes.
-// What a swap moved aside is removed when it is this run's version and kept when it is another
-// program's; what cannot be told whole (a part of a write) goes, as do copies' leftovers.
-// Leftovers of earlier versions of the program (six random letters, no hash) that read as a
-// whole table and are newer than the file are kept as pending versions, not offered.
-Tidied tidyLeftovers(const QString &target);
+// Sorts out what saves of target, and of the copies that earlier versions of the program kept
+// beside it, left beside it, by their names, and nothing else: no other name is taken for one. The
+// save that never took the file's place is offered when it is newer than the file; one older, or
+// already in place, goes. What a swap moved aside is removed when it is this run's version and
+// kept when it is another program's; what cannot be told whole (a part of a write) goes, as do
+// copies' leftovers. Leftovers of earlier versions of the program (six random letters, no hash)
+// that read as a whole table and are newer than the file are kept as pending versions, not
+// offered. What is kept goes to versions, target's folder of versions.
+Tidied tidyLeftovers(const QString &target, const VersionShelf &versions);
 
 } // namespace tessaron

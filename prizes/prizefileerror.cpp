@@ -20,6 +20,31 @@ PrizeFileError::PrizeFileError(Kind kind, const QString &path, int line, int rec
     , m_reason(reason)
 { }
 
+bool PrizeFileError::isFaultOfText() const
+{
+    switch (m_kind) {
+    case Kind::NotShiftJis:
+    case Kind::Truncated:
+    case Kind::UnclosedQuote:
+    case Kind::TextAfterQuote:
+    case Kind::EmptyName:
+    case Kind::QuoteInCount:
+    case Kind::CountOutOfRange:
+        return true;
+    case Kind::Missing:
+    case Kind::NotAFile:
+    case Kind::TooLarge:
+    case Kind::Unreadable:
+    case Kind::OutOfMemory:
+    case Kind::InUse:
+    case Kind::ForeignLock:
+    case Kind::NoLock:
+    case Kind::NotSaved:
+        break;
+    }
+    return false;
+}
+
 QString PrizeFileError::message() const
 {
     const QString fault = m_line == 0

@@ -38,6 +38,9 @@ public:
     PrizeFileError(Kind kind, const QString &path, int line, int record, const QString &reason);
 
     Kind kind() const { return m_kind; }
+    // Whether the file was read whole and its text is what is wrong (from NotShiftJis to
+    // CountOutOfRange).
+    bool isFaultOfText() const;
     int line() const { return m_line; }
     int record() const { return m_record; }
     // E.g. "Data.ini の 12 行目（記録 12）: 獲得数 256 が 0～255 の範囲にありません", and after a

@@ -1,8 +1,8 @@
 #include "prizes/prizefilesession.h"
 
 #include "prizes/durablefile.h"
-#include "prizes/keptversion.h"
 #include "prizes/prizefile.h"
+#include "prizes/prizefileformat.h"
 #include "prizes/prizefiletext.h"
 #include "prizes/sessionnotes.h"
 
@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,6 +52,7 @@ PrizeFileSession::PrizeFileSession(const QString &path)
     , m_target(followLinks(path))
     , m_lock(m_target)
     , m_journal(m_target)
+    , m_versions(VersionShelf::besideFile(m_target))
 { }
 
 PrizeFileSession::~PrizeFileSession()
@@ -90,8 +90,11 @@ std::optional<PrizeFileError> PrizeFileSession::claim()
         error && (error->number == ENOSPC || error->number == EDQUOT)) {
         m_startNotes << diskFullNote();
     }
+    if (m_lock.way() == WriterLock::Way::InPlace)
+        m_versions = m_journal.versions();
+    m_versions.tidy();
     if (m_lock.way() == WriterLock::Way::LockFile) {
-        const Tidied tidied = tidyLeftovers(m_target);
+        const Tidied tidied = tidyLeftovers(m_target, m_versions);
         m_leftover = tidied.offered;
         for (const QString &kept : tidied.keptChanged)
             m_startNotes << keptChangedNote(kept);
@@ -155,9 +158,8 @@ std::optional<PrizeFileError> PrizeFileSession::takeBackLeftover()
     // What stands at the file's name now is kept first, as a version of its own.
     const auto current = bytesAt(m_target);
     if (current) {
-        const auto kept
-            = KeptVersion::write(m_target, KeptVersion::Kind::Replaced, *current,
-                                 FileOwner::of(m_target), QFileInfo(m_target).lastModified());
+        const auto kept = m_versions.keep(KeptVersion::Kind::Replaced, {*current},
+                                          QFileInfo(m_target).lastModified());
         if (const auto *error = std::get_if<SystemError>(&kept))
             return notSaved(error->text());
     }
@@ -172,10 +174,8 @@ std::optional<PrizeFileError> PrizeFileSession::takeBackLeftover()
 
 void PrizeFileSession::dropLeftover()
 {
-    if (m_leftover) {
-        KeptVersion::move(m_target, KeptVersion::Kind::Unfinished, m_leftover->path,
-                          m_leftover->modified);
-    }
+    if (m_leftover)
+        m_versions.move(KeptVersion::Kind::Unfinished, m_leftover->path, m_leftover->modified);
     m_leftover.reset();
 }
 
@@ -197,8 +197,12 @@ std::optional<PrizeFileError> PrizeFileSession::load(PrizeTable &table)
 {
     PrizeTable loaded;
     FileStamp::Reading reading;
-    if (const auto failure = PrizeFile::load(m_path, loaded, &reading))
+    if (const auto failure = PrizeFile::load(m_path, loaded, &reading)) {
+        m_rescue.reset();
+        if (failure->isFaultOfText())
+            m_rescue = newestWholeVersion();
         return withRemedy(*failure);
+    }
     table = loaded;
     m_openingBytes = std::move(reading.bytes);
     m_stamp = reading.stamp;
@@ -217,7 +221,7 @@ PrizeFileSession::SaveOutcome PrizeFileSession::save(const PrizeTable &table)
     // The part a failed save left in place is this run's own.
     if (m_partOverBytes && FileStamp::isFileAt(m_lock.file(), m_target))
         change = FileStamp::Change::Unchanged;
-    if (change != FileStamp::Change::Missing && table == m_stampedTable) {
+    if (change != FileStamp::Change::Missing && m_stampedTable && table == *m_stampedTable) {
         if (change == FileStamp::Change::Unchanged) {
             if (m_folderUnsynced) {
                 if (const auto error = DurableFile::syncFolderOf(m_target)) {
@@ -308,8 +312,8 @@ PrizeFileSession::SaveOutcome PrizeFileSession::replace(const PrizeFileText &tex
         if (m_stamp.changeAt(replaced.displaced) == FileStamp::Change::Unchanged) {
             QFile::remove(replaced.displaced);
         } else {
-            const auto moved = KeptVersion::move(m_target, KeptVersion::Kind::Changed,
-                                                 replaced.displaced, QDateTime::currentDateTime());
+            const auto moved = m_versions.move(KeptVersion::Kind::Changed, replaced.displaced,
+                                               QDateTime::currentDateTime());
             if (const auto *name = std::get_if<QString>(&moved))
                 kept = *name;
         }
@@ -349,14 +353,16 @@ PrizeFileSession::SaveOutcome PrizeFileSession::overwrite(const PrizeFileText &t
     }
     // There is no room beside the file: another program's version is kept in the user's folder.
     if (keepsOutsideVersion) {
-        const auto kept = m_journal.keep(QStringLiteral("changed"), {*current});
-        if (!kept) {
+        const auto kept = m_versions.keep(KeptVersion::Kind::Changed, {*current});
+        if (!std::holds_alternative<QString>(kept)) {
             outcome.cause = changedElsewhereCause();
             outcome.failure = notSaved(outcome.cause);
             return outcome;
         }
-        outcome.notes << keptChangedNote(QFileInfo(*kept).fileName());
+        outcome.notes << keptChangedNote(QFileInfo(std::get<QString>(kept)).fileName());
     }
+    if (!m_backupKept && !text.isText(m_openingBytes))
+        keepBackup(outcome);
     const QByteArray before = m_partOverBytes.value_or(*current);
     if (const auto error = m_journal.begin({before}, text.pieces())) {
         outcome.cause = error->text();
@@ -396,18 +402,14 @@ PrizeFileSession::SaveOutcome PrizeFileSession::overwrite(const PrizeFileText &t
 
 void PrizeFileSession::keepBackup(SaveOutcome &outcome)
 {
-    const auto replaced
-        = DurableFile::replace(backupPath(), {m_openingBytes}, FileOwner::of(m_target));
-    if (replaced.error) {
+    const auto kept = m_versions.keep(KeptVersion::Kind::Opened, {m_openingBytes});
+    if (const auto *error = std::get_if<SystemError>(&kept)) {
         // Said once; the next save tries again.
-        if (!m_backupFailureTold) {
-            outcome.notes << backupFailedNote(replaced.error->text());
-        }
+        if (!m_backupFailureTold)
+            outcome.notes << backupFailedNote(error->text());
         m_backupFailureTold = true;
         return;
     }
-    if (!replaced.displaced.isEmpty())
-        QFile::remove(replaced.displaced);
     m_backupKept = true;
 }
 
@@ -419,8 +421,7 @@ std::optional<QString> PrizeFileSession::keepOutsideVersion()
     auto *read = std::get_if<FileStamp::Reading>(&reading);
     if (!read)
         return std::nullopt;
-    const auto kept = KeptVersion::write(m_target, KeptVersion::Kind::Changed, read->bytes,
-                                         FileOwner::of(m_target), QDateTime::currentDateTime());
+    const auto kept = m_versions.keep(KeptVersion::Kind::Changed, {read->bytes});
     if (!std::holds_alternative<QString>(kept))
         return std::nullopt;
     m_stamp = read->stamp;
@@ -448,6 +449,8 @@ void PrizeFileSession::followMovedFolder(SaveOutcome &outcome)
         m_path = now + QLatin1Char('/') + QFileInfo(m_path).fileName();
     m_target = now + QLatin1Char('/') + name;
     m_lock.moved(m_target);
+    if (m_lock.way() == WriterLock::Way::LockFile)
+        m_versions = VersionShelf::besideFile(m_target);
     outcome.notes << folderMovedNote();
 }
 
@@ -465,39 +468,98 @@ PrizeFileError PrizeFileSession::withRemedy(PrizeFileError error) const
     // Only where the file itself is wrong; a file that may not be read is no better put back.
     if (error.kind() == Kind::Unreadable || error.kind() == Kind::OutOfMemory)
         return error;
-    const QFileInfo target(m_target);
-    // The backup of earlier versions of the program too, which had its own name.
-    const QStringList backups {QFileInfo(backupPath()).fileName(),
-                               target.fileName() + QStringLiteral(".bak")};
-    QStringList keptPrefixes;
-    for (const auto kind :
-         {KeptVersion::Kind::Changed, KeptVersion::Kind::Unfinished, KeptVersion::Kind::Replaced}) {
-        keptPrefixes << target.fileName() + QLatin1Char('.') + KeptVersion::nameOf(kind)
-                + QLatin1Char('-');
-    }
-    const auto isKept = [&keptPrefixes](const QString &name) {
-        return std::any_of(keptPrefixes.begin(), keptPrefixes.end(),
-                           [&name](const QString &prefix) { return name.startsWith(prefix); });
-    };
-    const auto beside = target.dir().entryInfoList(QDir::Files | QDir::Hidden, QDir::Time);
-    for (const QFileInfo &copy : beside) {
-        if (!backups.contains(copy.fileName()) && !isKept(copy.fileName()))
-            continue;
-        // A kept version is another program's, which may be the damaged one.
-        PrizeTable table;
-        if (PrizeFile::load(copy.absoluteFilePath(), table))
-            continue;
-        const QString putBack
-            = QStringLiteral("%1（%2 の状態）を %3 に戻せば開けます")
-                  .arg(shownName(copy.absoluteFilePath()),
-                       copy.lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm")),
-                       shownName(m_target));
-        // A fault in the text, at a line, can also be mended by hand.
-        error.setRemedy(error.line() > 0 ? QStringLiteral("ファイルを直すか、") + putBack
-                                         : putBack);
-        break;
-    }
+    const auto version = newestWholeVersion();
+    if (!version)
+        return error;
+    const QString putBack
+        = QStringLiteral("%1（%2 の状態）を %3 に戻せば開けます")
+              .arg(whereIs(version->path),
+                   version->time.toString(QStringLiteral("yyyy/MM/dd HH:mm")), shownName(m_target));
+    // A fault in the text, at a line, can also be mended by hand.
+    error.setRemedy(error.line() > 0 ? QStringLiteral("ファイルを直すか、") + putBack : putBack);
     return error;
+}
+
+std::optional<KeptVersion> PrizeFileSession::newestWholeVersion() const
+{
+    // A kept version of another program's may be the damaged one.
+    for (const KeptVersion &version : m_versions.list()) {
+        if (version.read())
+            return version;
+    }
+    return std::nullopt;
+}
+
+std::optional<PrizeFileError> PrizeFileSession::openRescue(PrizeTable &table)
+{
+    if (!m_rescue)
+        return PrizeFileError(PrizeFileError::Kind::Missing, m_path,
+                              QStringLiteral("開ける前の版がありません"));
+    PrizeTable version;
+    if (auto failure = PrizeFile::load(m_rescue->path, version))
+        return failure;
+    auto reading = FileStamp::read(m_target, PrizeFileFormat::MaxFileBytes);
+    auto *read = std::get_if<FileStamp::Reading>(&reading);
+    const auto kept = read ? m_versions.keep(KeptVersion::Kind::Damaged, {read->bytes})
+                           : std::variant<QString, SystemError>(
+                               std::get<FileStamp::ReadFailure>(reading).systemError());
+    if (const auto *error = std::get_if<SystemError>(&kept)) {
+        return PrizeFileError(
+            PrizeFileError::Kind::NotSaved, m_path,
+            QStringLiteral("読めないファイルを %1 に残せないため、前の版で開けません: %2。"
+                           "ファイルは変わっていません")
+                .arg(QDir::toNativeSeparators(m_versions.folder()), error->text()));
+    }
+    // The file as it was is kept already, as the damaged one: the save keeps no other copy.
+    m_openingBytes = std::move(read->bytes);
+    m_stamp = read->stamp;
+    m_stampedTable.reset();
+    m_backupKept = true;
+    m_loaded = true;
+    const SaveOutcome saved = save(version);
+    if (saved.failure) {
+        m_loaded = false;
+        return saved.failure;
+    }
+    table = version;
+    m_rescue.reset();
+    return std::nullopt;
+}
+
+std::optional<PrizeFileError> PrizeFileSession::createBlank(PrizeTable &table)
+{
+    const PrizeFileText blank {PrizeTable()};
+    const auto error = DurableFile::create(m_target, blank.pieces(), std::nullopt);
+    // A file that came meanwhile is read as it is.
+    if (error && error->number != EEXIST) {
+        return PrizeFileError(
+            PrizeFileError::Kind::NotSaved, m_path,
+            QStringLiteral("ファイルを作れません: %1（%2）").arg(error->text(), whereIs(m_path)));
+    }
+    return load(table);
+}
+
+std::variant<std::monostate, QString, SystemError> PrizeFileSession::noticeOutsideChange()
+{
+    if (!m_loaded || m_stamp.isAt(m_target) || (m_looked && m_looked->isAt(m_target)))
+        return {};
+    auto reading = FileStamp::read(m_target);
+    auto *read = std::get_if<FileStamp::Reading>(&reading);
+    // Gone, or no file now: the next save writes it anew.
+    if (!read) {
+        m_looked.reset();
+        return {};
+    }
+    m_looked = read->stamp;
+    const QByteArray hash = read->stamp.hash();
+    // Touched, or written back as this run left it; or a version kept already.
+    if (hash == m_stamp.hash() || hash == m_noticedHash)
+        return {};
+    const auto kept = m_versions.keep(KeptVersion::Kind::Changed, {read->bytes});
+    if (const auto *error = std::get_if<SystemError>(&kept))
+        return *error;
+    m_noticedHash = hash;
+    return std::get<QString>(kept);
 }
 
 // A file beside the one the user named goes by its name alone; beside a link's target, by its

@@ -5,6 +5,7 @@
 #include "prizes/leftovers.h"
 #include "prizes/prizefileerror.h"
 #include "prizes/prizetable.h"
+#include "prizes/versionshelf.h"
 #include "prizes/writerlock.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <variant>
 
 namespace tessaron {
 
@@ -21,18 +23,20 @@ class PrizeFileText;
 //
 // - One writer: the file is claimed for the run (WriterLock); another copy is refused.
 // - Saves are durable (DurableFile): the file always holds the old table or the new one.
+// - Versions are kept in one place (VersionShelf): "Data.ini.versions/" beside the file.
 // - Nothing vanishes between two writers: the file is stamped (FileStamp) whenever it is read or
 //   written. If it holds other bytes at the next save, and those lack any record of this run's
-//   table, that version is first kept beside it as "Data.ini.changed-YYYYMMDD-HHMMSS" and the
-//   run's table is written; a version that holds all of the run's records is left as it is.
+//   table, that version is first kept as a version ("changed-YYYYMMDD-HHMMSS.ini") and the run's
+//   table is written; a version that holds all of the run's records is left as it is. Another
+//   program's change is also noticed while nothing is saved (noticeOutsideChange()).
 // - Nothing is written while the table is what the file was last read or written as: a run that
 //   changes nothing, or undoes its changes, leaves the file as it is, whatever it holds.
-// - A backup: the first save that changes the file's bytes in any way keeps the file as it was
-//   when it was read as "Data.ini.tessaron-bak" (one generation), a name no one else's file has;
-//   so a run that changes nothing never replaces the backup, and a user's "Data.ini.bak" is theirs.
-// - A folder that lets no file be made (but the file is writable) is saved in place, with no
-//   backup beside the file; what a failed or cut-off save needs to come back whole is kept in the
-//   user's own folder (InPlaceJournal), as is another program's version.
+// - The records before a run's changes: the first save that changes the file's bytes in any way
+//   keeps the file as it was when it was read as a version ("opened-…"); a run that changes
+//   nothing keeps none. A user's "Data.ini.bak" is theirs: nothing here writes or moves it.
+// - A folder that lets no file be made (but the file is writable) is saved in place; what a failed
+//   or cut-off save needs to come back whole is kept in the user's own folder (InPlaceJournal),
+//   and the versions are kept there too.
 // - A folder moved or renamed while the run holds the file is followed.
 // A symbolic link is followed: the target is written, and everything goes beside it.
 class PrizeFileSession
@@ -73,23 +77,39 @@ public:
     std::optional<QString> startNote() const;
 
     // Reads the table (PrizeFile::load) and stamps the bytes it came from. A file that is missing,
-    // too large or damaged is refused with a remedy where there is one: the newest of the backup
-    // and the kept versions beside it that reads as a whole table, to put back (claim() does the
+    // too large or damaged is refused with a remedy where there is one: the newest kept version
+    // that reads as a whole table, named with its folder in full, to put back (claim() does the
     // same for a path that names no file):
     //     "Data.ini の 3 行目（記録 2）: 景品名の欄が空です。…
     //
-    //      ファイルを直すか、Data.ini.tessaron-bak（2026/12/12 10:00 の状態）を Data.ini
-    //      に戻せば開けます"
+    //      ファイルを直すか、/home/u/Data.ini.versions/opened-20261212-100000.ini
+    //      （2026/12/12 10:00 の状態）を Data.ini に戻せば開けます"
     std::optional<PrizeFileError> load(PrizeTable &table);
+    // After a load refused for a fault in the file's text: the newest kept version that reads as a
+    // whole table, which openRescue() can open instead.
+    std::optional<KeptVersion> rescue() const { return m_rescue; }
+    // Keeps the file that could not be read as a version (Damaged), byte for byte, then saves the
+    // rescue's table as the file and reads it into table. The file that could not be read is
+    // replaced only once it is kept.
+    std::optional<PrizeFileError> openRescue(PrizeTable &table);
+    // After a load refused because the file is missing: makes it, a blank table (never over a
+    // file that has come since: that one is read), and reads it into table.
+    std::optional<PrizeFileError> createBlank(PrizeTable &table);
     // Writes table, but only after a load: a file that could not be read is never written.
     SaveOutcome save(const PrizeTable &table);
+    // Looks whether another program has changed the file since this run last read or wrote it,
+    // at the cost of one stat() when it has not. A version not seen before is kept as a version
+    // (Changed), whose path is returned; the next save goes on as for any change of the file.
+    std::variant<std::monostate, QString, SystemError> noticeOutsideChange();
     // Ends the run's hold: the lock is released and nothing more is saved.
     void release();
 
     QString path() const { return m_path; }
     // Where the bytes go: path with its links followed.
     QString target() const { return m_target; }
-    QString backupPath() const { return m_target + QStringLiteral(".tessaron-bak"); }
+    // Where the versions are kept: beside the file, or in place in the user's folder; known once
+    // the file is claimed.
+    VersionShelf versions() const { return m_versions; }
 
 private:
     SaveOutcome replace(const PrizeFileText &text, bool keepsOutsideVersion);
@@ -101,17 +121,20 @@ private:
     PrizeFileError inUse(const WriterLock::Holder &holder) const;
     PrizeFileError notSaved(const QString &cause) const;
     PrizeFileError withRemedy(PrizeFileError error) const;
+    std::optional<KeptVersion> newestWholeVersion() const;
     QString shownName(const QString &file) const;
 
     QString m_path;
     QString m_target;
     WriterLock m_lock;
     InPlaceJournal m_journal;
+    VersionShelf m_versions;
     // The folder the file is in, open, to follow it when it is moved.
     int m_folder = -1;
     std::optional<Leftover> m_leftover;
     QStringList m_startNotes;
     bool m_loaded = false;
+    std::optional<KeptVersion> m_rescue;
     // The bytes as they were read, for the backup.
     QByteArray m_openingBytes;
     bool m_backupKept = false;
@@ -121,9 +144,13 @@ private:
     // In place: a failed save left a part of it in the file, and could not put the old bytes back;
     // those bytes, for the journal of the next save.
     std::optional<QByteArray> m_partOverBytes;
-    // What this run last read or wrote.
+    // What this run last read or wrote: the table, none for a file that held no table.
     FileStamp m_stamp;
-    PrizeTable m_stampedTable;
+    std::optional<PrizeTable> m_stampedTable;
+    // The file as noticeOutsideChange() last looked at it, and the bytes of the last version it
+    // kept.
+    std::optional<FileStamp> m_looked;
+    QByteArray m_noticedHash;
 };
 
 } // namespace tessaron

@@ -2,8 +2,6 @@
 
 #include "prizes/systemerror.h"
 
-#include <cerrno>
-
 namespace tessaron {
 
 QString saveFailedNote(const QString &cause)
@@ -28,7 +26,8 @@ QString backupFailedNote(const QString &cause)
 
 QString inPlaceNote(const QString &file)
 {
-    return QStringLiteral("フォルダーに書き込めず、%1 をじかに書き換えます（予備なし）").arg(file);
+    return QStringLiteral("フォルダーに書き込めず、%1 をじかに書き換えます（版はホームに）")
+        .arg(file);
 }
 
 QString cannotWriteNote(const QString &file, const QString &cause)
@@ -63,15 +62,7 @@ QString changedElsewhereCause()
 
 QStringList sessionNotes()
 {
-    // The system's causes: each that has words of its own (they do not give the number), and the
-    // highest number.
-    QStringList systemCauses;
-    for (int number = 1; number < EHWPOISON; ++number) {
-        const QString cause = SystemError {number}.text();
-        if (!cause.contains(QString::number(number)) && !systemCauses.contains(cause))
-            systemCauses << cause;
-    }
-    systemCauses << SystemError {EHWPOISON}.text();
+    const QStringList systemCauses = SystemError::everyText();
 
     const QString file = QStringLiteral("Data.ini");
     QStringList notes;

@@ -21,7 +21,8 @@ QString keptChangedNote(const QString &kept);
 // The backup, the file as it was read, could not be written, for cause. The note does not name
 // it: its name would leave no room for the cause.
 QString backupFailedNote(const QString &cause);
-// At start: saves write over file in place, the folder letting no file be made beside it.
+// At start: saves write over file in place, the folder letting no file be made beside it; its
+// versions are kept in the user's own folder.
 QString inPlaceNote(const QString &file);
 // At start: file cannot be written at all, for cause.
 QString cannotWriteNote(const QString &file, const QString &cause);

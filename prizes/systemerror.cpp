@@ -4,6 +4,18 @@
 
 namespace tessaron {
 
+QStringList SystemError::everyText()
+{
+    QStringList texts;
+    for (int number = 1; number < EHWPOISON; ++number) {
+        const QString cause = SystemError {number}.text();
+        if (!cause.contains(QString::number(number)) && !texts.contains(cause))
+            texts << cause;
+    }
+    texts << SystemError {EHWPOISON}.text();
+    return texts;
+}
+
 QString SystemError::text() const
 {
     switch (number) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace tessaron {
 
@@ -15,6 +16,10 @@ struct SystemError
     //     ENOSPC -> "ディスクに空きがありません"
     //     EMLINK -> "エラー番号 31"
     QString text() const;
+
+    // Every cause text() gives: each that has words of its own (they do not give the number),
+    // and that of the highest number, for the tests that measure the notes holding them.
+    static QStringList everyText();
 };
 
 } // namespace tessaron

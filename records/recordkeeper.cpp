@@ -1,11 +1,14 @@
 #include "records/recordkeeper.h"
 
+#include "prizes/prizefiletext.h"
 #include "prizes/sessionnotes.h"
 #include "records/clock.h"
 #include "records/keepernotes.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
+
+#include <cerrno>
 
 #include <utility>
 
@@ -16,6 +19,7 @@ RecordKeeper::RecordKeeper(const QString &path, PrizeTable &table, Clock &clock,
     , m_session(path)
     , m_path(path)
     , m_target(m_session.target())
+    , m_versions(m_session.versions())
     , m_table(table)
     , m_clock(clock)
     , m_pacing(clock)
@@ -35,7 +39,7 @@ RecordKeeper::~RecordKeeper() = default;
 std::optional<PrizeFileError> RecordKeeper::claim()
 {
     auto refusal = m_session.claim();
-    m_target = m_session.target();
+    followSession();
     return refusal;
 }
 
@@ -56,12 +60,35 @@ std::optional<PrizeFileError> RecordKeeper::settleLeftover(bool takeBack)
 
 std::optional<PrizeFileError> RecordKeeper::load()
 {
-    if (auto failure = m_session.load(m_table))
+    return opened(m_session.load(m_table));
+}
+
+std::optional<PrizeFileError> RecordKeeper::openRescue()
+{
+    return opened(m_session.openRescue(m_table));
+}
+
+std::optional<PrizeFileError> RecordKeeper::createBlank()
+{
+    return opened(m_session.createBlank(m_table));
+}
+
+std::optional<PrizeFileError> RecordKeeper::opened(std::optional<PrizeFileError> failure)
+{
+    followSession();
+    if (failure)
         return failure;
     m_open = true;
     if (const auto note = m_session.startNote())
         emit noteWanted(*note);
     return std::nullopt;
+}
+
+// Read only while the session is on this thread: where the file and its versions are now.
+void RecordKeeper::followSession()
+{
+    m_target = m_session.target();
+    m_versions = m_session.versions();
 }
 
 void RecordKeeper::changed()
@@ -74,7 +101,7 @@ void RecordKeeper::saveWhenDue()
 {
     if (!m_open || m_closing)
         return;
-    if (m_saving)
+    if (busy())
         m_saveWhenDone = true;
     else
         startSave();
@@ -91,6 +118,7 @@ void RecordKeeper::startSave()
 void RecordKeeper::saveEndedWith(const SaveOutcome &outcome)
 {
     m_saving = false;
+    followSession();
     if (m_waits > 0) {
         m_waitedOutcome = outcome;
         m_waitedNotes << outcome.notes;
@@ -145,14 +173,71 @@ RecordKeeper::SaveOutcome RecordKeeper::saveAtClose()
     return waitAndSave();
 }
 
-RecordKeeper::SaveOutcome RecordKeeper::waitAndSave()
+void RecordKeeper::lookForOutsideChange()
 {
-    m_pacing.stop();
-    m_saveWhenDone = false;
+    if (!m_open || m_closing || busy())
+        return;
+    m_working = true;
+    m_thread.run([](PrizeFileSession &session) { return session.noticeOutsideChange(); },
+                 [this](const std::variant<std::monostate, QString, SystemError> &notice) {
+                     endWork();
+                     if (const auto *kept = std::get_if<QString>(&notice))
+                         emit outsideVersionKept(*kept);
+                     else if (const auto *error = std::get_if<SystemError>(&notice))
+                         emit outsideVersionNotKept(error->text());
+                 });
+}
+
+std::variant<QString, SystemError> RecordKeeper::keepVersion(KeptVersion::Kind kind,
+                                                             const PrizeTable &table)
+{
+    beginWaiting();
+    waitForSave();
+    std::variant<QString, SystemError> kept = SystemError {ECANCELED};
+    m_working = true;
+    m_thread.run(
+        [kind, table](PrizeFileSession &session) {
+            return session.versions().keep(kind, PrizeFileText(table).pieces());
+        },
+        [this, &kept](std::variant<QString, SystemError> result) {
+            kept = std::move(result);
+            endWork();
+        });
+    waitForSave();
+    endWaiting();
+    return kept;
+}
+
+// The session is back on this thread; a save that fell due meanwhile begins.
+void RecordKeeper::endWork()
+{
+    m_working = false;
+    followSession();
+    if (std::exchange(m_saveWhenDone, false) && m_open && !m_closing)
+        startSave();
+    emit workEnded();
+}
+
+// The window waits for the save thread: past half a second the help label says so.
+void RecordKeeper::beginWaiting()
+{
     if (m_waits++ == 0) {
         m_toldWaiting = false;
         m_slowSave->ringAt(m_clock.now() + SlowSaveMs);
     }
+}
+
+void RecordKeeper::endWaiting()
+{
+    if (--m_waits == 0)
+        m_slowSave->stop();
+}
+
+RecordKeeper::SaveOutcome RecordKeeper::waitAndSave()
+{
+    m_pacing.stop();
+    m_saveWhenDone = false;
+    beginWaiting();
     waitForSave();
     SaveOutcome outcome;
     // Unless a stop signal closed the window during the wait, and its save went first.
@@ -162,8 +247,7 @@ RecordKeeper::SaveOutcome RecordKeeper::waitAndSave()
         outcome = m_waitedOutcome;
     }
     outcome.notes = std::exchange(m_waitedNotes, {});
-    if (--m_waits == 0)
-        m_slowSave->stop();
+    endWaiting();
     return outcome;
 }
 
@@ -171,9 +255,10 @@ RecordKeeper::SaveOutcome RecordKeeper::waitAndSave()
 // heard, and nothing is edited that the save would miss.
 void RecordKeeper::waitForSave()
 {
-    while (m_saving) {
+    while (busy()) {
         QEventLoop loop;
         connect(this, &RecordKeeper::saveEnded, &loop, &QEventLoop::quit);
+        connect(this, &RecordKeeper::workEnded, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
 }

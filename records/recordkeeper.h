@@ -1,6 +1,8 @@
 #pragma once
 
+#include "prizes/keptversion.h"
 #include "prizes/prizefilesession.h"
+#include "prizes/versionshelf.h"
 #include "records/savepacing.h"
 #include "records/savethread.h"
 
@@ -9,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <variant>
 
 namespace tessaron {
 
@@ -23,8 +26,10 @@ class PrizeTable;
 // never waits for the disk while the user edits. Saves never overlap; a change made during a save
 // is saved after it, with the table as it is then, so the newest table wins:
 //     change A -> save of A begins -> changes B, C -> A ends -> save of C begins
-// What the user should know comes back as notes for the help label, or with the outcome of a save
-// the window waited for; the questions to put come as texts. It needs no window.
+// What else of the session touches the disk once the window is open runs there too, in turn with
+// the saves: a look for another program's version, a version kept. What the user should know comes
+// back as notes for the help label, or with the outcome of a save the window waited for; the
+// questions to put come as texts. It needs no window.
 class RecordKeeper : public QObject
 {
     Q_OBJECT
@@ -50,6 +55,14 @@ public:
     // Reads the file into the table; from then on the table is saved. What the user should know
     // before the first change (PrizeFileSession::startNote) comes as a note.
     std::optional<PrizeFileError> load();
+    // Where load() failed, the ways in the window may offer before it opens:
+    // the newest kept version that reads as a whole table, after the file's text was refused;
+    std::optional<KeptVersion> rescue() const { return m_session.rescue(); }
+    // the file kept as a version and the rescue's table opened and saved as the file
+    // (PrizeFileSession::openRescue);
+    std::optional<PrizeFileError> openRescue();
+    // a blank table made the file where there is none (PrizeFileSession::createBlank).
+    std::optional<PrizeFileError> createBlank();
 
     // The table has changed: it is saved as the user goes. A save that fails is noted once
     // (saveFailedNote), tried again every five seconds and at the next change, and noted again
@@ -65,6 +78,15 @@ public:
     // The save as the window closes: as saveNow(), but nothing more is saved as the user goes.
     // Called again after a failure, it tries again.
     SaveOutcome saveAtClose();
+    // Looks on the save thread whether another program has changed the file
+    // (PrizeFileSession::noticeOutsideChange); a version kept is told by outsideVersionKept, one
+    // that could not be kept by outsideVersionNotKept. Nothing is looked for while a save or a
+    // look runs: the save sees the change itself, and the window looks again soon.
+    void lookForOutsideChange();
+    // Keeps table as a version of kind, on the save thread after the save that runs, while the
+    // event loop runs as for saveNow(); returns the version's path or why it could not be kept.
+    std::variant<QString, SystemError> keepVersion(KeptVersion::Kind kind, const PrizeTable &table);
+
     // Ends the run's hold on the file: a save that runs is waited for, the lock goes, and nothing
     // more is saved.
     void release();
@@ -73,6 +95,10 @@ public:
     bool isSavePending() const { return m_pacing.isPending(); }
     // Where the bytes go: the file with its links followed, as claim() found it.
     QString target() const { return m_target; }
+    // The prize file as the window names it, "Data.ini".
+    QString path() const { return m_path; }
+    // Where the versions are kept, as the last save or look left them: the folder may have moved.
+    VersionShelf versions() const { return m_versions; }
 
 signals:
     // A note for the help label: another program's version kept, a backup that could not be
@@ -80,6 +106,12 @@ signals:
     void noteWanted(const QString &note);
     // A save ended, whatever its outcome; the next may begin.
     void saveEnded();
+    // Another program's version of the file was noticed and kept at path; or could not be kept,
+    // for cause.
+    void outsideVersionKept(const QString &path);
+    void outsideVersionNotKept(const QString &cause);
+    // Work other than a save ended on the save thread.
+    void workEnded();
 
 private:
     void saveWhenDue();
@@ -87,6 +119,12 @@ private:
     void saveEndedWith(const SaveOutcome &outcome);
     void tell(const SaveOutcome &outcome);
     void track(const SaveOutcome &outcome, bool toldWaiting);
+    std::optional<PrizeFileError> opened(std::optional<PrizeFileError> failure);
+    bool busy() const { return m_saving || m_working; }
+    void followSession();
+    void endWork();
+    void beginWaiting();
+    void endWaiting();
     SaveOutcome waitAndSave();
     void waitForSave();
 
@@ -95,6 +133,7 @@ private:
     const QString m_path;
     // The session's, as it was claimed: read here while a save may change the session's own.
     QString m_target;
+    VersionShelf m_versions;
     PrizeTable &m_table;
     Clock &m_clock;
     SavePacing m_pacing;
@@ -105,7 +144,9 @@ private:
     // Closing: nothing more is saved as the user goes.
     bool m_closing = false;
     bool m_saving = false;
-    // A save fell due while another ran.
+    // Work other than a save runs on the save thread.
+    bool m_working = false;
+    // A save fell due while another, or other work, ran.
     bool m_saveWhenDone = false;
     // The last save as the user goes failed.
     bool m_failing = false;

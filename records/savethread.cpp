@@ -19,15 +19,8 @@ SaveThread::~SaveThread()
 
 void SaveThread::save(PrizeTable table)
 {
-    QMetaObject::invokeMethod(
-        &m_there,
-        [this, table = std::move(table)] {
-            PrizeFileSession::SaveOutcome outcome = m_session.save(table);
-            QMetaObject::invokeMethod(
-                this, [this, outcome = std::move(outcome)] { emit finished(outcome); },
-                Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+    run([table = std::move(table)](PrizeFileSession &session) { return session.save(table); },
+        [this](const PrizeFileSession::SaveOutcome &outcome) { emit finished(outcome); });
 }
 
 } // namespace tessaron

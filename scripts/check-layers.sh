@@ -4,6 +4,7 @@
 #     assets, engine, prizes        the bottom: they include only themselves
 #     board <- engine, assets
 #     editor, overview <- board, engine, prizes
+#     history <- overview, board, engine, prizes
 #     records <- prizes
 #     window <- every layer
 # The tests, the benchmarks and the fuzzer stand outside and may include any layer.
@@ -18,8 +19,9 @@ declare -A below=(
     [board]="engine assets"
     [editor]="board engine prizes"
     [overview]="board engine prizes"
+    [history]="overview board engine prizes"
     [records]="prizes"
-    [window]="overview editor records board engine prizes assets"
+    [window]="history overview editor records board engine prizes assets"
 )
 
 status=0

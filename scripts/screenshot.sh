@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the pictures in the README: docs/screenshot.png, the window with a few designs laid on the
-# board and a prize list in use, and docs/overview.png, the overview 景品一覧 of every prize list;
-# the built program on a private Xvfb display.
+# board and a prize list in use, docs/overview.png, the overview 景品一覧 of every prize list, and
+# docs/history.png, 記録の履歴 with another program's version chosen; the built program on a
+# private Xvfb display.
 #   scripts/screenshot.sh [path to the built tessaron]
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -19,6 +20,12 @@ put_prize_record 15 1 "上回復薬" 3 "$data"
 put_prize_record 17 0 "100ゴールド" 25 "$data"
 put_prize_record 19 0 "いちごケーキ" 4 "$data"
 put_prize_record 27 0 "ｶﾞﾑ" 6 "$data"
+# Another program's version, kept the evening before: other counts, and a prize removed since.
+mkdir "$data.versions"
+cp "$data" "$data.versions/changed-20261212-193000.ini"
+put_prize_record 9 0 "ルビー" 5 "$data.versions/changed-20261212-193000.ini"
+put_prize_record 15 0 "回復薬" 10 "$data.versions/changed-20261212-193000.ini"
+put_prize_record 15 2 "エリクサー" 1 "$data.versions/changed-20261212-193000.ini"
 start_program "$work/data"
 
 # Designs 12, 9 (its palette cell at 240, 3000 twips) and 1 (at 840, 360) laid out, 12 copied.
@@ -48,3 +55,14 @@ overview=$(timeout 10 xdotool search --sync --onlyvisible --name '^景品一覧$
 sleep 0.5
 import -window "$overview" -strip "$top/docs/overview.png"
 echo "wrote $top/docs/overview.png"
+
+# The records as the window opened them are kept by now, the newest version; the other program's
+# is the one below it.
+xdotool key ctrl+h
+history=$(timeout 10 xdotool search --sync --onlyvisible --name '^記録の履歴$' | head -n 1) \
+    || fail "Ctrl+H opened no 記録の履歴"
+sleep 0.5
+xdotool key Down
+sleep 0.5
+import -window "$history" -strip "$top/docs/history.png"
+echo "wrote $top/docs/history.png"

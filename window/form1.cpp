@@ -25,6 +25,8 @@
 #include "window/helpmessages.h"
 #include "window/keptboard.h"
 #include "window/raiserequests.h"
+#include "window/recordhistory.h"
+#include "window/startchoice.h"
 
 #include <QAction>
 #include <QApplication>
@@ -83,6 +85,7 @@ Form1::Form1(const QString &prizeFilePath, Clock &clock, QWidget *parent)
     createUndoKeys();
     createEmptyHandKey();
     createOverviewKey();
+    createHistory();
 
     // A logout ends the program without closing its window, once the session manager has had the
     // programs save; a checkpoint asks the same and the session goes on.
@@ -139,6 +142,15 @@ void Form1::createOverviewKey()
     m_frame2->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
+void Form1::createHistory()
+{
+    m_history = new RecordHistory(*m_records, m_prizeTable, *m_frame2, m_undoStack, this);
+    addAction(m_history->openAction());
+    m_frame2->addAction(m_history->openAction());
+    connect(m_frame2, &PrizeEditor::prizeTableChanged, m_history, &RecordHistory::tableChanged);
+    connect(m_history, &RecordHistory::noticeWanted, this, &Form1::showRecordsNote);
+}
+
 void Form1::openOverview()
 {
     if (!m_overview) {
@@ -146,6 +158,7 @@ void Form1::openOverview()
         connect(m_frame2, &PrizeEditor::prizeTableChanged, m_overview.get(),
                 &PrizeOverview::tableChanged);
         connect(m_overview.get(), &PrizeOverview::prizeChosen, this, &Form1::showChosenPrize);
+        connect(m_overview.get(), &PrizeOverview::historyWanted, m_history, &RecordHistory::open);
     }
     // Beside this window, each time it opens, wherever this one stands by then; brought back
     // while open, it stays where the user has it.
@@ -284,8 +297,13 @@ void Form1::showCentred()
 std::optional<QString> Form1::Form_Activate()
 {
     m_help->start();
-    if (const auto failure = m_records->load())
-        return failure->message();
+    if (const auto failure = m_records->load()) {
+        if (const auto refusal = offerWayIn(this, *m_records, *failure)) {
+            m_startRefusalTold = refusal->told;
+            return refusal->message;
+        }
+    }
+    m_history->startLooking();
     return std::nullopt;
 }
 
@@ -314,9 +332,10 @@ void Form1::saveForSession()
 
 void Form1::closeEvent(QCloseEvent *event)
 {
-    // The overview goes with the window, before any question about saving.
+    // The overview and the history go with the window, before any question about saving.
     if (m_overview)
         m_overview->close();
+    m_history->close();
     // The board first: a failed save of the prize file may hold the close in a question.
     if (m_boardKeeper)
         m_boardKeeper->keepNow();

@@ -22,6 +22,7 @@ class PrizeEditor;
 class PrizeOverview;
 class RaiseRequests;
 class RecordKeeper;
+class RecordHistory;
 
 // The main window: it composes the board, the palette, the help label and the prize data frame,
 // and carries the order of start-up and closing. The prize records are the keeper's
@@ -54,7 +55,9 @@ public:
     // board is kept as the user changes it. Runs once the prize file is claimed: a copy refused
     // because another has the file open touches no kept board.
     void Form_Load();
-    // Shows the first help text and reads the prize file; returns why it could not be read.
+    // Shows the first help text and reads the prize file, or, where it cannot be read, the
+    // earlier version or the blank file the user chooses to open instead (offerWayIn); returns why
+    // none could be read.
     std::optional<QString> Form_Activate();
     // The closing handler: writes the prize file, after the save as the user goes that may run;
     // past half a second the help label says so. A failure is shown with the choice to try again,
@@ -76,12 +79,16 @@ public:
     bool saveFailed() const { return m_saveFailed; }
     // Whether a stop signal is closing the window.
     bool closingUnattended() const { return m_closingUnattended; }
+    // Whether the user has read why the start ended, in the box where they chose to end.
+    bool startRefusalTold() const { return m_startRefusalTold; }
 
     // Opens the overview of every prize list (景品一覧) beside this window (placeBeside), or brings
     // it to the front with the focus in its search: Ctrl+F, or the context menu of the prize data
     // frame. It is made when it is first opened and closes with this window.
     void openOverview();
     PrizeOverview *overview() const { return m_overview.get(); }
+    // The kept versions of the records: 記録の履歴 (Ctrl+H), and other programs' changes noticed.
+    RecordHistory &history() const { return *m_history; }
 
     PrizeTable &prizeTable() { return m_prizeTable; }
     RecordKeeper &records() const { return *m_records; }
@@ -105,6 +112,7 @@ private:
     void createUndoKeys();
     void createEmptyHandKey();
     void createOverviewKey();
+    void createHistory();
     void showChosenPrize(int design, int slot);
     void bringToFront();
     void orderTabStops();
@@ -133,8 +141,10 @@ private:
     PrizeEditor *m_frame2 = nullptr; // Frame2: the prize data frame 景品データ
     std::unique_ptr<HelpMessages> m_help;
     std::unique_ptr<PrizeOverview> m_overview;
+    RecordHistory *m_history = nullptr;
     bool m_otherCopyHasFile = false;
     bool m_closingUnattended = false;
+    bool m_startRefusalTold = false;
     bool m_saveFailed = false;
 };
 

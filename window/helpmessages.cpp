@@ -4,6 +4,7 @@
 #include "editor/editornotes.h"
 #include "editor/prizeeditor.h"
 #include "engine/label.h"
+#include "history/historytexts.h"
 #include "prizes/sessionnotes.h"
 #include "records/keepernotes.h"
 
@@ -60,7 +61,7 @@ void HelpMessages::withdrawRefusal()
 
 QStringList HelpMessages::notes()
 {
-    return boardNotes() + editorNotes() + sessionNotes() + keeperNotes();
+    return boardNotes() + editorNotes() + sessionNotes() + keeperNotes() + historyNotes();
 }
 
 void HelpMessages::Label1_Click()

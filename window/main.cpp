@@ -18,7 +18,7 @@ int main(int argc, char *argv[])
         // The prize file could not be read, or another copy has it open: the program ends before
         // anything could overwrite it.
         qWarning("%s", qUtf8Printable(*failure));
-        if (!form.closingUnattended())
+        if (!form.closingUnattended() && !form.startRefusalTold())
             QMessageBox::critical(&form, form.windowTitle(), *failure);
         form.bringOtherCopyToFront();
         return 1;

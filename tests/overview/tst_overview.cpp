@@ -20,13 +20,13 @@
 #include "datafolder.h"
 #include "formmouse.h"
 #include "helptexts.h"
+#include "inputmethod.h"
 #include "realmouse.h"
 #include "startedform.h"
 
 #include <QAccessible>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -172,7 +172,9 @@ private slots:
             dropDesignOnPreview(12);
         QStringList offered;
         pickFromContextMenu(pointOn(control), offered, QStringLiteral("景品一覧を開く"));
-        QCOMPARE(offered, QStringList {QStringLiteral("景品一覧を開く\tCtrl+F")});
+        QCOMPARE(offered,
+                 (QStringList {QStringLiteral("景品一覧を開く\tCtrl+F"),
+                               QStringLiteral("記録の履歴を開く\tCtrl+H")}));
         QVERIFY(overview() && overview()->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(overview()));
         QCOMPARE(QApplication::focusWidget(), overview()->search());
@@ -514,16 +516,6 @@ private:
     {
         m_form->prizeTable().storeEntry(design, slot, cp932(name));
         m_form->prizeTable().setCount(design, slot, quint8(count));
-    }
-
-    // Typing as an input method delivers it, character by character, Japanese text as well.
-    static void typeIn(QWidget *control, const QString &text)
-    {
-        for (const QChar character : text) {
-            QInputMethodEvent typed;
-            typed.setCommitString(character);
-            QApplication::sendEvent(control, &typed);
-        }
     }
 
     // As a click on its title bar does.

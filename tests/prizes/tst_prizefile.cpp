@@ -206,9 +206,13 @@ private slots:
             const qsizetype lastRecord = original.lastIndexOf(',', original.size() - 3) + 1;
             QCOMPARE(readBytes(path), original.first(lastRecord) + "42\r\n");
         }
-        QCOMPARE(readBytes(path + QStringLiteral(".tessaron-bak")), original);
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files),
-                 (QStringList {"Data.ini", "Data.ini.tessaron-bak"}));
+        // The file as it was opened is the one version kept.
+        const QStringList versions
+            = QDir(path + QStringLiteral(".versions")).entryList(QDir::Files);
+        QCOMPARE(versions.size(), 1);
+        QCOMPARE(readBytes(path + QStringLiteral(".versions/") + versions.first()), original);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList {"Data.ini", "Data.ini.versions"}));
     }
 
     // Every file the earlier Windows program could write loads, its names as their bytes, and is

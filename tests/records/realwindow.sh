@@ -101,12 +101,12 @@ for program_pid in "$first" "$cover"; do
     close_window
 done
 
-# A save that did not finish: a whole table, newer than Data.ini, named as the program names it.
-cp "$data" "$work/unfinished"
-put_prize_record 12 0 "Unfinished" 3 "$work/unfinished"
-opening=$(prize_record 12 0 "$data")
-unfinished="$work/data/$(unfinished_save_name "$work/unfinished" "$data")"
-mv "$work/unfinished" "$unfinished"
+# A save that did not finish: a whole table, newer than Data.ini, named as a save names it.
+cp "$data" "$work/replaced.ini"
+cp "$data" "$work/unfinished.ini"
+put_prize_record 12 0 "Unfinished" 3 "$work/unfinished.ini"
+unfinished="$work/data/$(unfinished_save_name "$work/unfinished.ini" "$data")"
+mv "$work/unfinished.ini" "$unfinished"
 touch -d '+10 seconds' "$unfinished"
 (cd "$work/data" && exec env -u QT_QPA_PLATFORM "$program") >"$work/program.log" 2>&1 &
 program_pid=$!
@@ -125,11 +125,9 @@ done
 close_window
 [ "$(prize_record 12 0 "$data")" = '"Unfinished",3' ] \
     || fail "the unfinished save was not taken back: $(prize_record 12 0 "$data")"
-replaced=$(ls -A "$work/data" | grep -x 'Data\.ini\.replaced-[0-9]\{8\}-[0-9]\{6\}') \
-    || fail "the file the unfinished save replaced was not kept: $(ls -A "$work/data")"
-[ "$(prize_record 12 0 "$work/data/$replaced")" = "$opening" ] \
-    || fail "$replaced does not hold the file as it was"
-[ "$(ls -A "$work/data")" = "$(printf 'Data.ini\n%s\nData.ini.tessaron-bak' "$replaced")" ] \
+[ "$(ls -A "$work/data")" = "$(printf 'Data.ini\nData.ini.versions')" ] \
     || fail "left beside Data.ini: $(ls -A "$work/data")"
-echo "ok - an unfinished save is offered before the window opens and taken back; the file it" \
-    "replaced is kept"
+replaced=("$work"/data/Data.ini.versions/replaced-*.ini)
+[ ${#replaced[@]} = 1 ] && cmp -s "$work/replaced.ini" "${replaced[0]}" \
+    || fail "the file the unfinished save replaced is not kept: $(ls "$work/data/Data.ini.versions")"
+echo "ok - an unfinished save is offered before the window opens and taken back"

@@ -37,6 +37,27 @@ inline QStringList namesIn(const QString &folder)
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// The versions kept of the prize file file, in its folder of versions "<file>.versions", sorted;
+// given a kind ("opened", "changed" ...), those of that kind.
+inline QStringList versionsOf(const QString &file, const QString &kind = {})
+{
+    const QStringList names = QDir(file + QStringLiteral(".versions")).entryList(QDir::Files);
+    if (kind.isEmpty())
+        return names;
+    QStringList ofKind;
+    for (const QString &name : names) {
+        if (name.startsWith(kind + QLatin1Char('-')))
+            ofKind << name;
+    }
+    return ofKind;
+}
+
+// A version of the prize file file by its name.
+inline QString versionPath(const QString &file, const QString &name)
+{
+    return file + QStringLiteral(".versions/") + name;
+}
+
 inline ino_t inodeOf(const QString &path)
 {
     struct stat status = {};

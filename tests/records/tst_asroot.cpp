@@ -96,7 +96,10 @@ private slots:
         QVERIFY(!session.save(tableWith(QStringLiteral("saved by root"))).failure);
 
         QCOMPARE(readBytes(file), bytesOf(tableWith(QStringLiteral("saved by root"))));
-        for (const QString &path : {file, file + QStringLiteral(".tessaron-bak")}) {
+        // The file, and the version of it as it was opened, in a folder of the same owner.
+        const QString version = versionPath(file, versionsOf(file).value(0));
+        QCOMPARE(statusOf(file + QStringLiteral(".versions")).st_uid, owner.uid);
+        for (const QString &path : {file, version}) {
             const struct stat status = statusOf(path);
             QCOMPARE(status.st_uid, owner.uid);
             QCOMPARE(status.st_gid, owner.gid);
@@ -104,10 +107,12 @@ private slots:
         }
     }
 
-    void folderNotWritable_savesInPlaceWithoutBackup()
+    // No room beside the file: its versions go to the user's own folder.
+    void folderNotWritable_savesInPlaceWithVersionsInTheUsersFolder()
     {
         ReadOnlyFolder folder(0666);
         const ino_t before = inodeOf(folder.file);
+        QString versions;
         {
             AsNobody asNobody;
             PrizeFileSession session(folder.file);
@@ -121,10 +126,16 @@ private slots:
             QVERIFY2(!outcome.failure, qPrintable(outcome.cause));
             // Longer, then shorter again: the file is cut to the new length.
             QVERIFY(!session.save(PrizeTable()).failure);
+            versions = session.versions().folder();
         }
         QCOMPARE(readBytes(folder.file), bytesOf(PrizeTable()));
         QCOMPARE(inodeOf(folder.file), before);
         QCOMPARE(namesIn(folder.dir.path()), QStringList {"Data.ini"});
+        QVERIFY2(versions.startsWith(m_dataFolder->dir.path() + QStringLiteral("/tessaron/")),
+                 qPrintable(versions));
+        const QStringList opened = namesIn(versions).filter(QStringLiteral("opened-"));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(readBytes(versions + QLatin1Char('/') + opened.first()), folder.opening);
     }
 
     void folderAndFileNotWritable_saysSoAtStartAndSavesNothing()

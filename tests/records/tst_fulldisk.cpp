@@ -51,7 +51,9 @@ private slots:
                  qPrintable(boxText));
         QVERIFY(!form.saveFailed());
         QCOMPARE(prizeRecord(readBytes(file), Design, 0), QByteArray("\"Ruby\",1"));
-        QCOMPARE(namesIn(disk.path()), (QStringList {"Data.ini", "Data.ini.tessaron-bak"}));
+        QCOMPARE(namesIn(disk.path()), (QStringList {"Data.ini", "Data.ini.versions"}));
+        QCOMPARE(readBytes(versionPath(file, versionsOf(file, QStringLiteral("opened")).value(0))),
+                 blank);
     }
 };
 

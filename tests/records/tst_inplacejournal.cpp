@@ -73,7 +73,7 @@ private slots:
         left.removeAll(QStringLiteral("file"));
         if (recovery == int(InPlaceJournal::Recovery::Kept)) {
             QCOMPARE(left.size(), 1);
-            QVERIFY2(left.first().startsWith(QStringLiteral("after-")), qPrintable(left.first()));
+            QVERIFY2(left.first().startsWith(QStringLiteral("pending-")), qPrintable(left.first()));
             QCOMPARE(readBytes(journal.folder() + QLatin1Char('/') + left.first()), after);
         } else {
             QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));

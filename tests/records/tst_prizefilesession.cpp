@@ -1,8 +1,10 @@
-// How a run holds the prize file: one writer, the backup, other programs' changes kept, links
-// followed, the leftovers of saves that did not finish, and what it refuses before it starts.
+// How a run holds the prize file: one writer, the records before its changes kept, other programs'
+// changes kept and noticed, links followed, the leftovers of saves that did not finish, what it
+// refuses before it starts, and the earlier version or the blank file it opens instead.
 #include "prizes/durablefile.h"
 #include "prizes/filestamp.h"
 #include "prizes/leftovers.h"
+#include "prizes/prizefile.h"
 #include "prizes/prizefilesession.h"
 #include "prizes/sessionnotes.h"
 
@@ -179,9 +181,13 @@ private slots:
                      bytesOf(tableWith(QStringLiteral("saved after the move"))));
             QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("before"))));
         }
-        // Its lock went with it, and goes with the run.
+        // Its lock went with it, and goes with the run; its versions are kept where it is now.
         QCOMPARE(namesIn(dir.filePath(QStringLiteral("after"))),
-                 (QStringList {"Data.ini", "Data.ini.tessaron-bak"}));
+                 (QStringList {"Data.ini", "Data.ini.versions"}));
+        QCOMPARE(
+            versionsOf(dir.filePath(QStringLiteral("after/Data.ini")), QStringLiteral("opened"))
+                .size(),
+            1);
     }
 
     void save_beforeLoad_writesNothing()
@@ -194,27 +200,57 @@ private slots:
         QCOMPARE(readBytes(folder.file), folder.opening);
     }
 
-    void firstChangingSave_keepsTheOpeningFileAsBackup()
+    // The file as it was opened, kept once a run changes it: one version for the run.
+    void firstChangingSave_keepsTheOpeningFileAsAVersion()
     {
         Folder folder;
-        // Line ends of another system: the backup is the file as it was, byte for byte.
+        // Line ends of another system: the version is the file as it was, byte for byte.
         const QByteArray opening = QByteArray(folder.opening).replace("\r\n", "\n");
         QVERIFY(writeBytes(folder.file, opening));
         Run run(folder.file);
         QVERIFY(!run.save(QStringLiteral("first")).failure);
-        const QString backup = folder.path(QStringLiteral("Data.ini.tessaron-bak"));
+        const QStringList versions = versionsOf(folder.file);
+        QCOMPARE(versions.size(), 1);
+        QVERIFY2(QRegularExpression(QStringLiteral("^opened-\\d{8}-\\d{6}\\.ini$"))
+                     .match(versions.first())
+                     .hasMatch(),
+                 qPrintable(versions.first()));
+        const QString backup = versionPath(folder.file, versions.first());
         QCOMPARE(readBytes(backup), opening);
         QCOMPARE(readBytes(folder.file), bytesOf(tableWith(QStringLiteral("first"))));
 
         const ino_t backupFile = inodeOf(backup);
         QVERIFY(!run.save(QStringLiteral("second")).failure);
+        QCOMPARE(versionsOf(folder.file), versions);
         QCOMPARE(inodeOf(backup), backupFile);
         QCOMPARE(readBytes(backup), opening);
-        QCOMPARE(folder.names(),
-                 (QStringList {"Data.ini", "Data.ini.lock", "Data.ini.tessaron-bak"}));
+        QCOMPARE(folder.names(), (QStringList {"Data.ini", "Data.ini.lock", "Data.ini.versions"}));
     }
 
-    void runWithoutChanges_leavesTheBackupAlone()
+    // Each run that changes the file keeps the file as it opened it: no run's version replaces an
+    // earlier one's.
+    void eachChangingRun_keepsItsOwnVersion()
+    {
+        Folder folder;
+        const QStringList names {"first", "second", "third"};
+        for (const QString &name : names) {
+            Run run(folder.file);
+            QVERIFY(!run.save(name).failure);
+        }
+        QStringList kept;
+        for (const QString &version : versionsOf(folder.file, QStringLiteral("opened"))) {
+            PrizeTable table;
+            QVERIFY(!PrizeFile::load(versionPath(folder.file, version), table));
+            kept << table.name(12, 0);
+        }
+        kept.sort();
+        // As each run opened it: the opening prize, then what the first and second runs saved.
+        QCOMPARE(kept, (QStringList {"first", "opening", "second"}));
+    }
+
+    // Nothing is made for a run that changes nothing, and the backup an earlier version of the
+    // program kept beside the file stays as it is.
+    void runWithoutChanges_keepsNoVersion()
     {
         Folder folder;
         const QString backup = folder.path(QStringLiteral("Data.ini.tessaron-bak"));
@@ -222,6 +258,8 @@ private slots:
         Run run(folder.file);
         QVERIFY(!run.save(QStringLiteral("opening")).failure);
         QCOMPARE(readBytes(backup), QByteArray("a good backup"));
+        QCOMPARE(folder.names(),
+                 (QStringList {"Data.ini", "Data.ini.lock", "Data.ini.tessaron-bak"}));
     }
 
     // A backup the user made under the usual name is theirs: the program never writes it.
@@ -233,7 +271,9 @@ private slots:
         Run run(folder.file);
         QVERIFY(!run.save(QStringLiteral("changed")).failure);
         QCOMPARE(readBytes(users), QByteArray("the user's own copy"));
-        QCOMPARE(readBytes(folder.path(QStringLiteral("Data.ini.tessaron-bak"))), folder.opening);
+        const QStringList versions = versionsOf(folder.file, QStringLiteral("opened"));
+        QCOMPARE(versions.size(), 1);
+        QCOMPARE(readBytes(versionPath(folder.file, versions.first())), folder.opening);
     }
 
     // Nothing is written while the table is the file's: not at the first save, not after changes
@@ -252,7 +292,7 @@ private slots:
 
         const PrizeTable opening = run.table;
         QVERIFY(!run.save(QStringLiteral("changed")).failure);
-        QCOMPARE(readBytes(folder.path(QStringLiteral("Data.ini.tessaron-bak"))), withNotes);
+        QCOMPARE(readBytes(versionPath(folder.file, versionsOf(folder.file).value(0))), withNotes);
         run.table = opening;
         QVERIFY(!run.session.save(run.table).failure);
         QCOMPARE(readBytes(folder.file), folder.opening);
@@ -280,22 +320,36 @@ private slots:
         QVERIFY(writeBytes(folder.file, opening));
         Run run(folder.file);
         QVERIFY(!run.save(QStringLiteral("changed")).failure);
-        QCOMPARE(readBytes(folder.path(QStringLiteral("Data.ini.tessaron-bak"))), opening);
+        QCOMPARE(readBytes(versionPath(folder.file, versionsOf(folder.file).value(0))), opening);
         QCOMPARE(readBytes(folder.file), bytesOf(tableWith(QStringLiteral("changed"))));
     }
 
-    void backup_isNotWrittenThroughALink()
+    // A link at the name a version would take is passed over, not written through.
+    void version_isNotWrittenThroughALink()
     {
         Folder folder;
         const QString precious = folder.path(QStringLiteral("precious"));
-        QVERIFY(writeBytes(precious, "not a backup"));
-        const QString backup = folder.path(QStringLiteral("Data.ini.tessaron-bak"));
-        QVERIFY(QFile::link(precious, backup));
+        QVERIFY(writeBytes(precious, "not a version"));
+        QVERIFY(QDir().mkdir(folder.file + QStringLiteral(".versions")));
         Run run(folder.file);
+        // The names of this second and the next few.
+        QStringList links;
+        const QDateTime now = QDateTime::currentDateTime();
+        for (int second = 0; second < 3; ++second) {
+            const QString name = KeptVersion::stemOf(KeptVersion::Kind::Opened, now.addSecs(second))
+                + KeptVersion::suffix();
+            QVERIFY(QFile::link(precious, versionPath(folder.file, name)));
+            links << name;
+        }
         QVERIFY(!run.save(QStringLiteral("changed")).failure);
-        QCOMPARE(readBytes(precious), QByteArray("not a backup"));
-        QVERIFY(!QFileInfo(backup).isSymLink());
-        QCOMPARE(readBytes(backup), folder.opening);
+        QCOMPARE(readBytes(precious), QByteArray("not a version"));
+        for (const QString &link : links)
+            QVERIFY(QFileInfo(versionPath(folder.file, link)).isSymLink());
+        QStringList versions = versionsOf(folder.file);
+        for (const QString &link : links)
+            versions.removeAll(link);
+        QCOMPARE(versions.size(), 1);
+        QCOMPARE(readBytes(versionPath(folder.file, versions.first())), folder.opening);
     }
 
     void saveOnFullDisk_keepsTheOldFileAndSaysSo()
@@ -321,7 +375,8 @@ private slots:
         QVERIFY2(message.endsWith(QStringLiteral("。元のファイルは変わっていません")),
                  qPrintable(message));
         QCOMPARE(readBytes(folder.file), folder.opening);
-        QCOMPARE(folder.names(), (QStringList {"Data.ini", "Data.ini.lock"}));
+        QCOMPARE(folder.names(), (QStringList {"Data.ini", "Data.ini.lock", "Data.ini.versions"}));
+        QCOMPARE(versionsOf(folder.file), QStringList());
     }
 
     void outsideVersion_isKeptBeforeTheSave()
@@ -335,21 +390,20 @@ private slots:
         const auto outcome = run.save(QStringLiteral("this run"));
         QVERIFY(!outcome.failure);
         QCOMPARE(readBytes(folder.file), bytesOf(tableWith(QStringLiteral("this run"))));
-        const QStringList kept
-            = QDir(folder.dir.path()).entryList({QStringLiteral("Data.ini.changed-*")});
+        const QStringList kept = versionsOf(folder.file, QStringLiteral("changed"));
         QCOMPARE(kept.size(), 1);
-        QVERIFY2(QRegularExpression(QStringLiteral("^Data\\.ini\\.changed-\\d{8}-\\d{6}$"))
+        QVERIFY2(QRegularExpression(QStringLiteral("^changed-\\d{8}-\\d{6}\\.ini$"))
                      .match(kept.first())
                      .hasMatch(),
                  qPrintable(kept.first()));
-        QCOMPARE(readBytes(folder.path(kept.first())), outside);
+        QCOMPARE(readBytes(versionPath(folder.file, kept.first())), outside);
         QCOMPARE(outcome.notes.size(), 1);
         QVERIFY2(outcome.notes.first().contains(kept.first()), qPrintable(outcome.notes.first()));
 
         // Later saves go on as normal.
         const auto later = run.save(QStringLiteral("later"));
         QVERIFY(later.notes.isEmpty());
-        QCOMPARE(QDir(folder.dir.path()).entryList({QStringLiteral("Data.ini.changed-*")}), kept);
+        QCOMPARE(versionsOf(folder.file, QStringLiteral("changed")), kept);
     }
 
     void outsideChangeInPlace_isKeptToo()
@@ -361,10 +415,9 @@ private slots:
         const auto outcome = run.save(QStringLiteral("this run"));
         QVERIFY(!outcome.failure);
         QCOMPARE(outcome.notes.size(), 1);
-        const QStringList kept
-            = QDir(folder.dir.path()).entryList({QStringLiteral("Data.ini.changed-*")});
+        const QStringList kept = versionsOf(folder.file, QStringLiteral("changed"));
         QCOMPARE(kept.size(), 1);
-        QCOMPARE(readBytes(folder.path(kept.first())), outside);
+        QCOMPARE(readBytes(versionPath(folder.file, kept.first())), outside);
     }
 
     // A version written by another program after this run's last save, and the window closes
@@ -393,12 +446,11 @@ private slots:
 
         const auto outcome = run.session.save(run.table);
         QVERIFY(!outcome.failure);
-        const QStringList kept
-            = QDir(folder.dir.path()).entryList({QStringLiteral("Data.ini.changed-*")});
+        const QStringList kept = versionsOf(folder.file, QStringLiteral("changed"));
         if (runsVersionWritten) {
             QCOMPARE(readBytes(folder.file), bytesOf(run.table));
             QCOMPARE(kept.size(), 1);
-            QCOMPARE(readBytes(folder.path(kept.first())), outside);
+            QCOMPARE(readBytes(versionPath(folder.file, kept.first())), outside);
             QCOMPARE(outcome.notes.size(), 1);
             QVERIFY2(outcome.notes.first().contains(kept.first()),
                      qPrintable(outcome.notes.first()));
@@ -429,8 +481,7 @@ private slots:
         QVERIFY(!outcome.failure);
         QVERIFY(outcome.notes.isEmpty());
         QCOMPARE(readBytes(folder.file), bytesOf(tableWith(QStringLiteral("this run"))));
-        QVERIFY(
-            QDir(folder.dir.path()).entryList({QStringLiteral("Data.ini.changed-*")}).isEmpty());
+        QVERIFY(versionsOf(folder.file, QStringLiteral("changed")).isEmpty());
     }
 
     void symbolicLink_isSavedThroughToItsTarget()
@@ -446,11 +497,11 @@ private slots:
             QVERIFY(!run.save(QStringLiteral("through the link")).failure);
             QVERIFY(QFileInfo(folder.file).isSymLink());
             QCOMPARE(readBytes(real), bytesOf(tableWith(QStringLiteral("through the link"))));
-            QCOMPARE(readBytes(real + QStringLiteral(".tessaron-bak")), folder.opening);
+            QCOMPARE(readBytes(versionPath(real, versionsOf(real).value(0))), folder.opening);
         }
         QCOMPARE(folder.names(), (QStringList {"Data.ini", "real"}));
         QCOMPARE(namesIn(folder.path(QStringLiteral("real"))),
-                 (QStringList {"records.ini", "records.ini.tessaron-bak"}));
+                 (QStringList {"records.ini", "records.ini.versions"}));
     }
 
     void hardLink_isSplitBySaving()
@@ -490,11 +541,10 @@ private slots:
         QTest::newRow("what a save swapped out: this run's version")
             << whole << save << opening << 10 << false << QString() << false;
         QTest::newRow("what a save swapped out: another program's version")
-            << whole << save << outside << -10 << false << QStringLiteral("Data.ini.changed-")
-            << false;
+            << whole << save << outside << -10 << false << QStringLiteral("changed-") << false;
         QTest::newRow("an earlier version's leftover, newer, whole")
             << opening << "Data.ini.tessaron-a1B2c3" << whole << 10 << false
-            << QStringLiteral("Data.ini.pending-") << false;
+            << QStringLiteral("pending-") << false;
         QTest::newRow("an earlier version's leftover, cut off")
             << opening << "Data.ini.tessaron-a1B2c3" << whole.left(4000) << 10 << false << QString()
             << false;
@@ -532,15 +582,13 @@ private slots:
             QCOMPARE(session.leftover()->path, leftover);
         QCOMPARE(QFileInfo::exists(leftover), remains);
         QCOMPARE(readBytes(folder.file), dataIni);
-        const QStringList kept = QDir(folder.dir.path())
-                                     .entryList({QStringLiteral("Data.ini.changed-*"),
-                                                 QStringLiteral("Data.ini.pending-*")});
+        const QStringList kept = versionsOf(folder.file);
         if (keptAs.isEmpty()) {
             QVERIFY2(kept.isEmpty(), qPrintable(kept.join(u' ')));
         } else {
             QCOMPARE(kept.size(), 1);
             QVERIFY2(kept.first().startsWith(keptAs), qPrintable(kept.first()));
-            QCOMPARE(readBytes(folder.path(kept.first())), bytes);
+            QCOMPARE(readBytes(versionPath(folder.file, kept.first())), bytes);
             // Said at start, by the name it is kept as.
             if (keptAs.contains(QStringLiteral("changed"))) {
                 QVERIFY(session.startNote());
@@ -577,14 +625,15 @@ private slots:
         else
             session.dropLeftover();
         QCOMPARE(readBytes(folder.file), takeBack ? unfinished : folder.opening);
-        const QStringList names = folder.names();
-        QCOMPARE(names.size(), 3);
-        QCOMPARE(names.mid(0, 2), (QStringList {"Data.ini", "Data.ini.lock"}));
-        const QString notChosen = names.at(2);
-        QVERIFY2(notChosen.startsWith(takeBack ? QStringLiteral("Data.ini.replaced-")
-                                               : QStringLiteral("Data.ini.pending-")),
+        QCOMPARE(folder.names(), (QStringList {"Data.ini", "Data.ini.lock", "Data.ini.versions"}));
+        const QStringList versions = versionsOf(folder.file);
+        QCOMPARE(versions.size(), 1);
+        const QString notChosen = versions.first();
+        QVERIFY2(notChosen.startsWith(takeBack ? QStringLiteral("replaced-")
+                                               : QStringLiteral("pending-")),
                  qPrintable(notChosen));
-        QCOMPARE(readBytes(folder.path(notChosen)), takeBack ? folder.opening : unfinished);
+        QCOMPARE(readBytes(versionPath(folder.file, notChosen)),
+                 takeBack ? folder.opening : unfinished);
     }
 
     // Nothing is locked or made beside a path that names no file: a link to a folder would put
@@ -653,29 +702,37 @@ private slots:
         QCOMPARE(readBytes(folder.file), folder.opening);
     }
 
-    // A refused file comes with the newest copy beside it that would open, to put back.
-    void refusal_offersTheNewestWholeCopy_data()
+    // A refused file comes with the newest kept version that would open, to put back, named with
+    // its folder in full; a file refused for its text can be opened from that version instead.
+    void refusal_offersTheNewestWholeVersion_data()
     {
         QTest::addColumn<QByteArray>("dataIni");
-        QTest::addColumn<QStringList>("copies"); // name:seconds from now, oldest first
+        // name:seconds from now, "!" after them for a damaged copy; "@" in a name is that time.
+        QTest::addColumn<QStringList>("copies");
         QTest::addColumn<QString>("offered");
         QTest::addColumn<QString>("remedy");
         const QByteArray blankLine = "\r\n" + bytesOf(PrizeTable());
         const QString mend = QStringLiteral("ファイルを直すか、");
         QTest::newRow("a damaged file and no copies")
             << blankLine << QStringList() << QString() << QString();
-        QTest::newRow("a damaged file and its backup")
+        QTest::newRow("a damaged file and the backup of an earlier version")
             << blankLine << QStringList {"Data.ini.tessaron-bak:-100"} << "Data.ini.tessaron-bak"
             << mend;
-        QTest::newRow("a damaged file and a backup of an earlier version of the program")
+        QTest::newRow("a damaged file and a backup of the usual name")
             << blankLine << QStringList {"Data.ini.bak:-100"} << "Data.ini.bak" << mend;
         QTest::newRow("a kept version newer than the backup")
-            << blankLine
-            << QStringList {"Data.ini.bak:-100", "Data.ini.changed-20260101-120000:-50"}
-            << "Data.ini.changed-20260101-120000" << mend;
+            << blankLine << QStringList {"Data.ini.bak:-100", "Data.ini.changed-@:-50"}
+            << "Data.ini.changed-@" << mend;
         QTest::newRow("a damaged kept version newer than the backup")
+            << blankLine << QStringList {"Data.ini.bak:-100", "Data.ini.changed-@:-50!"}
+            << "Data.ini.bak" << mend;
+        QTest::newRow("a version of the folder newer than those beside the file")
             << blankLine
-            << QStringList {"Data.ini.bak:-100", "Data.ini.changed-20260101-120000:-50!"}
+            << QStringList {"Data.ini.bak:-100", "Data.ini.versions/opened-@.ini:-20",
+                            "Data.ini.versions/changed-@.ini:-200"}
+            << "Data.ini.versions/opened-@.ini" << mend;
+        QTest::newRow("a damaged file set aside is never offered, even if it reads")
+            << blankLine << QStringList {"Data.ini.bak:-100", "Data.ini.versions/damaged-@.ini:-10"}
             << "Data.ini.bak" << mend;
         QTest::newRow("no file, and its backup")
             << QByteArray() << QStringList {"Data.ini.bak:-100"} << "Data.ini.bak" << QString();
@@ -683,7 +740,7 @@ private slots:
             << blankLine << QStringList {"Data.ini.old:-100"} << QString() << QString();
     }
 
-    void refusal_offersTheNewestWholeCopy()
+    void refusal_offersTheNewestWholeVersion()
     {
         QFETCH(QByteArray, dataIni);
         QFETCH(QStringList, copies);
@@ -694,14 +751,23 @@ private slots:
             QVERIFY(QFile::remove(folder.file));
         else
             QVERIFY(writeBytes(folder.file, dataIni));
+        const QDateTime now = QDateTime::currentDateTime();
+        QDateTime offeredTime;
         for (const QString &copy : copies) {
-            const QString name = copy.section(QLatin1Char(':'), 0, 0);
             QString seconds = copy.section(QLatin1Char(':'), 1);
             const bool damaged = seconds.endsWith(QLatin1Char('!'));
             seconds.remove(QLatin1Char('!'));
+            const QDateTime when = now.addSecs(seconds.toInt());
+            const QString name
+                = copy.section(QLatin1Char(':'), 0, 0)
+                      .replace(QLatin1Char('@'), when.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+            QDir().mkpath(QFileInfo(folder.path(name)).absolutePath());
             QVERIFY(writeBytes(folder.path(name), damaged ? dataIni : folder.opening));
             setModified(folder.path(name), seconds.toInt());
+            if (copy.startsWith(offered + QLatin1Char(':')))
+                offeredTime = when;
         }
+        offered.replace(QLatin1Char('@'), offeredTime.toString(QStringLiteral("yyyyMMdd-HHmmss")));
 
         PrizeFileSession session(folder.file);
         QVERIFY(!session.claim());
@@ -709,18 +775,157 @@ private slots:
         const auto failure = session.load(table);
         QVERIFY(failure);
         const QStringList paragraphs = failure->message().split(QStringLiteral("\n\n"));
+        // Opened instead only when the file was read and its text is what is wrong.
+        QCOMPARE(session.rescue().has_value(), !offered.isEmpty() && !dataIni.isEmpty());
         if (offered.isEmpty()) {
             QCOMPARE(paragraphs.size(), 1);
             return;
         }
         QCOMPARE(paragraphs.size(), 2);
-        const QString when = QFileInfo(folder.path(offered))
-                                 .lastModified()
-                                 .toString(QStringLiteral("yyyy/MM/dd HH:mm"));
-        QCOMPARE(
-            paragraphs.at(1),
-            remedy
-                + QStringLiteral("%1（%2 の状態）を Data.ini に戻せば開けます").arg(offered, when));
+        QCOMPARE(paragraphs.at(1),
+                 remedy
+                     + QStringLiteral("%1（%2 の状態）を Data.ini に戻せば開けます")
+                           .arg(whereIs(folder.path(offered)),
+                                offeredTime.toString(QStringLiteral("yyyy/MM/dd HH:mm"))));
+        if (session.rescue())
+            QCOMPARE(session.rescue()->path, folder.path(offered));
+    }
+
+    // A file refused for its text, opened from the newest whole version: the file is kept first,
+    // byte for byte, and the version becomes the file.
+    void openRescue_keepsTheDamagedFileAndSavesTheVersion()
+    {
+        Folder folder;
+        const QByteArray damaged = "\r\n" + bytesOf(tableWith(QStringLiteral("lost?")));
+        QVERIFY(writeBytes(folder.file, damaged));
+        const QByteArray earlier = bytesOf(tableWith(QStringLiteral("earlier"), 4));
+        QVERIFY(QDir().mkdir(folder.file + QStringLiteral(".versions")));
+        const QString version
+            = versionPath(folder.file, QStringLiteral("opened-20261212-100000.ini"));
+        QVERIFY(writeBytes(version, earlier));
+
+        PrizeFileSession session(folder.file);
+        QVERIFY(!session.claim());
+        PrizeTable table;
+        QVERIFY(session.load(table));
+        QVERIFY(session.rescue());
+        QVERIFY(!session.openRescue(table));
+        QCOMPARE(table, tableWith(QStringLiteral("earlier"), 4));
+        QCOMPARE(readBytes(folder.file), earlier);
+        QCOMPARE(readBytes(version), earlier);
+        const QStringList versions = versionsOf(folder.file);
+        QCOMPARE(versions.size(), 2);
+        const QStringList set = versionsOf(folder.file, QStringLiteral("damaged"));
+        QCOMPARE(set.size(), 1);
+        QCOMPARE(readBytes(versionPath(folder.file, set.first())), damaged);
+
+        // Saved as any run's records from here on.
+        table.setCount(12, 0, 9);
+        QVERIFY(!session.save(table).failure);
+        QCOMPARE(readBytes(folder.file), bytesOf(tableWith(QStringLiteral("earlier"), 9)));
+        QCOMPARE(versionsOf(folder.file).size(), 2);
+    }
+
+    void openRescue_whereTheDamagedFileCannotBeKept_changesNothing()
+    {
+        Folder folder;
+        const QByteArray damaged = "\r\n" + bytesOf(PrizeTable());
+        QVERIFY(writeBytes(folder.file, damaged));
+        QVERIFY(writeBytes(folder.path(QStringLiteral("Data.ini.bak")), folder.opening));
+        // A file at the folder's name: no version can be kept.
+        QVERIFY(writeBytes(folder.file + QStringLiteral(".versions"), "in the way"));
+
+        PrizeFileSession session(folder.file);
+        QVERIFY(!session.claim());
+        PrizeTable table;
+        QVERIFY(session.load(table));
+        QVERIFY(session.rescue());
+        const auto failure = session.openRescue(table);
+        QVERIFY(failure);
+        QVERIFY2(failure->message().contains(whereIs(folder.file + QStringLiteral(".versions"))),
+                 qPrintable(failure->message()));
+        QCOMPARE(readBytes(folder.file), damaged);
+        QCOMPARE(table, PrizeTable());
+        // Nothing is saved later either.
+        QVERIFY(!session.save(tableWith(QStringLiteral("never"))).failure);
+        QCOMPARE(readBytes(folder.file), damaged);
+    }
+
+    // A missing file made anew: a blank table, and never over a file that came meanwhile.
+    void createBlank_data()
+    {
+        QTest::addColumn<QByteArray>("cameMeanwhile");
+        QTest::newRow("nothing there") << QByteArray();
+        QTest::newRow("a file came meanwhile") << bytesOf(tableWith(QStringLiteral("came")));
+    }
+
+    void createBlank()
+    {
+        QFETCH(QByteArray, cameMeanwhile);
+        Folder folder;
+        QVERIFY(QFile::remove(folder.file));
+        PrizeFileSession session(folder.file);
+        QVERIFY(!session.claim());
+        PrizeTable table;
+        const auto failure = session.load(table);
+        QVERIFY(failure);
+        QCOMPARE(failure->kind(), PrizeFileError::Kind::Missing);
+        QVERIFY(!session.rescue());
+        if (!cameMeanwhile.isEmpty())
+            QVERIFY(writeBytes(folder.file, cameMeanwhile));
+
+        QVERIFY(!session.createBlank(table));
+        const QByteArray expected = cameMeanwhile.isEmpty()
+            ? readBytes(QStringLiteral(TESSARON_ASSETS "/Data.ini"))
+            : cameMeanwhile;
+        QCOMPARE(readBytes(folder.file), expected);
+        QCOMPARE(bytesOf(table), expected);
+        QCOMPARE(folder.names(), (QStringList {"Data.ini", "Data.ini.lock"}));
+    }
+
+    // Another program's change is kept as a version once it is noticed, without a save; the run's
+    // own saves and a file only touched are no one else's.
+    void outsideChange_isNoticedAndKeptOnce()
+    {
+        Folder folder;
+        Run run(folder.file);
+        const auto noticed = [&run] {
+            const auto notice = run.session.noticeOutsideChange();
+            if (const auto *error = std::get_if<SystemError>(&notice))
+                qWarning("%s", qPrintable(error->text()));
+            const auto *kept = std::get_if<QString>(&notice);
+            return kept ? *kept : QString();
+        };
+        QCOMPARE(noticed(), QString());
+        QVERIFY(!run.save(QStringLiteral("saved")).failure);
+        QCOMPARE(noticed(), QString());
+        setModified(folder.file, 5);
+        QCOMPARE(noticed(), QString());
+
+        const QByteArray outside = bytesOf(tableWith(QStringLiteral("elsewhere")));
+        QVERIFY(!DurableFile::replace(folder.file, {outside}, std::nullopt).error);
+        const QString kept = noticed();
+        QCOMPARE(QFileInfo(kept).absolutePath(),
+                 whereIs(folder.file + QStringLiteral(".versions")));
+        QVERIFY2(QFileInfo(kept).fileName().startsWith(QStringLiteral("changed-")),
+                 qPrintable(kept));
+        QCOMPARE(readBytes(kept), outside);
+        QCOMPARE(noticed(), QString());
+        setModified(folder.file, 10);
+        QCOMPARE(noticed(), QString());
+        QCOMPARE(versionsOf(folder.file, QStringLiteral("changed")).size(), 1);
+        // The file is as the other program left it until the run saves.
+        QCOMPARE(readBytes(folder.file), outside);
+
+        // The save that follows keeps it once.
+        QVERIFY(!run.save(QStringLiteral("after")).failure);
+        QCOMPARE(versionsOf(folder.file, QStringLiteral("changed")).size(), 1);
+        QCOMPARE(noticed(), QString());
+
+        // Written in place this time.
+        const QByteArray again = bytesOf(tableWith(QStringLiteral("again")));
+        QVERIFY(writeBytes(folder.file, again));
+        QCOMPARE(readBytes(noticed()), again);
     }
 
     void writableFolder_hasNoStartNote()

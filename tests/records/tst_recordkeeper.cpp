@@ -1,7 +1,9 @@
 // The keeper of the records, without a window, on a clock the test moves: when saves begin as the
 // table changes, that a change made during a save is saved after it with the newest table, that a
 // save the window waits for comes after the one that runs and says so past half a second, and
-// that a failed save is noted once and tried again by itself.
+// that a failed save is noted once and tried again by itself; and that the other work of the save
+// thread (a look for another program's version, a version kept) takes its turn with the saves.
+#include "prizes/durablefile.h"
 #include "prizes/prizefilesession.h"
 #include "prizes/prizetable.h"
 #include "records/recordkeeper.h"
@@ -213,6 +215,57 @@ private slots:
         QCOMPARE(m_saved.last(), record(QStringLiteral("Ruby")));
         QCOMPARE(prizeRecord(m_folder->bytes(), Design, 1),
                  byItself ? QByteArray("\"\",0") : QByteArray("\"Pearl\",1"));
+    }
+
+    // A change made while a look runs is saved once the look ends, with the table as it is then.
+    void changeDuringALook_isSavedAfterIt()
+    {
+        // A look that finds another program's version, and keeps it with slow fsyncs.
+        const QByteArray outside = bytesOf(tableWith(QStringLiteral("outside")));
+        QVERIFY(!DurableFile::replace(m_folder->filePath(), {outside}, std::nullopt).error);
+        QSignalSpy workEnded(m_keeper.get(), &RecordKeeper::workEnded);
+        m_keeper->lookForOutsideChange();
+        change(QStringLiteral("A"));
+        QCoreApplication::processEvents();
+        QVERIFY(!m_keeper->isSaving());
+        change(QStringLiteral("B"));
+        QVERIFY(workEnded.wait(10000));
+        QVERIFY(m_keeper->isSaving());
+        waitForTheSave();
+        QCOMPARE(m_saved, QList<QByteArray> {record(QStringLiteral("B"))});
+    }
+
+    void outsideVersion_isNoticedWithoutASave()
+    {
+        const QByteArray outside = bytesOf(tableWith(QStringLiteral("outside")));
+        QVERIFY(!DurableFile::replace(m_folder->filePath(), {outside}, std::nullopt).error);
+        QSignalSpy kept(m_keeper.get(), &RecordKeeper::outsideVersionKept);
+        m_keeper->lookForOutsideChange();
+        QVERIFY(kept.wait(10000));
+        QCOMPARE(readBytes(kept.first().first().toString()), outside);
+        QVERIFY(m_saved.isEmpty());
+        // Seen once: the next look keeps nothing more.
+        QSignalSpy workEnded(m_keeper.get(), &RecordKeeper::workEnded);
+        m_keeper->lookForOutsideChange();
+        QVERIFY(workEnded.wait(10000));
+        QCOMPARE(kept.size(), 1);
+    }
+
+    // A version kept while a save runs is kept after it, and holds the table it was given.
+    void versionKeptDuringASave_comesAfterIt()
+    {
+        change(QStringLiteral("A"));
+        QCoreApplication::processEvents();
+        QVERIFY(m_keeper->isSaving());
+        const PrizeTable before = tableWith(QStringLiteral("before"));
+        const auto kept = m_keeper->keepVersion(KeptVersion::Kind::BeforeRestore, before);
+        QCOMPARE(m_saved, QList<QByteArray> {record(QStringLiteral("A"))});
+        const QString *path = std::get_if<QString>(&kept);
+        QVERIFY(path);
+        QVERIFY2(QFileInfo(*path).fileName().startsWith(QStringLiteral("before-restore-")),
+                 qPrintable(*path));
+        QCOMPARE(readBytes(*path), bytesOf(before));
+        QVERIFY(!m_keeper->isSaving());
     }
 
     void release_waitsForTheRunningSaveAndFreesTheFile()

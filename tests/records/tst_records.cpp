@@ -4,14 +4,19 @@
 // that it saves, the notes of the save at closing reach the user, a failed save is noted once and
 // tried again, a stop signal during the "cannot save" box tries once more, a second window on the
 // same file is refused, another program's version is kept and named, and an unfinished save is
-// offered back before the window opens. The saves are paced by a clock the tests move.
+// offered back before the window opens; the looks for other programs' versions and the version
+// kept before a restore do not make the window wait for the disk either. The saves are paced by a
+// clock the tests move.
 #include "engine/label.h"
 #include "engine/updown.h"
+#include "history/historytexts.h"
+#include "history/historywindow.h"
 #include "prizes/durablefile.h"
 #include "prizes/filestamp.h"
 #include "prizes/leftovers.h"
 #include "records/recordkeeper.h"
 #include "window/form1.h"
+#include "window/recordhistory.h"
 #include "window/stopsignals.h"
 
 #include "boxanswer.h"
@@ -118,6 +123,39 @@ private slots:
             QVERIFY2(disk.mainThreadCalls(call) == 0, call);
     }
 
+    // Another program's version noticed while the window is open, and today's records kept before
+    // a version is brought back: kept beside the window as the saves are.
+    void versions_neverMakeTheWindowWaitForTheDisk()
+    {
+        if (!FaultyDisk::isLoaded())
+            QSKIP("needs the disk fault library preloaded (see CMakeLists.txt)");
+        startForm();
+        addPrize(*m_form, QStringLiteral("Ruby"));
+        waitForTheSaves();
+        const QByteArray today = m_folder->bytes();
+        const QByteArray outside = bytesOf(tableWith(QStringLiteral("Outside")));
+        QVERIFY(!DurableFile::replace(m_folder->filePath(), {outside}, std::nullopt).error);
+        const FaultyDisk disk(m_folder->path());
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->Label1()->text(),
+                                  outsideChangeNote(QStringLiteral("Data.ini")), 3000);
+
+        QTest::keyClick(m_form.get(), Qt::Key_H, Qt::ControlModifier);
+        HistoryWindow *history = m_form->history().window();
+        QVERIFY(history);
+        QCOMPARE(readBytes(history->chosenVersion().value().path), outside);
+        history->restoreButton()->click();
+        QCOMPARE(m_form->prizeTable(), tableWith(QStringLiteral("Outside")));
+        waitForTheSaves();
+        QCOMPARE(m_folder->bytes(), outside);
+        const QStringList kept = versionsOf(m_folder->filePath(), QStringLiteral("before-restore"));
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(readBytes(versionPath(m_folder->filePath(), kept.first())), today);
+
+        QVERIFY2(disk.calls("fsync") >= 2, qPrintable(QString::number(disk.calls("fsync"))));
+        for (const char *call : {"write", "fsync", "rename", "ftruncate", "fallocate", "link"})
+            QVERIFY2(disk.mainThreadCalls(call) == 0, call);
+    }
+
     void closeDuringASlowSave_losesNothingAndSaysItSaves_data()
     {
         QTest::addColumn<bool>("stopSignal");
@@ -180,7 +218,7 @@ private slots:
             box->accept();
         });
         const QRegularExpression kept(
-            QStringLiteral("ほかで変えられた版を残しました：Data\\.ini\\.changed-"));
+            QStringLiteral("ほかで変えられた版を残しました：changed-\\d{8}-\\d{6}\\.ini"));
         QTest::ignoreMessage(QtInfoMsg, kept);
         if (stopSignal)
             std::raise(SIGTERM);
@@ -293,10 +331,9 @@ private slots:
         addPrize(*m_form, QStringLiteral("Ruby"));
         waitForTheSaves();
         QCOMPARE(prizeRecord(m_folder->bytes(), Design, 0), QByteArray("\"Ruby\",1"));
-        const QStringList kept
-            = QDir(m_folder->path()).entryList({QStringLiteral("Data.ini.changed-*")});
+        const QStringList kept = versionsOf(m_folder->filePath(), QStringLiteral("changed"));
         QCOMPARE(kept.size(), 1);
-        QCOMPARE(readBytes(QDir(m_folder->path()).filePath(kept.first())), outside);
+        QCOMPARE(readBytes(versionPath(m_folder->filePath(), kept.first())), outside);
         QVERIFY2(m_form->Label1()->text().contains(kept.first()),
                  qPrintable(m_form->Label1()->text()));
     }
@@ -350,11 +387,10 @@ private slots:
         QCOMPARE(QFileInfo::exists(leftover), !starts);
         if (starts) {
             QCOMPARE(m_form->prizeTable().name(Design, 0), loaded);
-            // The version not chosen stays beside the file.
-            const QString kept = answer == QLatin1String("yes")
-                ? QStringLiteral("Data.ini.replaced-*")
-                : QStringLiteral("Data.ini.pending-*");
-            QCOMPARE(QDir(m_folder->path()).entryList({kept}).size(), 1);
+            // The version not chosen is kept.
+            const QString kept = answer == QLatin1String("yes") ? QStringLiteral("replaced")
+                                                                : QStringLiteral("pending");
+            QCOMPARE(versionsOf(m_folder->filePath(), kept).size(), 1);
         }
     }
 

@@ -67,14 +67,17 @@ public:
     QString base() const { return m_base.path(); }
     QString file() const { return m_file; }
     QStringList names() const { return namesIn(QFileInfo(m_file).absolutePath()); }
-    // The files the journal of saves in place holds.
+    // The files the journal of saves in place holds, besides the versions kept there.
     QStringList journal() const
     {
         QStringList found;
         QDirIterator it(m_base.filePath(QStringLiteral("data")), QDir::Files,
                         QDirIterator::Subdirectories);
-        while (it.hasNext())
-            found << QFileInfo(it.next()).fileName();
+        while (it.hasNext()) {
+            const QString name = QFileInfo(it.next()).fileName();
+            if (!KeptVersion::ofFileName({}, name))
+                found << name;
+        }
         found.removeAll(QStringLiteral("file"));
         return found;
     }
@@ -178,11 +181,14 @@ private slots:
             QVERIFY(!next.session.leftover());
             QVERIFY2(!next.session.startNote() || inPlace, qPrintable(*next.session.startNote()));
             QCOMPARE(readBytes(scene.file()), later);
-            // Beside the file: this run's lock, and the backup of the file as it was opened.
+            // Beside the file: this run's lock, and its versions: the file as it was opened.
             QStringList names = scene.names();
             names.removeAll(QStringLiteral("Data.ini.lock"));
-            if (names.removeAll(QStringLiteral("Data.ini.tessaron-bak")) > 0) {
-                QCOMPARE(readBytes(scene.file() + QStringLiteral(".tessaron-bak")), opening);
+            if (names.removeAll(QStringLiteral("Data.ini.versions")) > 0) {
+                for (const QString &version : versionsOf(scene.file())) {
+                    QVERIFY2(KeptVersion::ofFileName({}, version), qPrintable(version));
+                    QCOMPARE(readBytes(versionPath(scene.file(), version)), opening);
+                }
             }
             QCOMPARE(names, QStringList {"Data.ini"});
             if (inPlace)

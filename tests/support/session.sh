@@ -65,7 +65,6 @@ wait_for_end() { # pid seconds [message]
     pids=("${left[@]}")
 }
 
-# Makes the folder $work/data holding the blank Data.ini of $assets; sets $data to that file.
 # The name under which a save leaves its new file, never swapped in, beside the prize file:
 # six letters and digits from the hash of what it writes and six from what it replaces.
 #   unfinished_save_name <file written> <file replaced>
@@ -84,6 +83,7 @@ print(os.path.basename(sys.argv[2]) + '.tessaron-' + part(sys.argv[1]) + '-' + p
 EOF
 }
 
+# Makes the folder $work/data holding the blank Data.ini of $assets; sets $data to that file.
 blank_data_folder() {
     mkdir "$work/data"
     cp "$assets/Data.ini" "$work/data/"

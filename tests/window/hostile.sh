@@ -163,31 +163,41 @@ refused "a file cut short" "ファイルが終わっています（記録は 131
 refused "a FIFO at the lock's name" "ロックファイル Data.ini.lock が通常のファイルではありません" \
     eval "cp '$golden' Data.ini && mkfifo Data.ini.lock"
 refused "a blank line, with a backup" \
-    "ファイルを直すか、Data.ini.bak（2026/01/02 03:04 の状態）を Data.ini に戻せば開けます" \
+    "ファイルを直すか、$work/data/Data.ini.bak（2026/01/02 03:04 の状態）を Data.ini に戻せば開けます" \
     with_backup blank_line_after 10
 refused "a FIFO, with a kept version" \
-    "Data.ini.changed-20260102-030400（2026/01/02 03:04 の状態）を Data.ini に戻せば開けます" \
+    "$work/data/Data.ini.changed-20260102-030400（2026/01/02 03:04 の状態）を Data.ini に戻せば開けます" \
     with_kept_version mkfifo Data.ini
 
 # A stop signal at each moment of a start that waits for an answer ends the program with status 1
-# and leaves the files as they were: the refusal before the window opens and over it, the copy
-# that finds the file open in another, the question whether to take back an unfinished save.
+# and leaves the files as they were: the refusal before the window opens and over it, the choice
+# to open an earlier version of a damaged file or to make a missing one, the copy that finds the
+# file open in another, the question whether to take back an unfinished save.
 refusal_before_the_window() { mkfifo Data.ini; }
 refusal_over_the_window() { golden_with_line 12 '"a",256'; }
-# A save's new file, never swapped in, newer than Data.ini.
+damaged_with_a_version() {
+    mkdir Data.ini.versions
+    cp "$golden" Data.ini.versions/opened-20260102-030400.ini
+    golden_with_line 12 '"a",256'
+}
+no_file() { :; }
+# A save's new file, never swapped in, newer than Data.ini: named as the program names it.
 unfinished_save() {
     golden_with_line 12 '"unfinished",1'
-    mv Data.ini unfinished
+    mv Data.ini unfinished.ini
     cp "$golden" Data.ini
     local name
-    name=$(unfinished_save_name unfinished Data.ini)
-    mv unfinished "$name"
+    name=$(unfinished_save_name unfinished.ini Data.ini)
+    mv unfinished.ini "$name"
     touch -d '+10 seconds' "$name"
 }
 
 for signal in TERM INT HUP; do
     stopped_in_box "$signal" "the refusal box before the window" "名前付きパイプ" refusal_before_the_window
     stopped_in_box "$signal" "the refusal box over the window" "獲得数 256" refusal_over_the_window
+    stopped_in_box "$signal" "the choice of an earlier version" "「前の版で開く」を選ぶと" \
+        damaged_with_a_version
+    stopped_in_box "$signal" "the choice of a new file" "「新しく作る」を選ぶと" no_file
     stopped_in_box "$signal" "the question about an unfinished save" "保存しきらないうちに" unfinished_save
 
     fresh_folder

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "overview/designicons.h"
+#include "overview/searchkeysfilter.h"
+#include "prizes/recorddifferences.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+
+namespace tessaron {
+
+// The differences between a kept version and today's records, one row each (recordDifferences):
+// the design (its picture and name), the prize name, what differs (追加, 削除, 獲得数), the count
+// in the version and today ("－" where one has no such prize). A long name shows its start, and
+// whole in its tooltip. Screen readers hear a row whole: "剣、Ruby、削除、その版 3、今 －".
+class DifferenceModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    enum Column { DesignColumn, NameColumn, KindColumn, ThenColumn, NowColumn, ColumnCount };
+    enum Role {
+        // The search keys of a row (searchKey), design name and prize name, as a QStringList.
+        SearchKeysRole = SearchKeysFilter::SearchKeysRole,
+    };
+    static constexpr int PictureSize = 32;
+
+    explicit DifferenceModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+    void setDifferences(const QList<RecordDifference> &differences);
+    const QList<RecordDifference> &differences() const { return m_differences; }
+    const RecordDifference &difference(int row) const { return m_differences.at(row); }
+
+private:
+    QString rowText(int row) const;
+
+    QList<RecordDifference> m_differences;
+    // By row: the name as the screen shows it, and the search keys.
+    QList<QString> m_names;
+    QList<QStringList> m_keys;
+    DesignIcons m_pictures;
+};
+
+} // namespace tessaron

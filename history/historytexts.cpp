@@ -1,0 +1,105 @@
+#include "history/historytexts.h"
+
+#include "prizes/prizetable.h"
+#include "prizes/systemerror.h"
+
+namespace tessaron {
+
+QString kindName(KeptVersion::Kind kind)
+{
+    switch (kind) {
+    case KeptVersion::Kind::Opened:
+        return QStringLiteral("変更前");
+    case KeptVersion::Kind::Changed:
+        return QStringLiteral("ほかで変更");
+    case KeptVersion::Kind::Damaged:
+        return QStringLiteral("読めないファイル");
+    case KeptVersion::Kind::BeforeRestore:
+        return QStringLiteral("戻す前");
+    case KeptVersion::Kind::Unfinished:
+        return QStringLiteral("保存しかけ");
+    case KeptVersion::Kind::Replaced:
+        return QStringLiteral("取り戻す前");
+    case KeptVersion::Kind::Backup:
+        return QStringLiteral("予備");
+    }
+    return {};
+}
+
+QString differenceName(RecordDifference::Kind kind)
+{
+    switch (kind) {
+    case RecordDifference::Kind::Added:
+        return QStringLiteral("追加");
+    case RecordDifference::Kind::Removed:
+        return QStringLiteral("削除");
+    case RecordDifference::Kind::Counted:
+        return QStringLiteral("獲得数");
+    }
+    return {};
+}
+
+QString differenceSummary(const DifferenceCount &count)
+{
+    QStringList parts;
+    if (count.added > 0)
+        parts << QStringLiteral("%1 %2")
+                     .arg(differenceName(RecordDifference::Kind::Added))
+                     .arg(count.added);
+    if (count.removed > 0)
+        parts << QStringLiteral("%1 %2")
+                     .arg(differenceName(RecordDifference::Kind::Removed))
+                     .arg(count.removed);
+    if (count.counted > 0)
+        parts << QStringLiteral("%1 %2")
+                     .arg(differenceName(RecordDifference::Kind::Counted))
+                     .arg(count.counted);
+    return parts.isEmpty() ? QStringLiteral("違いなし") : parts.join(QStringLiteral("・"));
+}
+
+QString outsideChangeNote(const QString &file)
+{
+    return QStringLiteral("%1 がほかで変えられました。Ctrl+H の記録の履歴で見比べられます")
+        .arg(file);
+}
+
+QString outsideChangeNotKeptNote(const QString &cause)
+{
+    return QStringLiteral("ほかでの変更を残せません：%1").arg(cause);
+}
+
+QString restoredNote()
+{
+    return QStringLiteral("記録をこの版に戻しました。Ctrl+Z キーで元に戻せます");
+}
+
+QString broughtInNote(int notFitting)
+{
+    if (notFitting > 0) {
+        return QStringLiteral(
+                   "入れました。%1 件は景品が %2 件の絵柄に入りません。Ctrl+Z で戻せます")
+            .arg(notFitting)
+            .arg(PrizeTable::SlotCount);
+    }
+    return QStringLiteral("選んだ行を入れました。Ctrl+Z キーで元に戻せます");
+}
+
+QString nothingBroughtInNote(int notFitting)
+{
+    return QStringLiteral("景品が %1 件の絵柄には入れられません（%2 件）")
+        .arg(PrizeTable::SlotCount)
+        .arg(notFitting);
+}
+
+QStringList historyNotes()
+{
+    const QString file = QStringLiteral("Data.ini");
+    QStringList notes {outsideChangeNote(file), restoredNote(), broughtInNote(0),
+                       broughtInNote(PrizeTable::RecordCount),
+                       nothingBroughtInNote(PrizeTable::RecordCount)};
+    for (const QString &cause : SystemError::everyText())
+        notes << outsideChangeNotKeptNote(cause);
+    return notes;
+}
+
+} // namespace tessaron

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "prizes/keptversion.h"
+#include "prizes/recorddifferences.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace tessaron {
+
+// The words of 記録の履歴 and of what it has the help label say, each worded here alone.
+
+// The kind of a kept version as the list shows it: Opened -> "変更前", Changed -> "ほかで変更".
+QString kindName(KeptVersion::Kind kind);
+// What differs from today's records, as a line of the list: "追加 3・削除 1・獲得数 2", only the
+// kinds there are; "違いなし" for none.
+QString differenceSummary(const DifferenceCount &count);
+// The kind of one difference: "追加", "削除", "獲得数".
+QString differenceName(RecordDifference::Kind kind);
+
+// The notes of the help label, each of which must fit its box, two lines (historyNotes() gives
+// every one with the longest arguments it takes, for a test to measure):
+// another program changed file, and its version is kept for 記録の履歴;
+QString outsideChangeNote(const QString &file);
+// another program changed the file, and its version could not be kept, for cause;
+QString outsideChangeNotKeptNote(const QString &cause);
+// a version was made today's records; chosen differences were brought in (notFitting of them
+// found their design's list full).
+QString restoredNote();
+QString broughtInNote(int notFitting);
+// none of the chosen differences could be brought in: notFitting found their design's list full.
+QString nothingBroughtInNote(int notFitting);
+QStringList historyNotes();
+
+} // namespace tessaron

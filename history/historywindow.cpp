@@ -1,0 +1,349 @@
+#include "history/historywindow.h"
+
+#include "board/designnames.h"
+#include "engine/fonts.h"
+#include "engine/label.h"
+#include "history/differencemodel.h"
+#include "history/historytexts.h"
+#include "history/versionlistmodel.h"
+#include "overview/searchkeysfilter.h"
+#include "prizes/prizetable.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace tessaron {
+
+namespace {
+
+constexpr int SettleMs = 200;
+
+// A table of whole rows, read from the keyboard without walking its cells.
+QTableView *rowTable(const QString &name, QWidget *parent)
+{
+    auto *table = new QTableView(parent);
+    table->setAccessibleName(name);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setTabKeyNavigation(false);
+    table->setWordWrap(false);
+    table->verticalHeader()->hide();
+    // Rows of one height: the view asks only for the rows it shows.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    return table;
+}
+
+int widthOf(const QWidget *widget, const QString &text)
+{
+    return widget->fontMetrics().horizontalAdvance(text) + 24;
+}
+
+} // namespace
+
+HistoryWindow::HistoryWindow(const PrizeTable &today, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_today(today)
+{
+    setWindowTitle(QStringLiteral("記録の履歴"));
+    setFont(interfaceFont());
+    // The main window alone decides when the program ends; it closes this one as it closes.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    m_versions = new VersionListModel(m_today, this);
+    m_differences = new DifferenceModel(this);
+    m_found = new SearchKeysFilter(this);
+    m_found->setSourceModel(m_differences);
+    createControls();
+    createKeys();
+    m_relist.setSingleShot(true);
+    m_relist.setInterval(SettleMs);
+    connect(&m_relist, &QTimer::timeout, this, &HistoryWindow::listVersions);
+    m_watcher = new QFileSystemWatcher(this);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (isVisible())
+            m_relist.start();
+    });
+    resize(600, 560);
+}
+
+HistoryWindow::~HistoryWindow() = default;
+
+void HistoryWindow::createControls()
+{
+    m_folder = new QLabel(this);
+    m_folder->setWordWrap(true);
+    m_folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    createLists();
+    auto *versionsLabel = new QLabel(QStringLiteral("版(&V)"), this);
+    versionsLabel->setBuddy(m_versionList);
+
+    m_search = new QLineEdit(this);
+    m_search->setClearButtonEnabled(true);
+    m_search->setPlaceholderText(QStringLiteral("景品名か絵柄の名前で絞り込み"));
+    m_search->setAccessibleName(QStringLiteral("違いの検索"));
+    auto *searchLabel = new QLabel(QStringLiteral("検索(&S)"), this);
+    searchLabel->setBuddy(m_search);
+    connect(m_search, &QLineEdit::textChanged, this, &HistoryWindow::searchChanged);
+
+    m_totals = new NoticeLabel(QString(), this);
+    m_bringIn = new QPushButton(QStringLiteral("選んだ行を入れる"), this);
+    m_restore = new QPushButton(QStringLiteral("この版に戻す"), this);
+    connect(m_bringIn, &QPushButton::clicked, this, &HistoryWindow::bringInChosen);
+    connect(m_restore, &QPushButton::clicked, this, &HistoryWindow::restoreChosen);
+
+    auto *searchRow = new QHBoxLayout;
+    searchRow->addWidget(searchLabel);
+    searchRow->addWidget(m_search, 1);
+    auto *bottomRow = new QHBoxLayout;
+    bottomRow->addWidget(m_totals, 1);
+    bottomRow->addWidget(m_bringIn);
+    bottomRow->addWidget(m_restore);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_folder);
+    layout->addWidget(versionsLabel);
+    layout->addWidget(m_versionList, 2);
+    layout->addLayout(searchRow);
+    layout->addWidget(m_differenceList, 3);
+    layout->addLayout(bottomRow);
+
+    QWidget::setTabOrder(m_versionList, m_search);
+    QWidget::setTabOrder(m_search, m_differenceList);
+    QWidget::setTabOrder(m_differenceList, m_bringIn);
+    QWidget::setTabOrder(m_bringIn, m_restore);
+    updateButtons();
+}
+
+void HistoryWindow::createLists()
+{
+    m_versionList = rowTable(QStringLiteral("版の一覧"), this);
+    m_versionList->setModel(m_versions);
+    m_versionList->setSelectionMode(QAbstractItemView::SingleSelection);
+    QHeaderView *versionHeader = m_versionList->horizontalHeader();
+    versionHeader->resizeSection(VersionListModel::TimeColumn,
+                                 widthOf(this, QStringLiteral("0000/00/00 00:00:00")));
+    int widestKind = 0;
+    for (const auto kind :
+         {KeptVersion::Kind::Opened, KeptVersion::Kind::Changed, KeptVersion::Kind::Damaged,
+          KeptVersion::Kind::BeforeRestore, KeptVersion::Kind::Unfinished,
+          KeptVersion::Kind::Replaced, KeptVersion::Kind::Backup}) {
+        widestKind = std::max(widestKind, widthOf(this, kindName(kind)));
+    }
+    versionHeader->resizeSection(VersionListModel::KindColumn, widestKind);
+    versionHeader->setStretchLastSection(true);
+    connect(m_versionList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { choose(current.row()); });
+
+    m_differenceList = rowTable(QStringLiteral("違いの一覧"), this);
+    m_differenceList->setModel(m_found);
+    m_differenceList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_differenceList->setIconSize(
+        QSize(DifferenceModel::PictureSize, DifferenceModel::PictureSize));
+    m_differenceList->verticalHeader()->setDefaultSectionSize(DifferenceModel::PictureSize + 4);
+    QHeaderView *header = m_differenceList->horizontalHeader();
+    header->setSectionResizeMode(DifferenceModel::NameColumn, QHeaderView::Stretch);
+    int widestName = 0;
+    for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design)
+        widestName = std::max(widestName, widthOf(this, designName(design)));
+    header->resizeSection(DifferenceModel::DesignColumn, DifferenceModel::PictureSize + widestName);
+    for (const int column :
+         {DifferenceModel::KindColumn, DifferenceModel::ThenColumn, DifferenceModel::NowColumn}) {
+        header->resizeSection(column, widthOf(this, QStringLiteral("獲得数")));
+    }
+    connect(m_differenceList->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &HistoryWindow::updateButtons);
+    // The row the keyboard's focus comes to is chosen when none is: Tab into the list, then to
+    // 「選んだ行を入れる」, brings that row in.
+    connect(m_differenceList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                QItemSelectionModel *chosen = m_differenceList->selectionModel();
+                if (current.isValid() && !chosen->hasSelection())
+                    chosen->select(current,
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            });
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_found, signal, this, &HistoryWindow::showTotals);
+    connect(m_found, &QAbstractItemModel::modelReset, this, &HistoryWindow::showTotals);
+}
+
+void HistoryWindow::createKeys()
+{
+    auto *find = new QAction(this);
+    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(find, &QAction::triggered, this, [this] {
+        m_search->setFocus(Qt::ShortcutFocusReason);
+        m_search->selectAll();
+    });
+    addAction(find);
+    auto *close = new QAction(this);
+    close->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addAction(close);
+}
+
+void HistoryWindow::showVersionsOf(const VersionShelf &shelf)
+{
+    m_shelf = shelf;
+    m_folder->setText(
+        QStringLiteral("版の置き場所: %1").arg(QDir::toNativeSeparators(shelf.folder())));
+    listVersions();
+}
+
+void HistoryWindow::open()
+{
+    show();
+    raise();
+    activateWindow();
+    m_versionList->setFocus(Qt::ShortcutFocusReason);
+}
+
+void HistoryWindow::showEvent(QShowEvent *event)
+{
+    // What was kept while the window was hidden.
+    if (m_shelf)
+        listVersions();
+    QWidget::showEvent(event);
+}
+
+void HistoryWindow::tableChanged()
+{
+    m_versions->todayChanged();
+    showDifferences();
+}
+
+std::optional<KeptVersion> HistoryWindow::chosenVersion() const
+{
+    return m_chosen;
+}
+
+void HistoryWindow::listVersions()
+{
+    if (!m_shelf)
+        return;
+    watchFolders();
+    const QList<KeptVersion> versions = m_shelf->list();
+    // The same versions: the lists stay as the user has them.
+    const auto samePaths = [this, &versions] {
+        if (versions.size() != m_versions->rowCount())
+            return false;
+        for (int row = 0; row < versions.size(); ++row) {
+            if (versions.at(row).path != m_versions->version(row).path)
+                return false;
+        }
+        return true;
+    };
+    if (samePaths() && m_chosen)
+        return;
+    const std::optional<KeptVersion> chosen = m_chosen;
+    m_versions->setVersions(versions);
+    const int row = chosen ? std::max(0, m_versions->rowOf(chosen->path)) : 0;
+    // The reset left no row current: making one current chooses it.
+    if (versions.isEmpty())
+        choose(-1);
+    else
+        m_versionList->setCurrentIndex(m_versions->index(row, 0));
+}
+
+void HistoryWindow::choose(int row)
+{
+    m_chosen.reset();
+    m_chosenTable.reset();
+    if (row >= 0 && row < m_versions->rowCount()) {
+        m_chosen = m_versions->version(row);
+        m_chosenTable = m_chosen->read();
+    }
+    showDifferences();
+}
+
+void HistoryWindow::showDifferences()
+{
+    m_differences->setDifferences(m_chosenTable ? recordDifferences(*m_chosenTable, m_today)
+                                                : QList<RecordDifference>());
+    showTotals();
+    updateButtons();
+}
+
+void HistoryWindow::showTotals()
+{
+    QString totals;
+    if (!m_chosen)
+        totals = QStringLiteral("版はまだありません");
+    else if (!m_chosenTable)
+        totals = QStringLiteral("この版は読めません");
+    else if (m_differences->rowCount() == 0)
+        totals = QStringLiteral("今の記録と違いはありません");
+    else
+        totals = QStringLiteral("違い %1 件").arg(m_found->rowCount());
+    m_totals->setText(totals);
+}
+
+void HistoryWindow::searchChanged(const QString &search)
+{
+    // Screen readers hear what the search found each time it finds anew, wherever the focus is.
+    if (m_found->setSearch(search)) {
+        showTotals();
+        m_totals->announce(m_totals->text());
+    }
+}
+
+void HistoryWindow::updateButtons()
+{
+    m_restore->setEnabled(m_chosenTable && m_differences->rowCount() > 0);
+    m_bringIn->setEnabled(!chosenDifferences().isEmpty());
+}
+
+QList<RecordDifference> HistoryWindow::chosenDifferences() const
+{
+    QModelIndexList rows = m_differenceList->selectionModel()->selectedRows();
+    // In the order of the list, whatever order the user chose them in.
+    std::sort(rows.begin(), rows.end(), [this](const QModelIndex &one, const QModelIndex &other) {
+        return m_found->mapToSource(one).row() < m_found->mapToSource(other).row();
+    });
+    QList<RecordDifference> chosen;
+    for (const QModelIndex &row : std::as_const(rows)) {
+        const RecordDifference &difference
+            = m_differences->difference(m_found->mapToSource(row).row());
+        if (difference.canBringIn())
+            chosen << difference;
+    }
+    return chosen;
+}
+
+void HistoryWindow::restoreChosen()
+{
+    if (m_chosenTable)
+        emit restoreWanted(*m_chosenTable);
+}
+
+void HistoryWindow::bringInChosen()
+{
+    const QList<RecordDifference> chosen = chosenDifferences();
+    if (!chosen.isEmpty())
+        emit bringInWanted(chosen);
+}
+
+// The folder of versions, once it is there, and the folder of the file, where it is made and
+// where earlier versions of the program kept theirs.
+void HistoryWindow::watchFolders()
+{
+    QStringList folders {QFileInfo(m_shelf->target()).absolutePath()};
+    if (QFileInfo(m_shelf->folder()).isDir())
+        folders << m_shelf->folder();
+    const QStringList watched = m_watcher->directories();
+    for (const QString &folder : folders) {
+        if (!watched.contains(folder))
+            m_watcher->addPath(folder);
+    }
+}
+
+} // namespace tessaron

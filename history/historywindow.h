@@ -1,0 +1,107 @@
+#pragma once
+
+#include "prizes/keptversion.h"
+#include "prizes/recorddifferences.h"
+#include "prizes/versionshelf.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+
+class QFileSystemWatcher;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace tessaron {
+
+class DifferenceModel;
+class NoticeLabel;
+class SearchKeysFilter;
+class VersionListModel;
+
+// The window 記録の履歴: the kept versions of the prize file, newest first, with what differs from
+// today's records, and for the version chosen its differences record by record, searchable as
+// 景品一覧 is. 「この版に戻す」 asks to make the whole version today's records,
+// 「選んだ行を入れる」 to bring the chosen differences in; the window that owns the records does
+// it. The list follows the folder of versions while the window is shown: a version kept meanwhile
+// (another program's change, say) appears at once. The window keeps nothing between runs.
+//
+// Keyboard: Tab goes from the list of versions to the search, the differences and the two
+// buttons; Ctrl+F puts the focus in the search, Escape closes the window. Screen readers hear
+// the list (版の一覧), the search (違いの検索) and the differences (違いの一覧) by name, each row
+// whole, and the line under them, which announces itself as the search changes it.
+class HistoryWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit HistoryWindow(const PrizeTable &today, QWidget *parent = nullptr);
+    ~HistoryWindow() override;
+
+    // Lists the versions kept in shelf; the version chosen stays chosen while it is kept, and
+    // otherwise the newest is chosen.
+    void showVersionsOf(const VersionShelf &shelf);
+    // Shows the window or brings it to the front, with the focus in the list of versions.
+    void open();
+    // Today's records have changed.
+    void tableChanged();
+
+    std::optional<KeptVersion> chosenVersion() const;
+
+    QLabel *folderLabel() const { return m_folder; }
+    QTableView *versionList() const { return m_versionList; }
+    QLineEdit *search() const { return m_search; }
+    QTableView *differenceList() const { return m_differenceList; }
+    NoticeLabel *totals() const { return m_totals; }
+    QPushButton *bringInButton() const { return m_bringIn; }
+    QPushButton *restoreButton() const { return m_restore; }
+
+signals:
+    // 「この版に戻す」: the chosen version's table is to be today's records.
+    void restoreWanted(const PrizeTable &table);
+    // 「選んだ行を入れる」: the chosen differences, each one that can be brought in.
+    void bringInWanted(const QList<RecordDifference> &chosen);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void createControls();
+    void createLists();
+    void createKeys();
+    void listVersions();
+    void choose(int row);
+    void showDifferences();
+    void showTotals();
+    void searchChanged(const QString &search);
+    void updateButtons();
+    QList<RecordDifference> chosenDifferences() const;
+    void restoreChosen();
+    void bringInChosen();
+    void watchFolders();
+
+    const PrizeTable &m_today;
+    std::optional<VersionShelf> m_shelf;
+    VersionListModel *m_versions = nullptr;
+    DifferenceModel *m_differences = nullptr;
+    SearchKeysFilter *m_found = nullptr;
+    // The version whose differences are shown, and its records; none while none is chosen, or
+    // for one that cannot be read.
+    std::optional<KeptVersion> m_chosen;
+    std::optional<PrizeTable> m_chosenTable;
+
+    QLabel *m_folder = nullptr;
+    QTableView *m_versionList = nullptr;
+    QLineEdit *m_search = nullptr;
+    QTableView *m_differenceList = nullptr;
+    NoticeLabel *m_totals = nullptr;
+    QPushButton *m_bringIn = nullptr;
+    QPushButton *m_restore = nullptr;
+    QFileSystemWatcher *m_watcher = nullptr;
+    // A change in the folders is listed once it settles: a save makes and renames a file.
+    QTimer m_relist;
+};
+
+} // namespace tessaron

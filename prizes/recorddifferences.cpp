@@ -1,0 +1,156 @@
+#include "prizes/recorddifferences.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace tessaron {
+
+namespace {
+
+struct Entry
+{
+    int slot;
+    quint8 count;
+    bool met = false;
+};
+
+// The named entries of a design, by name, each name's in slot order.
+QHash<QByteArray, QList<Entry>> entriesByName(const PrizeTable &table, int design)
+{
+    QHash<QByteArray, QList<Entry>> entries;
+    const int count = table.entryCount(design);
+    for (int slot = 0; slot < count; ++slot) {
+        const QByteArrayView name = table.nameBytes(design, slot);
+        if (!name.isEmpty())
+            entries[name.toByteArray()].append({slot, table.count(design, slot)});
+    }
+    return entries;
+}
+
+// Meets each entry of one with the first unmet entry of the other that matches, in slot order.
+template <typename Matches>
+void meet(QList<Entry> &one, QList<Entry> &other, QList<std::pair<Entry *, Entry *>> &pairs,
+          Matches matches)
+{
+    for (Entry &entry : one) {
+        if (entry.met)
+            continue;
+        for (Entry &candidate : other) {
+            if (!candidate.met && matches(entry, candidate)) {
+                entry.met = candidate.met = true;
+                pairs.append(std::make_pair(&entry, &candidate));
+                break;
+            }
+        }
+    }
+}
+
+void appendDifferencesOf(int design, const PrizeTable &version, const PrizeTable &today,
+                         QList<RecordDifference> &differences)
+{
+    auto then = entriesByName(version, design);
+    auto now = entriesByName(today, design);
+    // Per name: those with the same count first, then the rest in turn.
+    QHash<const Entry *, const Entry *> todayOf;
+    for (auto it = then.begin(); it != then.end(); ++it) {
+        auto found = now.find(it.key());
+        if (found == now.end())
+            continue;
+        QList<std::pair<Entry *, Entry *>> pairs;
+        meet(*it, *found, pairs, [](const Entry &a, const Entry &b) { return a.count == b.count; });
+        meet(*it, *found, pairs, [](const Entry &, const Entry &) { return true; });
+        for (const auto &[versionEntry, todayEntry] : std::as_const(pairs))
+            todayOf.insert(versionEntry, todayEntry);
+    }
+
+    using Kind = RecordDifference::Kind;
+    const int versionEntries = version.entryCount(design);
+    for (int slot = 0; slot < versionEntries; ++slot) {
+        const QByteArray name = version.nameBytes(design, slot).toByteArray();
+        if (name.isEmpty())
+            continue;
+        const QList<Entry> &entries = *then.constFind(name);
+        const auto entry = std::find_if(entries.begin(), entries.end(),
+                                        [slot](const Entry &e) { return e.slot == slot; });
+        const Entry *met = todayOf.value(&*entry);
+        if (!met) {
+            differences.append(
+                {Kind::Removed, design, name, entry->count, std::nullopt, std::nullopt});
+        } else if (met->count != entry->count) {
+            differences.append({Kind::Counted, design, name, entry->count, met->count, met->slot});
+        }
+    }
+    const int todayEntries = today.entryCount(design);
+    for (int slot = 0; slot < todayEntries; ++slot) {
+        const QByteArray name = today.nameBytes(design, slot).toByteArray();
+        if (name.isEmpty())
+            continue;
+        const QList<Entry> &entries = *now.constFind(name);
+        const auto entry = std::find_if(entries.begin(), entries.end(),
+                                        [slot](const Entry &e) { return e.slot == slot; });
+        if (!entry->met)
+            differences.append({Kind::Added, design, name, std::nullopt, entry->count, slot});
+    }
+}
+
+} // namespace
+
+bool RecordDifference::operator==(const RecordDifference &other) const
+{
+    return kind == other.kind && design == other.design && name == other.name && then == other.then
+        && now == other.now && slot == other.slot;
+}
+
+QList<RecordDifference> recordDifferences(const PrizeTable &version, const PrizeTable &today)
+{
+    QList<RecordDifference> differences;
+    for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design)
+        appendDifferencesOf(design, version, today, differences);
+    return differences;
+}
+
+DifferenceCount::DifferenceCount(const QList<RecordDifference> &differences)
+{
+    for (const RecordDifference &difference : differences) {
+        switch (difference.kind) {
+        case RecordDifference::Kind::Added:
+            ++added;
+            break;
+        case RecordDifference::Kind::Removed:
+            ++removed;
+            break;
+        case RecordDifference::Kind::Counted:
+            ++counted;
+            break;
+        }
+    }
+}
+
+BroughtIn bringIn(const PrizeTable &today, const QList<RecordDifference> &chosen)
+{
+    BroughtIn brought {today, {}};
+    PrizeTable &table = brought.table;
+    for (const RecordDifference &difference : chosen) {
+        const int design = difference.design;
+        switch (difference.kind) {
+        case RecordDifference::Kind::Removed: {
+            const int slot = table.entryCount(design);
+            if (slot >= PrizeTable::SlotCount)
+                brought.notFitting << difference;
+            else
+                table.setSlot(design, slot, difference.name, *difference.then);
+            break;
+        }
+        case RecordDifference::Kind::Counted:
+            if (difference.slot && table.nameBytes(design, *difference.slot) == difference.name)
+                table.setCount(design, *difference.slot, *difference.then);
+            break;
+        case RecordDifference::Kind::Added:
+            break;
+        }
+    }
+    return brought;
+}
+
+} // namespace tessaron

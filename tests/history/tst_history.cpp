@@ -1,0 +1,417 @@
+// The window 記録の履歴 beside the main window, driven as the user drives them: opened with Ctrl+H
+// from the main window, from 景品一覧 and from the prize data frame's menu; its versions newest
+// first with what differs from today's records, the differences of the chosen version searched,
+// brought in row by row or as a whole, each one step of the main window's undo, saved as any
+// change; another program's change noticed while the window is open. What counts is what the
+// windows show and what lands in the files.
+#include "editor/prizeeditor.h"
+#include "engine/label.h"
+#include "engine/listbox.h"
+#include "history/differencemodel.h"
+#include "history/historytexts.h"
+#include "history/historywindow.h"
+#include "history/versionlistmodel.h"
+#include "overview/prizeoverview.h"
+#include "prizes/durablefile.h"
+#include "prizes/prizefileformat.h"
+#include "window/form1.h"
+#include "window/recordhistory.h"
+
+#include "cp932.h"
+#include "datafolder.h"
+#include "filebytes.h"
+#include "inputmethod.h"
+#include "realmouse.h"
+#include "startedform.h"
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+using namespace tessaron;
+
+namespace {
+
+struct Record
+{
+    int design;
+    int slot;
+    const char *name; // UTF-8
+    int count;
+};
+
+PrizeTable tableOf(std::initializer_list<Record> records)
+{
+    PrizeTable table;
+    for (const Record &record : records)
+        table.setSlot(record.design, record.slot, cp932(QString::fromUtf8(record.name)),
+                      quint8(record.count));
+    return table;
+}
+
+QByteArray bytesOf(const PrizeTable &table)
+{
+    return PrizeFileFormat::encode(table);
+}
+
+// today()'s records: 剣 (12) Ruby sword 3, Shield 1; 金メダル (20) ガム 2.
+PrizeTable today()
+{
+    return tableOf({{12, 0, "Ruby sword", 3}, {12, 1, "Shield", 1}, {20, 0, "ガム", 2}});
+}
+
+// The records before a run's changes: Ruby sword counted since, Axe removed, Shield added.
+PrizeTable opened()
+{
+    return tableOf({{12, 0, "Ruby sword", 1}, {12, 1, "Axe", 2}, {20, 0, "ガム", 2}});
+}
+
+// Another program's version: ガム counted since.
+PrizeTable changed()
+{
+    return tableOf({{12, 0, "Ruby sword", 3}, {12, 1, "Shield", 1}, {20, 0, "ガム", 5}});
+}
+
+// The rows of a table as the view shows them, each row's cells joined by "|".
+QStringList rowsOf(const QTableView *view)
+{
+    const QAbstractItemModel *model = view->model();
+    QStringList rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells << model->index(row, column).data().toString();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+void setModified(const QString &path, const QDateTime &when)
+{
+    const timespec time {when.toSecsSinceEpoch(), 0};
+    const timespec times[2] = {time, time};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
+
+} // namespace
+
+class HistoryTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<DataFolder>();
+        QVERIFY(writeBytes(m_folder->filePath(), bytesOf(today())));
+        const QString versions = m_folder->filePath() + QStringLiteral(".versions/");
+        QVERIFY(QDir().mkdir(versions));
+        QVERIFY(
+            writeBytes(versions + QStringLiteral("opened-20261210-090000.ini"), bytesOf(opened())));
+        QVERIFY(writeBytes(versions + QStringLiteral("changed-20261211-120000.ini"),
+                           bytesOf(changed())));
+        QVERIFY(writeBytes(versions + QStringLiteral("damaged-20261212-080000.ini"),
+                           "\r\n" + bytesOf(today())));
+        // The backup of an earlier version of the program, beside the file: no prizes at all.
+        const QString backup = m_folder->filePath() + QStringLiteral(".bak");
+        QVERIFY(writeBytes(backup, bytesOf(PrizeTable())));
+        setModified(backup, QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+        startForm(m_form, *m_folder, Shown::Active);
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        m_folder.reset();
+    }
+
+    void ctrlH_listsTheVersionsNewestFirst()
+    {
+        QVERIFY(!m_form->history().window());
+        openHistory();
+        QCOMPARE(history()->windowTitle(), QStringLiteral("記録の履歴"));
+        QCOMPARE(rowsOf(history()->versionList()),
+                 (QStringList {"2026/12/12 08:00:00|読めないファイル|読めません",
+                               "2026/12/11 12:00:00|ほかで変更|獲得数 1",
+                               "2026/12/10 09:00:00|変更前|追加 1・削除 1・獲得数 1",
+                               "2026/12/01 09:00:00|予備|追加 3"}));
+        QVERIFY2(history()->folderLabel()->text().contains(
+                     QDir::toNativeSeparators(m_folder->filePath() + QStringLiteral(".versions"))),
+                 qPrintable(history()->folderLabel()->text()));
+        // The newest is chosen, with the focus in the list; it cannot be read.
+        QVERIFY(QTest::qWaitForWindowActive(history()));
+        QCOMPARE(QApplication::focusWidget(), history()->versionList());
+        QCOMPARE(history()->versionList()->currentIndex().row(), 0);
+        QCOMPARE(rowsOf(history()->differenceList()), QStringList());
+        QCOMPARE(history()->totals()->text(), QStringLiteral("この版は読めません"));
+        QVERIFY(!history()->restoreButton()->isEnabled());
+        QVERIFY(!history()->bringInButton()->isEnabled());
+    }
+
+    // Each difference record by record: the design, the prize, what differs, the count then and
+    // now; a screen reader hears the row whole.
+    void chosenVersion_showsItsDifferencesRecordByRecord()
+    {
+        openHistory();
+        chooseVersion(2);
+        QCOMPARE(
+            rowsOf(history()->differenceList()),
+            (QStringList {"剣|Ruby sword|獲得数|1|3", "剣|Axe|削除|2|－", "剣|Shield|追加|－|1"}));
+        const QModelIndex first = history()->differenceList()->model()->index(1, 0);
+        QCOMPARE(first.data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("剣、Axe、削除、その版 2、今 －"));
+        QVERIFY(!first.data(Qt::DecorationRole).value<QIcon>().isNull());
+        QCOMPARE(history()->versionList()->model()->index(2, 1).data(Qt::AccessibleTextRole),
+                 QVariant(QStringLiteral("2026/12/10 09:00:00、変更前、追加 1・削除 1・獲得数 1")));
+        QCOMPARE(history()->totals()->text(), QStringLiteral("違い 3 件"));
+        QVERIFY(history()->restoreButton()->isEnabled());
+        QVERIFY(!history()->bringInButton()->isEnabled());
+    }
+
+    void search_narrowsTheDifferences_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("found");
+        QTest::addColumn<QString>("totals");
+        QTest::newRow("a prize name") << QStringLiteral("axe") << QStringList {"剣|Axe|削除|2|－"}
+                                      << QStringLiteral("違い 1 件");
+        QTest::newRow("full-width latin")
+            << QStringLiteral("ｓｈｉｅｌｄ") << QStringList {"剣|Shield|追加|－|1"}
+            << QStringLiteral("違い 1 件");
+        QTest::newRow("a design name and a word")
+            << QStringLiteral("剣 ruby") << QStringList {"剣|Ruby sword|獲得数|1|3"}
+            << QStringLiteral("違い 1 件");
+        QTest::newRow("nothing found")
+            << QStringLiteral("ガム") << QStringList() << QStringLiteral("違い 0 件");
+    }
+
+    void search_narrowsTheDifferences()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        QFETCH(QString, totals);
+        openHistory();
+        chooseVersion(2);
+        typeIn(history()->search(), typed);
+        QCOMPARE(rowsOf(history()->differenceList()), found);
+        QCOMPARE(history()->totals()->text(), totals);
+    }
+
+    // Chosen rows brought in: the prize removed since comes back after the last entry of its
+    // design with the version's count, a count takes the version's number, and a prize added
+    // since stays. One step of the main window's undo, saved as any change.
+    void bringIn_chosenRows_isOneStepOfUndo()
+    {
+        openHistory();
+        chooseVersion(2);
+        for (int row = 0; row < 3; ++row)
+            clickDifference(row, row == 0 ? Qt::NoModifier : Qt::ControlModifier);
+        QVERIFY(history()->bringInButton()->isEnabled());
+        const QByteArray before = m_folder->bytes();
+        realmouse::click(history(), realmouse::centreOf(history(), history()->bringInButton()));
+
+        const PrizeTable brought = tableOf({{12, 0, "Ruby sword", 1},
+                                            {12, 1, "Shield", 1},
+                                            {12, 2, "Axe", 2},
+                                            {20, 0, "ガム", 2}});
+        QCOMPARE(m_form->prizeTable(), brought);
+        QTRY_COMPARE_WITH_TIMEOUT(m_folder->bytes(), bytesOf(brought), 1500);
+        QCOMPARE(m_form->Label1()->text(), broughtInNote(0));
+        // The main window shows the first prize brought in.
+        QCOMPARE(m_form->editor().shownDesign(), std::optional<int>(12));
+        QCOMPARE(m_form->editor().List1()->selectedRow(), 0);
+        // What is left of the differences: the prize added since.
+        QCOMPARE(rowsOf(history()->differenceList()), QStringList {"剣|Shield|追加|－|1"});
+        QCOMPARE(history()->versionList()->model()->index(2, 2).data().toString(),
+                 QStringLiteral("追加 1"));
+
+        // Undone and redone where the user is, in 記録の履歴.
+        QTest::keyClick(history(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_form->prizeTable(), today());
+        QTRY_COMPARE_WITH_TIMEOUT(m_folder->bytes(), before, 1500);
+        QCOMPARE(rowsOf(history()->differenceList()).size(), 3);
+        QTest::keyClick(history(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(m_form->prizeTable(), brought);
+        QTRY_COMPARE_WITH_TIMEOUT(m_folder->bytes(), bytesOf(brought), 1500);
+        // And in the main window.
+        activateMainWindow();
+        QTest::keyClick(m_form.get(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_form->prizeTable(), today());
+        QTest::keyClick(m_form.get(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(m_form->prizeTable(), brought);
+    }
+
+    // A prize added since has nothing to bring in.
+    void bringIn_ofRowsAddedSinceAlone_isNotOffered()
+    {
+        openHistory();
+        chooseVersion(2);
+        clickDifference(2);
+        QCOMPARE(history()->differenceList()->selectionModel()->selectedRows().size(), 1);
+        QVERIFY(!history()->bringInButton()->isEnabled());
+    }
+
+    // The whole version made today's records, today's kept first as a version of its own.
+    void restore_keepsTodayAndIsOneStepOfUndo()
+    {
+        openHistory();
+        chooseVersion(2);
+        const QByteArray before = m_folder->bytes();
+        realmouse::click(history(), realmouse::centreOf(history(), history()->restoreButton()));
+        QCOMPARE(m_form->prizeTable(), opened());
+        QTRY_COMPARE_WITH_TIMEOUT(m_folder->bytes(), bytesOf(opened()), 1500);
+        QCOMPARE(m_form->Label1()->text(), restoredNote());
+        const QStringList kept = QDir(m_folder->filePath() + QStringLiteral(".versions"))
+                                     .entryList({QStringLiteral("before-restore-*.ini")});
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(readBytes(m_folder->filePath() + QStringLiteral(".versions/") + kept.first()),
+                 before);
+        QCOMPARE(rowsOf(history()->differenceList()), QStringList());
+        QCOMPARE(history()->totals()->text(), QStringLiteral("今の記録と違いはありません"));
+        QVERIFY(!history()->restoreButton()->isEnabled());
+        // The version kept before the restore is listed, newest.
+        QTRY_COMPARE_WITH_TIMEOUT(history()->versionList()->model()->index(0, 1).data().toString(),
+                                  QStringLiteral("戻す前"), 1000);
+
+        QTest::keyClick(history(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_form->prizeTable(), today());
+        QTRY_COMPARE_WITH_TIMEOUT(m_folder->bytes(), before, 1500);
+        QTest::keyClick(history(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(m_form->prizeTable(), opened());
+        QTRY_COMPARE_WITH_TIMEOUT(m_folder->bytes(), bytesOf(opened()), 1500);
+    }
+
+    void openedFrom_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("景品一覧, Ctrl+H") << QStringLiteral("overview");
+        QTest::newRow("the prize data frame's menu") << QStringLiteral("frame");
+    }
+
+    void openedFrom()
+    {
+        QFETCH(QString, from);
+        if (from == QLatin1String("overview")) {
+            QTest::keyClick(m_form.get(), Qt::Key_F, Qt::ControlModifier);
+            QVERIFY(QTest::qWaitForWindowActive(m_form->overview()));
+            QTest::keyClick(m_form->overview(), Qt::Key_H, Qt::ControlModifier);
+        } else {
+            const QList<QAction *> menu = m_form->Frame2()->actions();
+            const auto open = std::find_if(menu.begin(), menu.end(), [](const QAction *action) {
+                return action->text() == QStringLiteral("記録の履歴を開く");
+            });
+            QVERIFY(open != menu.end());
+            (*open)->trigger();
+        }
+        QVERIFY(history() && history()->isVisible());
+        QVERIFY(QTest::qWaitForWindowActive(history()));
+        QCOMPARE(rowsOf(history()->versionList()).size(), 4);
+        // Escape closes it; the main window stays.
+        QTest::keyClick(history(), Qt::Key_Escape);
+        QVERIFY(!history()->isVisible());
+        QVERIFY(m_form->isVisible());
+    }
+
+    // Tab goes from the list of versions to the search, the differences and the buttons; the
+    // controls carry the names screen readers call them by.
+    void keyboard_walksTheWindowInOrder()
+    {
+        openHistory();
+        QVERIFY(QTest::qWaitForWindowActive(history()));
+        QTest::keyClick(history()->versionList(), Qt::Key_Down);
+        QTest::keyClick(history()->versionList(), Qt::Key_Down);
+        QCOMPARE(history()->chosenVersion()->kind, KeptVersion::Kind::Opened);
+        QTest::keyClick(history()->versionList(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), history()->search());
+        QTest::keyClick(history()->search(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), history()->differenceList());
+        // The first row, then the second too.
+        QTest::keyClick(history()->differenceList(), Qt::Key_Home);
+        QTest::keyClick(history()->differenceList(), Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(history()->differenceList()->selectionModel()->selectedRows().size(), 2);
+        QTest::keyClick(history()->differenceList(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), history()->bringInButton());
+        QTest::keyClick(history()->bringInButton(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), history()->restoreButton());
+        QTest::keyClick(history()->restoreButton(), Qt::Key_Tab, Qt::ShiftModifier);
+        // Space presses the focused button.
+        QTest::keyClick(history()->bringInButton(), Qt::Key_Space);
+        QCOMPARE(m_form->prizeTable(),
+                 tableOf({{12, 0, "Ruby sword", 1},
+                          {12, 1, "Shield", 1},
+                          {12, 2, "Axe", 2},
+                          {20, 0, "ガム", 2}}));
+
+        QCOMPARE(history()->versionList()->accessibleName(), QStringLiteral("版の一覧"));
+        QCOMPARE(history()->search()->accessibleName(), QStringLiteral("違いの検索"));
+        QCOMPARE(history()->differenceList()->accessibleName(), QStringLiteral("違いの一覧"));
+    }
+
+    // Another program's change is noticed within about a second, without a save: the help label
+    // says so, and 記録の履歴 lists the version at once with its differences to bring in.
+    void outsideChange_isNoticedAndListed()
+    {
+        openHistory();
+        const PrizeTable outside = tableOf({{12, 0, "Ruby sword", 3},
+                                            {12, 1, "Shield", 1},
+                                            {20, 0, "ガム", 2},
+                                            {20, 1, "Gum", 7}});
+        QVERIFY(
+            !DurableFile::replace(m_folder->filePath(), {bytesOf(outside)}, std::nullopt).error);
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->Label1()->text(),
+                                  outsideChangeNote(QStringLiteral("Data.ini")), 1200);
+        QTRY_COMPARE_WITH_TIMEOUT(rowsOf(history()->versionList()).value(0).section(u'|', 1),
+                                  QStringLiteral("ほかで変更|削除 1"), 1000);
+        chooseVersion(0);
+        QCOMPARE(rowsOf(history()->differenceList()), QStringList {"金メダル|Gum|削除|7|－"});
+        clickDifference(0);
+        realmouse::click(history(), realmouse::centreOf(history(), history()->bringInButton()));
+        QCOMPARE(m_form->prizeTable(), outside);
+        QTRY_COMPARE_WITH_TIMEOUT(m_folder->bytes(), bytesOf(outside), 1500);
+    }
+
+private:
+    HistoryWindow *history() const { return m_form->history().window(); }
+
+    void openHistory()
+    {
+        QTest::keyClick(m_form.get(), Qt::Key_H, Qt::ControlModifier);
+        QVERIFY(history());
+        QVERIFY(history()->isVisible());
+    }
+
+    void activateMainWindow()
+    {
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    }
+
+    void chooseVersion(int row)
+    {
+        QTableView *list = history()->versionList();
+        const QRect cell = list->visualRect(list->model()->index(row, 0));
+        realmouse::click(history(), list->viewport()->mapTo(history(), cell.center()));
+        QCOMPARE(list->currentIndex().row(), row);
+    }
+
+    void clickDifference(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTableView *list = history()->differenceList();
+        const QRect cell = list->visualRect(list->model()->index(row, 1));
+        QTest::mouseClick(history()->windowHandle(), Qt::LeftButton, modifiers,
+                          list->viewport()->mapTo(history(), cell.center()));
+    }
+
+    std::unique_ptr<DataFolder> m_folder;
+    std::unique_ptr<Form1> m_form;
+};
+
+QTEST_MAIN(HistoryTest)
+#include "tst_history.moc"

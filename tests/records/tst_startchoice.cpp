@@ -1,0 +1,161 @@
+// What the start offers where Data.ini cannot be read: a damaged file with a whole version kept
+// opens that version (the damaged file kept first) or ends; a missing file is made blank or the
+// run ends; any other refusal ends the run with its message alone. What counts is what the box
+// says, what the window opens with and what lands in the files.
+#include "prizes/prizefileformat.h"
+#include "prizes/prizefilesession.h"
+#include "window/form1.h"
+
+#include "boxanswer.h"
+#include "datafolder.h"
+#include "recordfiles.h"
+#include "windowdriver.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+#include <optional>
+
+using namespace tessaron;
+using namespace recordfiles;
+using namespace windowdriver;
+
+namespace {
+
+// The scenes of the folder at start.
+enum class Scene { DamagedWithVersion, Missing, MissingWithVersion, DamagedAlone };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Scene)
+
+class StartChoiceTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup()
+    {
+        m_form.reset();
+        m_folder.reset();
+    }
+
+    void start_onAFileThatCannotBeRead_data()
+    {
+        QTest::addColumn<Scene>("scene");
+        // The buttons offered, the default first; the one the user presses ("" for no box).
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<bool>("starts");
+
+        const QStringList earlier {"前の版で開く", "終了"};
+        const QStringList blank {"新しく作る", "終了"};
+        QTest::newRow("damaged, a version kept: opened from it")
+            << Scene::DamagedWithVersion << earlier << "前の版で開く" << true;
+        QTest::newRow("damaged, a version kept: ended")
+            << Scene::DamagedWithVersion << earlier << "終了" << false;
+        QTest::newRow("missing: made blank") << Scene::Missing << blank << "新しく作る" << true;
+        QTest::newRow("missing: ended") << Scene::Missing << blank << "終了" << false;
+        QTest::newRow("missing, a version kept: made blank all the same")
+            << Scene::MissingWithVersion << blank << "新しく作る" << true;
+        QTest::newRow("damaged, nothing kept: only the message")
+            << Scene::DamagedAlone << QStringList() << QString() << false;
+    }
+
+    void start_onAFileThatCannotBeRead()
+    {
+        QFETCH(Scene, scene);
+        QFETCH(QStringList, buttons);
+        QFETCH(QString, pressed);
+        QFETCH(bool, starts);
+        m_folder = std::make_unique<DataFolder>();
+        const QString file = m_folder->filePath();
+        const QByteArray damaged = "\r\n" + bytesOf(tableWith(QStringLiteral("today")));
+        const QByteArray earlier = bytesOf(tableWith(QStringLiteral("earlier"), 5));
+        const bool missing = scene == Scene::Missing || scene == Scene::MissingWithVersion;
+        if (missing)
+            QVERIFY(QFile::remove(file));
+        else
+            QVERIFY(writeBytes(file, damaged));
+        if (scene == Scene::DamagedWithVersion || scene == Scene::MissingWithVersion) {
+            QVERIFY(QDir().mkdir(file + QStringLiteral(".versions")));
+            QVERIFY(writeBytes(versionPath(file, QStringLiteral("opened-20261212-100000.ini")),
+                               earlier));
+        }
+        const QStringList before = versionsOf(file);
+        const QString refusal = refusalOf(file);
+        QVERIFY(!refusal.isEmpty());
+
+        m_form = std::make_unique<Form1>(file);
+        QStringList offered;
+        QString text;
+        bool windowShown = false;
+        std::optional<BoxAnswer> answer;
+        if (!pressed.isEmpty()) {
+            answer.emplace([&](QMessageBox *box) {
+                windowShown = m_form->isVisible();
+                text = box->text();
+                offered << box->defaultButton()->text();
+                QPushButton *press = box->defaultButton();
+                for (QAbstractButton *button : box->buttons()) {
+                    if (button != box->defaultButton())
+                        offered << button->text();
+                    if (button->text() == pressed)
+                        press = static_cast<QPushButton *>(button);
+                }
+                press->click();
+            });
+        }
+        const auto failure = m_form->start();
+        QCOMPARE(offered, buttons);
+        QCOMPARE(!failure, starts);
+        // Asked over the window, and told there: no second message is shown.
+        QCOMPARE(m_form->startRefusalTold(), !pressed.isEmpty() && !starts);
+        if (!pressed.isEmpty()) {
+            QVERIFY(windowShown);
+            // The message as it is without a choice, then the choice, naming the folder in full.
+            QVERIFY2(text.startsWith(refusal + QStringLiteral("\n\n")), qPrintable(text));
+            const QString folder = missing ? m_folder->path() : file + QStringLiteral(".versions");
+            QVERIFY2(text.contains(QDir::toNativeSeparators(folder)), qPrintable(text));
+        }
+
+        if (scene == Scene::DamagedWithVersion && starts) {
+            QCOMPARE(m_form->prizeTable(), tableWith(QStringLiteral("earlier"), 5));
+            QCOMPARE(readBytes(file), earlier);
+            const QStringList set = versionsOf(file, QStringLiteral("damaged"));
+            QCOMPARE(set.size(), 1);
+            QCOMPARE(readBytes(versionPath(file, set.first())), damaged);
+            QCOMPARE(versionsOf(file).size(), before.size() + 1);
+        } else if (missing && starts) {
+            const QByteArray blank = readBytes(QStringLiteral(TESSARON_ASSETS "/Data.ini"));
+            QCOMPARE(readBytes(file), blank);
+            QCOMPARE(m_form->prizeTable(), PrizeTable());
+            QCOMPARE(versionsOf(file), before);
+        } else {
+            // Ended: the files as they were.
+            QCOMPARE(QFileInfo::exists(file), !missing);
+            if (!missing)
+                QCOMPARE(readBytes(file), damaged);
+            QCOMPARE(versionsOf(file), before);
+            QCOMPARE(failure.value_or(QString()), refusal);
+        }
+    }
+
+private:
+    // Why the file cannot be read, as a run that offers no choice says it.
+    static QString refusalOf(const QString &file)
+    {
+        PrizeFileSession session(file);
+        if (session.claim())
+            return {};
+        PrizeTable table;
+        const auto failure = session.load(table);
+        return failure ? failure->message() : QString();
+    }
+
+    std::unique_ptr<DataFolder> m_folder;
+    std::unique_ptr<Form1> m_form;
+};
+
+QTEST_MAIN(StartChoiceTest)
+#include "tst_startchoice.moc"

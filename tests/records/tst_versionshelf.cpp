@@ -1,0 +1,291 @@
+// The folder of kept versions beside the prize file: each version a plain prize file named by its
+// kind and time, never over another file, identical bytes once, let go by the keeping rule; the
+// names of earlier versions found where they are; what a cut-off keeping left tidied.
+#include "prizes/keepingrule.h"
+#include "prizes/prizefile.h"
+#include "prizes/versionshelf.h"
+
+#include "recordfiles.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+using namespace tessaron;
+using namespace recordfiles;
+using Kind = KeptVersion::Kind;
+
+namespace {
+
+const QDateTime Kept(QDate(2026, 12, 13), QTime(10, 15, 0));
+
+// A folder with Data.ini, and its folder of versions.
+struct Folder
+{
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("Data.ini"));
+    VersionShelf shelf = VersionShelf::besideFile(file);
+
+    Folder() { writeBytes(file, bytesOf(tableWith(QStringLiteral("today")))); }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QString versionPath(const QString &name) const { return shelf.folder() + u'/' + name; }
+    QStringList versions() const { return namesIn(shelf.folder()); }
+};
+
+QString keptPath(const std::variant<QString, SystemError> &kept)
+{
+    if (const auto *error = std::get_if<SystemError>(&kept))
+        return QStringLiteral("error: ") + error->text();
+    return std::get<QString>(kept);
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat status = {};
+    ::stat(QFile::encodeName(path).constData(), &status);
+    return status.st_mode & 07777;
+}
+
+void setModified(const QString &path, const QDateTime &when)
+{
+    const timespec time {when.toSecsSinceEpoch(), 0};
+    const timespec times[2] = {time, time};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
+
+} // namespace
+
+class VersionShelfTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keep_writesAPlainPrizeFileNamedByKindAndTime_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("the records before a run's changes")
+            << int(Kind::Opened) << "opened-20261213-101500.ini";
+        QTest::newRow("another program's version")
+            << int(Kind::Changed) << "changed-20261213-101500.ini";
+        QTest::newRow("a file that could not be read")
+            << int(Kind::Damaged) << "damaged-20261213-101500.ini";
+        QTest::newRow("the records before a restore")
+            << int(Kind::BeforeRestore) << "before-restore-20261213-101500.ini";
+        QTest::newRow("an unfinished save")
+            << int(Kind::Unfinished) << "pending-20261213-101500.ini";
+        QTest::newRow("what a save taken back replaced")
+            << int(Kind::Replaced) << "replaced-20261213-101500.ini";
+    }
+
+    void keep_writesAPlainPrizeFileNamedByKindAndTime()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        Folder folder;
+        const QByteArray bytes = bytesOf(tableWith(QStringLiteral("景品"), 3));
+        const QString kept = keptPath(folder.shelf.keep(Kind(kind), {bytes}, Kept));
+        QCOMPARE(kept, folder.path(QStringLiteral("Data.ini.versions/") + name));
+        QCOMPARE(readBytes(kept), bytes);
+        // A file the earlier Windows program opens as Data.ini, with the same records.
+        PrizeTable table;
+        QVERIFY(!PrizeFile::load(kept, table));
+        QCOMPARE(table, tableWith(QStringLiteral("景品"), 3));
+        QCOMPARE(folder.versions(), QStringList {name});
+        // Nothing beside the file.
+        QCOMPARE(namesIn(folder.dir.path()), (QStringList {"Data.ini", "Data.ini.versions"}));
+    }
+
+    void keep_neverReplacesAFile()
+    {
+        Folder folder;
+        QVERIFY(QDir().mkdir(folder.shelf.folder()));
+        const QString taken = folder.versionPath(QStringLiteral("opened-20261213-101500.ini"));
+        QVERIFY(writeBytes(taken, "the user's own file"));
+        const QByteArray bytes = bytesOf(tableWith(QStringLiteral("kept")));
+        const QString kept = keptPath(folder.shelf.keep(Kind::Opened, {bytes}, Kept));
+        QCOMPARE(kept, folder.versionPath(QStringLiteral("opened-20261213-101500-2.ini")));
+        QCOMPARE(readBytes(taken), QByteArray("the user's own file"));
+        QCOMPARE(readBytes(kept), bytes);
+    }
+
+    // Bytes the folder holds are held once: of the kind first kept, at the newest time kept.
+    void keep_ofBytesHeldAlready_renamesTheirVersion()
+    {
+        Folder folder;
+        const QByteArray bytes = bytesOf(tableWith(QStringLiteral("same")));
+        const QString first = keptPath(folder.shelf.keep(Kind::Changed, {bytes}, Kept));
+        const ino_t file = inodeOf(first);
+        const QString renamed = folder.versionPath(QStringLiteral("changed-20261213-101600.ini"));
+        QCOMPARE(keptPath(folder.shelf.keep(Kind::Opened, {bytes}, Kept.addSecs(60))), renamed);
+        QCOMPARE(folder.versions(), QStringList {"changed-20261213-101600.ini"});
+        QCOMPARE(inodeOf(renamed), file);
+
+        // Kept again at an earlier time: nothing changes.
+        QCOMPARE(keptPath(folder.shelf.keep(Kind::Opened, {bytes}, Kept)), renamed);
+        QCOMPARE(folder.versions(), QStringList {"changed-20261213-101600.ini"});
+    }
+
+    void keep_letsGoOfWhatTheRuleKeepsNoMore()
+    {
+        Folder folder;
+        QVERIFY(QDir().mkdir(folder.shelf.folder()));
+        const QDateTime now = QDateTime::currentDateTime();
+        // Twenty of today, and one a day for 70 days before them.
+        QStringList staying;
+        for (int hour = 1; hour < KeepingRule::NewestOfEachKind; ++hour) {
+            const QString name
+                = KeptVersion::stemOf(Kind::Opened, now.addSecs(-hour)) + KeptVersion::suffix();
+            QVERIFY(writeBytes(folder.versionPath(name), QByteArray::number(hour)));
+            staying << name;
+        }
+        for (int day = 1; day <= 70; ++day) {
+            const QString name
+                = KeptVersion::stemOf(Kind::Opened, now.addDays(-day)) + KeptVersion::suffix();
+            QVERIFY(writeBytes(folder.versionPath(name), QByteArray::number(-day)));
+            if (day < KeepingRule::DaysOfOneADay)
+                staying << name;
+        }
+        // Neither a file of another name in the folder nor an old version beside the file goes.
+        QVERIFY(writeBytes(folder.versionPath(QStringLiteral("notes.txt")), "mine"));
+        staying << QStringLiteral("notes.txt");
+        QVERIFY(writeBytes(folder.path(QStringLiteral("Data.ini.changed-20200101-000000")),
+                           bytesOf(PrizeTable())));
+
+        const QString kept = keptPath(
+            folder.shelf.keep(Kind::Opened, {bytesOf(tableWith(QStringLiteral("new")))}, now));
+        staying << QFileInfo(kept).fileName();
+        staying.sort();
+        QCOMPARE(folder.versions(), staying);
+        QVERIFY(QFileInfo::exists(folder.path(QStringLiteral("Data.ini.changed-20200101-000000"))));
+    }
+
+    // Found where earlier versions of the program kept them; nothing there is moved or removed.
+    void list_findsEveryVersionNewestFirst()
+    {
+        Folder folder;
+        const QByteArray bytes = bytesOf(PrizeTable());
+        const QStringList beside {"Data.ini.tessaron-bak",
+                                  "Data.ini.bak",
+                                  "Data.ini.changed-20261201-080000",
+                                  "Data.ini.pending-20261202-080000",
+                                  "Data.ini.replaced-20261203-080000-2",
+                                  "Data.ini.old",
+                                  "Data.ini.changed-yesterday",
+                                  "Data.ini.opened-20261204-080000"};
+        for (const QString &name : beside)
+            QVERIFY(writeBytes(folder.path(name), bytes));
+        setModified(folder.path(QStringLiteral("Data.ini.tessaron-bak")),
+                    QDateTime(QDate(2026, 11, 1), QTime(9, 0)));
+        setModified(folder.path(QStringLiteral("Data.ini.bak")),
+                    QDateTime(QDate(2026, 12, 5), QTime(9, 0)));
+        QVERIFY(!std::holds_alternative<SystemError>(
+            folder.shelf.keep(Kind::BeforeRestore, {bytes}, Kept)));
+        QVERIFY(QDir().mkdir(folder.versionPath(QStringLiteral("opened-20261213-120000.ini"))));
+
+        QStringList listed;
+        for (const KeptVersion &version : folder.shelf.list()) {
+            listed << QStringLiteral("%1 %2 %3")
+                          .arg(QFileInfo(version.path).fileName(),
+                               KeptVersion::nameOf(version.kind),
+                               version.time.toString(QStringLiteral("MMdd-HHmm")));
+        }
+        QCOMPARE(listed,
+                 (QStringList {"before-restore-20261213-101500.ini before-restore 1213-1015",
+                               "Data.ini.bak backup 1205-0900",
+                               "Data.ini.replaced-20261203-080000-2 replaced 1203-0800",
+                               "Data.ini.pending-20261202-080000 pending 1202-0800",
+                               "Data.ini.changed-20261201-080000 changed 1201-0800",
+                               "Data.ini.tessaron-bak opened 1101-0900"}));
+        for (const QString &name : beside)
+            QCOMPARE(readBytes(folder.path(name)), bytes);
+    }
+
+    // Readable by whoever may read the file, and no one else.
+    void folder_isAsPrivateAsTheFile_data()
+    {
+        QTest::addColumn<int>("fileMode");
+        QTest::addColumn<int>("folderMode");
+        QTest::newRow("the user's alone") << 0600 << 0700;
+        QTest::newRow("readable by all") << 0644 << 0755;
+        QTest::newRow("writable by the group") << 0664 << 0775;
+    }
+
+    void folder_isAsPrivateAsTheFile()
+    {
+        QFETCH(int, fileMode);
+        QFETCH(int, folderMode);
+        Folder folder;
+        QVERIFY(::chmod(QFile::encodeName(folder.file).constData(), mode_t(fileMode)) == 0);
+        const mode_t mask = ::umask(0);
+        const QString kept
+            = keptPath(folder.shelf.keep(Kind::Opened, {bytesOf(PrizeTable())}, Kept));
+        ::umask(mask);
+        QCOMPARE(int(modeOf(folder.shelf.folder())), folderMode);
+        QCOMPARE(int(modeOf(kept)), fileMode);
+    }
+
+    void keep_whereAFileHasTheFoldersName_failsAndLeavesIt()
+    {
+        Folder folder;
+        QVERIFY(writeBytes(folder.shelf.folder(), "a file of the user's"));
+        const auto kept = folder.shelf.keep(Kind::Opened, {bytesOf(PrizeTable())}, Kept);
+        QVERIFY(std::holds_alternative<SystemError>(kept));
+        QCOMPARE(std::get<SystemError>(kept).number, ENOTDIR);
+        QCOMPARE(readBytes(folder.shelf.folder()), QByteArray("a file of the user's"));
+    }
+
+    void move_takesTheFileIn()
+    {
+        Folder folder;
+        const QString leftover = folder.path(QStringLiteral("Data.ini.tessaron-Ab12Cd"));
+        const QByteArray bytes = bytesOf(tableWith(QStringLiteral("unfinished")));
+        QVERIFY(writeBytes(leftover, bytes));
+        const ino_t file = inodeOf(leftover);
+        const QString kept = keptPath(folder.shelf.move(Kind::Unfinished, leftover, Kept));
+        QCOMPARE(kept, folder.versionPath(QStringLiteral("pending-20261213-101500.ini")));
+        QCOMPARE(inodeOf(kept), file);
+        QVERIFY(!QFileInfo::exists(leftover));
+
+        // The same bytes once more: the file goes, the version stays once.
+        QVERIFY(writeBytes(leftover, bytes));
+        QCOMPARE(keptPath(folder.shelf.move(Kind::Unfinished, leftover, Kept)), kept);
+        QVERIFY(!QFileInfo::exists(leftover));
+        QCOMPARE(folder.versions(), QStringList {"pending-20261213-101500.ini"});
+    }
+
+    void tidy_removesWhatACutOffKeepingLeft()
+    {
+        Folder folder;
+        QVERIFY(QDir().mkdir(folder.shelf.folder()));
+        const QStringList names {"opened-20261213-101500.ini.tessaron-Ab12Cd",
+                                 "changed-20261213-101500-2.ini.tessaron-zZ9yY8",
+                                 "opened-20261213-101500.ini", "notes.txt.tessaron-Ab12Cd",
+                                 "opened-20261213-101500.ini.tessaron-mine"};
+        for (const QString &name : names)
+            QVERIFY(writeBytes(folder.versionPath(name), "x"));
+        folder.shelf.tidy();
+        QCOMPARE(folder.versions(),
+                 (QStringList {"notes.txt.tessaron-Ab12Cd", "opened-20261213-101500.ini",
+                               "opened-20261213-101500.ini.tessaron-mine"}));
+    }
+
+    // Saves in place: the user's own folder, theirs alone.
+    void inUsersFolder_keepsThere()
+    {
+        Folder folder;
+        const QString own = folder.path(QStringLiteral("own/in-place/abc"));
+        const VersionShelf shelf = VersionShelf::inUsersFolder(folder.file, own);
+        const QString kept = keptPath(shelf.keep(Kind::Changed, {bytesOf(PrizeTable())}, Kept));
+        QCOMPARE(kept, own + QStringLiteral("/changed-20261213-101500.ini"));
+        QCOMPARE(int(modeOf(own)), 0700);
+        QCOMPARE(namesIn(folder.dir.path()), (QStringList {"Data.ini", "own"}));
+        QCOMPARE(shelf.list().size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(VersionShelfTest)
+#include "tst_versionshelf.moc"
