@@ -40,6 +40,7 @@ bool PrizeFileError::isFaultOfText() const
     case Kind::ForeignLock:
     case Kind::NoLock:
     case Kind::NotSaved:
+    case Kind::NotFlushed:
         break;
     }
     return false;

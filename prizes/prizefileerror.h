@@ -30,6 +30,7 @@ public:
         NoLock, // the lock file cannot be made (a full disk)
         // Writing.
         NotSaved,
+        NotFlushed, // the file is written, but its folder could not be flushed to the disk
     };
 
     // A fault of the file as a whole (missing, unreadable, not saved).

@@ -226,7 +226,7 @@ PrizeFileSession::SaveOutcome PrizeFileSession::save(const PrizeTable &table)
             if (m_folderUnsynced) {
                 if (const auto error = DurableFile::syncFolderOf(m_target)) {
                     outcome.cause = error->text();
-                    outcome.failure = notSaved(outcome.cause);
+                    outcome.failure = notFlushed(outcome.cause);
                     return outcome;
                 }
                 m_folderUnsynced = false;
@@ -243,7 +243,8 @@ PrizeFileSession::SaveOutcome PrizeFileSession::save(const PrizeTable &table)
     SaveOutcome saved = m_lock.way() == WriterLock::Way::InPlace
         ? overwrite(text, keepsOutsideVersion)
         : replace(text, keepsOutsideVersion);
-    if (!saved.failure)
+    // A file in place whose folder could not be flushed holds the table all the same.
+    if (!saved.failure || saved.failure->kind() == PrizeFileError::Kind::NotFlushed)
         m_stampedTable = table;
     saved.notes = outcome.notes + saved.notes;
     return saved;
@@ -325,11 +326,7 @@ PrizeFileSession::SaveOutcome PrizeFileSession::replace(const PrizeFileText &tex
     if (replaced.folderError) {
         // The file is in place; only its lasting through a power loss is in doubt.
         outcome.cause = replaced.folderError->text();
-        outcome.failure = PrizeFileError(
-            PrizeFileError::Kind::NotSaved, m_path,
-            QStringLiteral("ファイルを書きましたが、ディスクに書き留められたか確かめられません: "
-                           "%1（%2）")
-                .arg(outcome.cause, whereIs(m_path)));
+        outcome.failure = notFlushed(outcome.cause);
     }
     return outcome;
 }
@@ -459,6 +456,15 @@ PrizeFileError PrizeFileSession::notSaved(const QString &cause) const
     return PrizeFileError(
         PrizeFileError::Kind::NotSaved, m_path,
         QStringLiteral("ファイルを保存できません: %1（%2）。元のファイルは変わっていません")
+            .arg(cause, whereIs(m_path)));
+}
+
+PrizeFileError PrizeFileSession::notFlushed(const QString &cause) const
+{
+    return PrizeFileError(
+        PrizeFileError::Kind::NotFlushed, m_path,
+        QStringLiteral("ファイルを書きましたが、ディスクに書き留められたか確かめられません: "
+                       "%1（%2）")
             .arg(cause, whereIs(m_path)));
 }
 

@@ -120,6 +120,8 @@ private:
     void followMovedFolder(SaveOutcome &outcome);
     PrizeFileError inUse(const WriterLock::Holder &holder) const;
     PrizeFileError notSaved(const QString &cause) const;
+    // The file is written, but the flush of its folder failed, for cause.
+    PrizeFileError notFlushed(const QString &cause) const;
     PrizeFileError withRemedy(PrizeFileError error) const;
     std::optional<KeptVersion> newestWholeVersion() const;
     QString shownName(const QString &file) const;

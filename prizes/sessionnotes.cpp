@@ -9,6 +9,11 @@ QString saveFailedNote(const QString &cause)
     return QStringLiteral("まだ保存できていません：%1").arg(cause);
 }
 
+QString notFlushedNote(const QString &cause)
+{
+    return QStringLiteral("書きましたが確かめられません：%1").arg(cause);
+}
+
 QString savedAgainNote()
 {
     return QStringLiteral("景品データを保存しました");
@@ -69,7 +74,7 @@ QStringList sessionNotes()
     for (const QString &cause : systemCauses + QStringList {changedElsewhereCause()})
         notes << saveFailedNote(cause);
     for (const QString &cause : systemCauses) {
-        notes << backupFailedNote(cause) << cannotWriteNote(file, cause);
+        notes << notFlushedNote(cause) << backupFailedNote(cause) << cannotWriteNote(file, cause);
     }
     // The longest name of a kept version: the 99th of one second.
     notes << savedAgainNote()

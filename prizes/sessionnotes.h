@@ -14,6 +14,9 @@ namespace tessaron {
 
 // A save as the user goes failed, for cause; the next change tries again.
 QString saveFailedNote(const QString &cause);
+// A save wrote the file, but its folder could not be flushed to the disk, for cause; the next
+// change tries again.
+QString notFlushedNote(const QString &cause);
 // A save went through after one that failed.
 QString savedAgainNote();
 // Another program's version of the file was kept as kept before the save.

@@ -1,5 +1,7 @@
 #include "records/keepernotes.h"
 
+#include "prizes/prizefileerror.h"
+
 #include <QLocale>
 
 namespace tessaron {
@@ -19,9 +21,13 @@ QString takeBackQuestion(const QString &file, const QDateTime &modified)
         .arg(QLocale().toString(modified, QStringLiteral("yyyy/MM/dd HH:mm:ss")), file);
 }
 
-QString notSavedQuestion(const QString &message)
+QString notSavedQuestion(const PrizeFileError &failure)
 {
-    return message + QStringLiteral("\n\n今回の景品データは保存されていません。");
+    const QString records = failure.kind() == PrizeFileError::Kind::NotFlushed
+        ? QStringLiteral(
+            "今回の景品データはファイルに書きましたが、停電などで失われることがあります。")
+        : QStringLiteral("今回の景品データは保存されていません。");
+    return failure.message() + QStringLiteral("\n\n") + records;
 }
 
 QStringList keeperNotes()

@@ -6,6 +6,8 @@
 
 namespace tessaron {
 
+class PrizeFileError;
+
 // What the keeper of the records gives the window to show besides the notes of the prize file's
 // session (sessionnotes.h): the note of a save the window waits for, and its two questions.
 
@@ -17,8 +19,9 @@ QString savingNote();
 //     こちらを Data.ini にしますか？…
 QString takeBackQuestion(const QString &file, const QDateTime &modified);
 
-// The save at closing failed with message: try again, or close without saving.
-QString notSavedQuestion(const QString &message);
+// The save at closing failed: try again, or close as it is. What the records come to if the
+// window closes: not saved, or written but perhaps not through a power loss (NotFlushed).
+QString notSavedQuestion(const PrizeFileError &failure);
 
 // Every note above that the help label may show, for a test to measure.
 QStringList keeperNotes();

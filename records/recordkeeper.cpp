@@ -148,8 +148,11 @@ void RecordKeeper::tell(const SaveOutcome &outcome)
 void RecordKeeper::track(const SaveOutcome &outcome, bool toldWaiting)
 {
     if (outcome.failure) {
-        if (!m_failing)
-            emit noteWanted(saveFailedNote(outcome.cause));
+        if (!m_failing) {
+            emit noteWanted(outcome.failure->kind() == PrizeFileError::Kind::NotFlushed
+                                ? notFlushedNote(outcome.cause)
+                                : saveFailedNote(outcome.cause));
+        }
         m_pacing.failed();
     } else {
         if (m_failing || toldWaiting)

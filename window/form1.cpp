@@ -364,7 +364,7 @@ void Form1::Form_QueryUnload()
         if (m_closingUnattended)
             break;
         const auto answer
-            = QMessageBox::critical(this, windowTitle(), notSavedQuestion(message),
+            = QMessageBox::critical(this, windowTitle(), notSavedQuestion(*outcome.failure),
                                     QMessageBox::Retry | QMessageBox::Close, QMessageBox::Retry);
         // A stop signal that closed the box leaves no one to answer, but there may be room by now:
         // one more try.

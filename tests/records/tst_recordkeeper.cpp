@@ -6,6 +6,8 @@
 #include "prizes/durablefile.h"
 #include "prizes/prizefilesession.h"
 #include "prizes/prizetable.h"
+#include "prizes/sessionnotes.h"
+#include "prizes/systemerror.h"
 #include "records/recordkeeper.h"
 
 #include "datafolder.h"
@@ -215,6 +217,23 @@ private slots:
         QCOMPARE(m_saved.last(), record(QStringLiteral("Ruby")));
         QCOMPARE(prizeRecord(m_folder->bytes(), Design, 1),
                  byItself ? QByteArray("\"\",0") : QByteArray("\"Pearl\",1"));
+    }
+
+    // A save that wrote the file but could not flush its folder is noted as written, not as
+    // unsaved.
+    void folderNotFlushed_isNotedAsWritten()
+    {
+        change(QStringLiteral("A"));
+        QCoreApplication::processEvents();
+        waitForTheSave();
+        // From now on a save flushes the file, then its folder.
+        const FaultyDisk disk(m_folder->path(), "fsync", 2, EIO);
+        m_clock->advance(SavePacing::IntervalMs);
+        change(QStringLiteral("B"));
+        QCoreApplication::processEvents();
+        waitForTheSave();
+        QCOMPARE(m_saved.last(), record(QStringLiteral("B")));
+        QCOMPARE(m_notes, QStringList {notFlushedNote(SystemError {EIO}.text())});
     }
 
     // A change made while a look runs is saved once the look ends, with the table as it is then.

@@ -231,6 +231,36 @@ private slots:
         QCOMPARE(prizeRecord(m_folder->bytes(), Design, 1), QByteArray("\"Ruby\",1"));
     }
 
+    // The file written at closing, but its folder not flushed: the box says what the records
+    // come to, not that they are not saved.
+    void folderNotFlushedAtClosing_isToldAsWritten()
+    {
+        if (!FaultyDisk::isLoaded())
+            QSKIP("needs the disk fault library preloaded (see CMakeLists.txt)");
+        startForm();
+        addPrize(*m_form, QStringLiteral("Ruby"));
+        waitForTheSaves();
+        // The save at closing flushes the file, then its folder.
+        const FaultyDisk disk(m_folder->path(), "fsync", 2, EIO);
+        m_form->prizeTable().storeEntry(Design, 1, cp932(QStringLiteral("Pearl")));
+        QString boxText;
+        const BoxAnswer answer([&](QMessageBox *box) {
+            boxText = box->text();
+            box->button(QMessageBox::Close)->click();
+        });
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("ファイルを書きましたが")));
+        m_form->close();
+        QTRY_VERIFY(!m_form->isVisible());
+        QCOMPARE(answer.count(), 1);
+        QVERIFY2(boxText.endsWith(
+                     QStringLiteral("今回の景品データはファイルに書きましたが、停電などで失われる"
+                                    "ことがあります。")),
+                 qPrintable(boxText));
+        QVERIFY2(!boxText.contains(QStringLiteral("保存されていません")), qPrintable(boxText));
+        QCOMPARE(prizeRecord(m_folder->bytes(), Design, 1), QByteArray("\"Pearl\",1"));
+    }
+
     void failedSave_isNotedOnceAndTriedAgain_data()
     {
         QTest::addColumn<bool>("byItself");

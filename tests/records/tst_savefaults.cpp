@@ -127,6 +127,61 @@ private slots:
         }
     }
 
+    // A save that put the file in place but could not flush its folder says that the file is
+    // written, and so does a try to flush it again; the next flush that goes through says
+    // nothing more.
+    void folderNotFlushed_isToldAsWrittenUntilAFlushGoesThrough()
+    {
+        const DiskFaults faults;
+        const PrizeTable wanted = tableWith(QStringLiteral("wanted"), 2);
+        // The fsyncs of a save; the last is its folder's.
+        int fsyncs = 0;
+        {
+            Scene counted(false);
+            Run run(counted.file());
+            faults.arm(qPrintable(counted.base()), "fsync", 0, 0, false);
+            QVERIFY(!run.session.save(wanted).failure);
+            fsyncs = faults.calls("fsync");
+            faults.disarm();
+        }
+        Scene scene(false);
+        Run run(scene.file());
+        faults.arm(qPrintable(scene.base()), "fsync", -fsyncs, EIO, false);
+        for (const char *save : {"the save", "the save of the same table again"}) {
+            const auto outcome = run.session.save(wanted);
+            QVERIFY2(outcome.failure, save);
+            QCOMPARE(outcome.failure->kind(), PrizeFileError::Kind::NotFlushed);
+            const QString message = outcome.failure->message();
+            QVERIFY2(message.contains(QStringLiteral("ファイルを書きましたが")),
+                     qPrintable(message));
+            QVERIFY2(!message.contains(QStringLiteral("元のファイルは変わっていません")),
+                     qPrintable(message));
+            QCOMPARE(readBytes(scene.file()), bytesOf(wanted));
+        }
+        faults.disarm();
+        QVERIFY(!run.session.save(wanted).failure);
+        QCOMPARE(readBytes(scene.file()), bytesOf(wanted));
+    }
+
+    // The table saved before a save whose folder could not be flushed (an undo, say) is written
+    // again: the file holds the unflushed save's.
+    void earlierTableAfterAnUnflushedSave_isWritten()
+    {
+        const DiskFaults faults;
+        Scene scene(false);
+        Run run(scene.file());
+        const PrizeTable first = tableWith(QStringLiteral("first"));
+        QVERIFY(!run.session.save(first).failure);
+        // The second save flushes its new file, then the folder.
+        faults.arm(qPrintable(scene.base()), "fsync", 2, EIO, false);
+        const auto unflushed = run.session.save(tableWith(QStringLiteral("second")));
+        faults.disarm();
+        QVERIFY(unflushed.failure);
+        QCOMPARE(unflushed.failure->kind(), PrizeFileError::Kind::NotFlushed);
+        QVERIFY(!run.session.save(first).failure);
+        QCOMPARE(readBytes(scene.file()), bytesOf(first));
+    }
+
     void everyCallFailing_losesNothingAndTellsTheTruth()
     {
         QFETCH(bool, inPlace);

@@ -8,19 +8,22 @@
 #include <dlfcn.h>
 
 // The disk fault library (tests/diskfaults) in a test that runs with it preloaded: while an object
-// lives, the calls of saving on files in its folder are counted, and slowed as the library's
-// environment says (TESSARON_DISKFAULTS="slow_fsync_ms=300"). Without the library nothing is.
+// lives, the calls of saving on files in its folder are counted, slowed as the library's
+// environment says (TESSARON_DISKFAULTS="slow_fsync_ms=300"), and the nth call of one function
+// fails where the test asks. Without the library nothing is.
 class FaultyDisk
 {
 public:
     static bool isLoaded() { return find<decltype(&diskfaults_arm)>("diskfaults_arm"); }
 
-    explicit FaultyDisk(const QString &folder)
+    // failing: the function whose nth call (counted from 1) fails with error (diskfaults_arm).
+    explicit FaultyDisk(const QString &folder, const char *failing = nullptr, int nth = 0,
+                        int error = 0)
     {
         // As /proc/self/fd names the files, links followed.
         const QByteArray path = QFile::encodeName(QFileInfo(folder).canonicalFilePath());
         if (const auto arm = find<decltype(&diskfaults_arm)>("diskfaults_arm"))
-            arm(path.constData(), nullptr, 0, 0, 0);
+            arm(path.constData(), failing, nth, error, 0);
     }
     ~FaultyDisk()
     {
