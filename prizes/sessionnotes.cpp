@@ -11,7 +11,7 @@ QString saveFailedNote(const QString &cause)
 
 QString notFlushedNote(const QString &cause)
 {
-    return QStringLiteral("書きましたが確かめられません：%1").arg(cause);
+    return QStringLiteral("保存を確かめられません：%1").arg(cause);
 }
 
 QString savedAgainNote()
