@@ -194,7 +194,7 @@ void RecordKeeper::lookForOutsideChange()
 std::variant<QString, SystemError> RecordKeeper::keepVersion(KeptVersion::Kind kind,
                                                              const PrizeTable &table)
 {
-    beginWaiting();
+    // A save that runs ends first, and is told as any save as the user goes.
     waitForSave();
     std::variant<QString, SystemError> kept = SystemError {ECANCELED};
     m_working = true;
@@ -207,7 +207,6 @@ std::variant<QString, SystemError> RecordKeeper::keepVersion(KeptVersion::Kind k
             endWork();
         });
     waitForSave();
-    endWaiting();
     return kept;
 }
 
@@ -221,26 +220,14 @@ void RecordKeeper::endWork()
     emit workEnded();
 }
 
-// The window waits for the save thread: past half a second the help label says so.
-void RecordKeeper::beginWaiting()
-{
-    if (m_waits++ == 0) {
-        m_toldWaiting = false;
-        m_slowSave->ringAt(m_clock.now() + SlowSaveMs);
-    }
-}
-
-void RecordKeeper::endWaiting()
-{
-    if (--m_waits == 0)
-        m_slowSave->stop();
-}
-
 RecordKeeper::SaveOutcome RecordKeeper::waitAndSave()
 {
     m_pacing.stop();
     m_saveWhenDone = false;
-    beginWaiting();
+    if (m_waits++ == 0) {
+        m_toldWaiting = false;
+        m_slowSave->ringAt(m_clock.now() + SlowSaveMs);
+    }
     waitForSave();
     SaveOutcome outcome;
     // Unless a stop signal closed the window during the wait, and its save went first.
@@ -250,7 +237,8 @@ RecordKeeper::SaveOutcome RecordKeeper::waitAndSave()
         outcome = m_waitedOutcome;
     }
     outcome.notes = std::exchange(m_waitedNotes, {});
-    endWaiting();
+    if (--m_waits == 0)
+        m_slowSave->stop();
     return outcome;
 }
 

@@ -84,7 +84,8 @@ public:
     // look runs: the save sees the change itself, and the window looks again soon.
     void lookForOutsideChange();
     // Keeps table as a version of kind, on the save thread after the save that runs, while the
-    // event loop runs as for saveNow(); returns the version's path or why it could not be kept.
+    // event loop runs but for the user's input, as for saveNow(); returns the version's path or
+    // why it could not be kept.
     std::variant<QString, SystemError> keepVersion(KeptVersion::Kind kind, const PrizeTable &table);
 
     // Ends the run's hold on the file: a save that runs is waited for, the lock goes, and nothing
@@ -123,8 +124,6 @@ private:
     bool busy() const { return m_saving || m_working; }
     void followSession();
     void endWork();
-    void beginWaiting();
-    void endWaiting();
     SaveOutcome waitAndSave();
     void waitForSave();
 

@@ -236,6 +236,21 @@ private slots:
         QCOMPARE(m_notes, QStringList {notFlushedNote(SystemError {EIO}.text())});
     }
 
+    // The save as the user goes that a version waited for is told as any other: here, that it
+    // failed.
+    void saveFailingWhileAVersionWaits_isNoted()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("保存できません")));
+        FileSizeLimit full(1000);
+        change(QStringLiteral("A"));
+        QCoreApplication::processEvents();
+        QVERIFY(m_keeper->isSaving());
+        m_keeper->keepVersion(KeptVersion::Kind::BeforeRestore, tableWith(QStringLiteral("B")));
+        QVERIFY2(
+            m_notes.contains(QStringLiteral("まだ保存できていません：エラー番号 %1").arg(EFBIG)),
+            qPrintable(m_notes.join(u'|')));
+    }
+
     // A change made while a look runs is saved once the look ends, with the table as it is then.
     void changeDuringALook_isSavedAfterIt()
     {
