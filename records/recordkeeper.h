@@ -92,7 +92,8 @@ public:
     // more is saved.
     void release();
 
-    bool isSaving() const { return m_saving; }
+    // A save runs, or is due and begins once the other work on the save thread ends.
+    bool isSaving() const { return m_saving || (m_working && m_saveWhenDone); }
     bool isSavePending() const { return m_pacing.isPending(); }
     // Where the bytes go: the file with its links followed, as claim() found it.
     QString target() const { return m_target; }

@@ -257,15 +257,19 @@ private slots:
         // A look that finds another program's version, and keeps it with slow fsyncs.
         const QByteArray outside = bytesOf(tableWith(QStringLiteral("outside")));
         QVERIFY(!DurableFile::replace(m_folder->filePath(), {outside}, std::nullopt).error);
-        QSignalSpy workEnded(m_keeper.get(), &RecordKeeper::workEnded);
+        QStringList ended;
+        // The connections go with the list.
+        const QObject listening;
+        connect(m_keeper.get(), &RecordKeeper::workEnded, &listening, [&] { ended << "look"; });
+        connect(m_keeper.get(), &RecordKeeper::saveEnded, &listening, [&] { ended << "save"; });
         m_keeper->lookForOutsideChange();
         change(QStringLiteral("A"));
         QCoreApplication::processEvents();
-        QVERIFY(!m_keeper->isSaving());
-        change(QStringLiteral("B"));
-        QVERIFY(workEnded.wait(10000));
+        // Under way, as far as the window can tell: it begins once the look ends.
         QVERIFY(m_keeper->isSaving());
+        change(QStringLiteral("B"));
         waitForTheSave();
+        QCOMPARE(ended, (QStringList {"look", "save"}));
         QCOMPARE(m_saved, QList<QByteArray> {record(QStringLiteral("B"))});
     }
 
