@@ -148,6 +148,24 @@ def has_state(accessible, state):
     return accessible.getState().contains(state)
 
 
+def shown_frames(app, name):
+    """The program's windows of that title that are on the screen."""
+    return [frame for frame in find_all(app, "frame", name)
+            if has_state(frame, pyatspi.STATE_SHOWING)]
+
+
+def rows(table):
+    """The table's rows as screen readers read them: a row's text, which every cell of it reads,
+    or the texts of its cells where they differ."""
+    table.clear_cache()
+    cells = table.queryTable()
+    read = []
+    for row in range(cells.nRows):
+        texts = {name_of(cells.getAccessibleAt(row, column)) for column in range(cells.nColumns)}
+        read.append(texts.pop() if len(texts) == 1 else texts)
+    return read
+
+
 def related(accessible, relation_type):
     """The objects that relation of the object points to."""
     targets = []
@@ -195,6 +213,10 @@ class Events:
 
 def xdotool(*arguments):
     subprocess.run(["xdotool", *map(str, arguments)], check=True)
+
+
+def press(*keys):
+    xdotool("key", *keys)
 
 
 def click(accessible, button=1):

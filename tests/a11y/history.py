@@ -6,8 +6,8 @@ Today's records hold 剣: Ruby sword 3; the version kept holds 剣: Ruby sword 1
 
 import pyatspi
 
-from atspitest import (Events, application, check, click, find, find_all, has_state, main_window,
-                       name_of, ok, wait_until, xdotool)
+from atspitest import (Events, application, check, click, find, has_state, main_window, ok, press,
+                       rows, shown_frames, wait_until, xdotool)
 
 SHOWN = "object:state-changed:showing"
 FOCUSED = "object:state-changed:focused"
@@ -20,30 +20,13 @@ main = main_window(app)
 events = Events(SHOWN, FOCUSED)
 
 
-def shown_histories():
-    return [frame for frame in find_all(app, "frame", "記録の履歴")
-            if has_state(frame, pyatspi.STATE_SHOWING)]
 
-
-def rows(table):
-    """The table's rows as screen readers read them: the text every cell of a row reads."""
-    table.clear_cache()
-    cells = table.queryTable()
-    read = []
-    for row in range(cells.nRows):
-        texts = {name_of(cells.getAccessibleAt(row, column)) for column in range(cells.nColumns)}
-        read.append(texts.pop() if len(texts) == 1 else texts)
-    return read
-
-
-def press(*keys):
-    xdotool("key", *keys)
 
 
 click(find(main, "panel", "説明"))
 press("ctrl+h")
-wait_until("Ctrl+H opened no window 記録の履歴", lambda: len(shown_histories()) == 1)
-history = shown_histories()[0]
+wait_until("Ctrl+H opened no window 記録の履歴", lambda: len(shown_frames(app, "記録の履歴")) == 1)
+history = shown_frames(app, "記録の履歴")[0]
 versions = find(history, "table", "版の一覧")
 wait_until("記録の履歴 is not active with the focus in the list of versions",
            lambda: has_state(history, pyatspi.STATE_ACTIVE)
@@ -80,5 +63,5 @@ ok("Tab to 違いの一覧 chooses Axe, whose row is heard whole; Tab and Space 
    "bring it in")
 
 press("Escape")
-wait_until("Escape did not close 記録の履歴", lambda: not shown_histories())
+wait_until("Escape did not close 記録の履歴", lambda: not shown_frames(app, "記録の履歴"))
 ok("Escape closes 記録の履歴")

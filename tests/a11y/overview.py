@@ -6,8 +6,8 @@ The prize file holds 剣: Ruby sword 3, and 金メダル: ガム 2, ｶﾞﾑ 4.
 
 import pyatspi
 
-from atspitest import (Events, application, centre, check, click, find, find_all, has_state,
-                       main_window, name_of, ok, wait_until, xdotool)
+from atspitest import (Events, application, centre, check, click, find, has_state, main_window,
+                       name_of, ok, press, rows, shown_frames, wait_until, xdotool)
 
 NAME_CHANGED = "object:property-change:accessible-name"
 SHOWN = "object:state-changed:showing"
@@ -22,10 +22,6 @@ spinner = find(prize_data, "spin button", "獲得数")
 events = Events(NAME_CHANGED, SHOWN, FOCUSED)
 
 
-def shown_overviews():
-    return [frame for frame in find_all(app, "frame", "景品一覧")
-            if has_state(frame, pyatspi.STATE_SHOWING)]
-
 
 def active(accessible):
     return has_state(accessible, pyatspi.STATE_ACTIVE)
@@ -35,28 +31,14 @@ def focused(accessible):
     return has_state(accessible, pyatspi.STATE_FOCUSED)
 
 
-def rows(table):
-    """The table's rows as screen readers read them: a row's text, which every cell of it reads,
-    or the texts of its cells where they differ."""
-    table.clear_cache()
-    cells = table.queryTable()
-    read = []
-    for row in range(cells.nRows):
-        texts = {name_of(cells.getAccessibleAt(row, column)) for column in range(cells.nColumns)}
-        read.append(texts.pop() if len(texts) == 1 else texts)
-    return read
-
-
-def press(*keys):
-    xdotool("key", *keys)
 
 
 def open_with_ctrl_f():
     """Ctrl+F pressed in the main window, after a click that gives it the focus."""
     click(find(main, "panel", "説明"))
     press("ctrl+f")
-    wait_until("Ctrl+F opened no window 景品一覧", lambda: len(shown_overviews()) == 1)
-    return shown_overviews()[0]
+    wait_until("Ctrl+F opened no window 景品一覧", lambda: len(shown_frames(app, "景品一覧")) == 1)
+    return shown_frames(app, "景品一覧")[0]
 
 
 overview = open_with_ctrl_f()
@@ -122,7 +104,7 @@ ok("a double click on Ruby sword: 剣's list with the prize selected, the count 
 press("ctrl+f")
 wait_until("Ctrl+F did not bring the overview back", lambda: focused(search))
 press("Escape")
-wait_until("Escape did not close the overview", lambda: not shown_overviews())
+wait_until("Escape did not close the overview", lambda: not shown_frames(app, "景品一覧"))
 ok("Escape closes the overview")
 
 open_with_ctrl_f()
