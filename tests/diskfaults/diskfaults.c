@@ -215,33 +215,42 @@ static int failWith(void)
 
 #define REAL(name, type) ((type)dlsym(RTLD_NEXT, name))
 
-ssize_t write(int fd, const void *data, size_t size)
+// What a short write writes of size bytes: half, as a disk that fills mid-write does.
+static size_t halved(size_t size)
 {
-    typedef ssize_t (*Real)(int, const void *, size_t);
+    return size > 1 ? size / 2 : size;
+}
+
+// Whether a write of *size bytes to fd goes ahead (0 when it fails, errno set), and how much of
+// it: *size is halved for a short write.
+static int goesAhead(int fd, size_t *size)
+{
     switch (verdict(Write, isWatchedFd(fd))) {
     case Fail:
-        return failWith();
+        failWith();
+        return 0;
     case FailShort:
-        size = size > 1 ? size / 2 : size;
+        *size = halved(*size);
         break;
     case Pass:
         break;
     }
+    return 1;
+}
+
+ssize_t write(int fd, const void *data, size_t size)
+{
+    typedef ssize_t (*Real)(int, const void *, size_t);
+    if (!goesAhead(fd, &size))
+        return -1;
     return REAL("write", Real)(fd, data, size);
 }
 
 static ssize_t pwriteAs(const char *name, int fd, const void *data, size_t size, off_t offset)
 {
     typedef ssize_t (*Real)(int, const void *, size_t, off_t);
-    switch (verdict(Write, isWatchedFd(fd))) {
-    case Fail:
-        return failWith();
-    case FailShort:
-        size = size > 1 ? size / 2 : size;
-        break;
-    case Pass:
-        break;
-    }
+    if (!goesAhead(fd, &size))
+        return -1;
     return REAL(name, Real)(fd, data, size, offset);
 }
 
@@ -267,7 +276,7 @@ static ssize_t pwritevAs(const char *name, int fd, const struct iovec *pieces, i
         size_t total = 0;
         for (int i = 0; i < count; ++i)
             total += pieces[i].iov_len;
-        size_t left = total > 1 ? total / 2 : total;
+        size_t left = halved(total);
         struct iovec shortened[IOV_MAX];
         int used = 0;
         for (int i = 0; i < count && left > 0 && used < IOV_MAX; ++i) {
