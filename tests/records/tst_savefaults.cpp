@@ -7,7 +7,7 @@
 #include "prizes/sessionnotes.h"
 
 #include "asnobody.h"
-#include "diskfaults.h"
+#include "faultydisk.h"
 #include "recordfiles.h"
 #include "sessionfixtures.h"
 
@@ -16,7 +16,6 @@
 #include <QTest>
 
 #include <cerrno>
-#include <dlfcn.h>
 #include <memory>
 #include <optional>
 
@@ -24,19 +23,6 @@ using namespace tessaron;
 using namespace recordfiles;
 
 namespace {
-
-// The library's controls, found only when it is preloaded.
-struct DiskFaults
-{
-    decltype(&diskfaults_arm) arm
-        = reinterpret_cast<decltype(&diskfaults_arm)>(::dlsym(RTLD_DEFAULT, "diskfaults_arm"));
-    decltype(&diskfaults_disarm) disarm = reinterpret_cast<decltype(&diskfaults_disarm)>(
-        ::dlsym(RTLD_DEFAULT, "diskfaults_disarm"));
-    decltype(&diskfaults_calls) calls
-        = reinterpret_cast<decltype(&diskfaults_calls)>(::dlsym(RTLD_DEFAULT, "diskfaults_calls"));
-
-    bool loaded() const { return arm && disarm && calls; }
-};
 
 // A folder with Data.ini, and the user's data folder beside it, both watched. In place, the
 // folder is root's and the run is nobody's, who may write the file but make nothing beside it.
@@ -98,7 +84,7 @@ class SaveFaultsTest : public QObject
 private slots:
     void initTestCase()
     {
-        if (!DiskFaults().loaded())
+        if (!FaultyDisk::isLoaded())
             QSKIP("needs the disk fault library preloaded (LD_PRELOAD)");
     }
 
@@ -132,21 +118,19 @@ private slots:
     // nothing more.
     void folderNotFlushed_isToldAsWrittenUntilAFlushGoesThrough()
     {
-        const DiskFaults faults;
         const PrizeTable wanted = tableWith(QStringLiteral("wanted"), 2);
         // The fsyncs of a save; the last is its folder's.
         int fsyncs = 0;
         {
             Scene counted(false);
             Run run(counted.file());
-            faults.arm(qPrintable(counted.base()), "fsync", 0, 0, false);
+            const FaultyDisk disk(counted.base());
             QVERIFY(!run.session.save(wanted).failure);
-            fsyncs = faults.calls("fsync");
-            faults.disarm();
+            fsyncs = disk.calls("fsync");
         }
         Scene scene(false);
         Run run(scene.file());
-        faults.arm(qPrintable(scene.base()), "fsync", -fsyncs, EIO, false);
+        std::optional<FaultyDisk> disk(std::in_place, scene.base(), "fsync", -fsyncs, EIO);
         for (const char *save : {"the save", "the save of the same table again"}) {
             const auto outcome = run.session.save(wanted);
             QVERIFY2(outcome.failure, save);
@@ -158,7 +142,7 @@ private slots:
                      qPrintable(message));
             QCOMPARE(readBytes(scene.file()), bytesOf(wanted));
         }
-        faults.disarm();
+        disk.reset();
         QVERIFY(!run.session.save(wanted).failure);
         QCOMPARE(readBytes(scene.file()), bytesOf(wanted));
     }
@@ -167,15 +151,15 @@ private slots:
     // again: the file holds the unflushed save's.
     void earlierTableAfterAnUnflushedSave_isWritten()
     {
-        const DiskFaults faults;
         Scene scene(false);
         Run run(scene.file());
         const PrizeTable first = tableWith(QStringLiteral("first"));
         QVERIFY(!run.session.save(first).failure);
+        std::optional<FaultyDisk> disk;
         // The second save flushes its new file, then the folder.
-        faults.arm(qPrintable(scene.base()), "fsync", 2, EIO, false);
+        disk.emplace(scene.base(), "fsync", 2, EIO);
         const auto unflushed = run.session.save(tableWith(QStringLiteral("second")));
-        faults.disarm();
+        disk.reset();
         QVERIFY(unflushed.failure);
         QCOMPARE(unflushed.failure->kind(), PrizeFileError::Kind::NotFlushed);
         QVERIFY(!run.session.save(first).failure);
@@ -190,7 +174,6 @@ private slots:
         QFETCH(bool, shortWrite);
         if (inPlace && ::geteuid() != 0)
             QSKIP("needs root: to make a folder that lets the user write the file only");
-        const DiskFaults faults;
         const QByteArray opening = bytesOf(tableWith(QStringLiteral("opening")));
         const QByteArray wanted = bytesOf(tableWith(QStringLiteral("wanted"), 2));
         const QByteArray later = bytesOf(tableWith(QStringLiteral("later"), 3));
@@ -201,10 +184,11 @@ private slots:
             std::optional<PrizeFileSession::SaveOutcome> outcome;
             {
                 Run run(scene.file());
-                faults.arm(qPrintable(scene.base()), qPrintable(function), nth, error, shortWrite);
+                std::optional<FaultyDisk> disk(std::in_place, scene.base(), qPrintable(function),
+                                               nth, error, shortWrite);
                 outcome = run.session.save(tableWith(QStringLiteral("wanted"), 2));
-                const int calls = faults.calls(qPrintable(function));
-                faults.disarm();
+                const int calls = disk->calls(qPrintable(function));
+                disk.reset();
                 if (calls < nth)
                     break;
                 ++failedCalls;
@@ -261,15 +245,15 @@ private slots:
     {
         if (::geteuid() != 0)
             QSKIP("needs root: to make a folder that lets the user write the file only");
-        const DiskFaults faults;
         const QByteArray wanted = bytesOf(tableWith(QStringLiteral("wanted"), 2));
         Scene scene(true);
         {
             Run run(scene.file());
+            std::optional<FaultyDisk> disk;
             // The file's folder only: the journal in the user's folder stays whole.
-            faults.arm(qPrintable(QFileInfo(scene.file()).absolutePath()), "write", -1, EIO, true);
+            disk.emplace(QFileInfo(scene.file()).absolutePath(), "write", -1, EIO, true);
             const auto outcome = run.session.save(tableWith(QStringLiteral("wanted"), 2));
-            faults.disarm();
+            disk.reset();
             QVERIFY(outcome.failure);
             const QString message = outcome.failure->message();
             QVERIFY2(message.contains(QStringLiteral("書きかけ")), qPrintable(message));

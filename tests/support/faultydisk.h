@@ -16,14 +16,16 @@ class FaultyDisk
 public:
     static bool isLoaded() { return find<decltype(&diskfaults_arm)>("diskfaults_arm"); }
 
-    // failing: the function whose nth call (counted from 1) fails with error (diskfaults_arm).
+    // failing: the function whose nth call (counted from 1; negative: every call from -nth on)
+    // fails with error, a write after writing half of what it was given when shortWrite is set
+    // (diskfaults_arm).
     explicit FaultyDisk(const QString &folder, const char *failing = nullptr, int nth = 0,
-                        int error = 0)
+                        int error = 0, bool shortWrite = false)
     {
         // As /proc/self/fd names the files, links followed.
         const QByteArray path = QFile::encodeName(QFileInfo(folder).canonicalFilePath());
         if (const auto arm = find<decltype(&diskfaults_arm)>("diskfaults_arm"))
-            arm(path.constData(), failing, nth, error, 0);
+            arm(path.constData(), failing, nth, error, shortWrite);
     }
     ~FaultyDisk()
     {
