@@ -88,6 +88,14 @@ std::optional<FileStamp> FileStamp::identityOf(const QString &path)
     return identityOf(status);
 }
 
+std::optional<QByteArray> FileStamp::bytesAt(const QString &path)
+{
+    auto reading = read(path);
+    if (auto *whole = std::get_if<Reading>(&reading))
+        return std::move(whole->bytes);
+    return std::nullopt;
+}
+
 std::optional<QByteArray> FileStamp::bytesOf(int fd)
 {
     struct stat status = {};

@@ -34,6 +34,8 @@ public:
     // and times of the open file are taken before and after the reading, so that the bytes are
     // known to be the stamped file's; a file that changes under every reading is given up.
     static std::variant<Reading, ReadFailure> read(const QString &path, qint64 limit = LargestFile);
+    // The bytes of the regular file at path, as read() reads them; none where it cannot.
+    static std::optional<QByteArray> bytesAt(const QString &path);
     // The whole of the open file fd as it is now, at most LargestFile bytes.
     static std::optional<QByteArray> bytesOf(int fd);
     // The stamp of the open file fd, whose text the caller has just written.

@@ -2,7 +2,6 @@
 
 #include "prizes/durablefile.h"
 #include "prizes/filestamp.h"
-#include "prizes/freename.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -17,14 +16,6 @@
 namespace tessaron {
 
 namespace {
-
-std::optional<QByteArray> readFile(const QString &path)
-{
-    const auto reading = FileStamp::read(path);
-    if (const auto *read = std::get_if<FileStamp::Reading>(&reading))
-        return read->bytes;
-    return std::nullopt;
-}
 
 // Whether file is what writes of after over before (and of before back over a part of it) can
 // leave when they stop anywhere: a write cut short ends inside a page, so each byte is the one
@@ -89,10 +80,11 @@ void InPlaceJournal::end()
 
 InPlaceJournal::Recovery InPlaceJournal::recover(int fd)
 {
-    const auto after = readFile(path(QStringLiteral("after.ini")));
+    const auto after = FileStamp::bytesAt(path(QStringLiteral("after.ini")));
     if (!after)
         return Recovery::None;
-    const QByteArray before = readFile(path(QStringLiteral("before.ini"))).value_or(QByteArray());
+    const QByteArray before
+        = FileStamp::bytesAt(path(QStringLiteral("before.ini"))).value_or(QByteArray());
     const auto file = FileStamp::bytesOf(fd);
     if (file && (*file == *after || *file == before)) {
         end();

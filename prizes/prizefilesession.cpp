@@ -32,14 +32,6 @@ QString followLinks(const QString &path)
     return followed;
 }
 
-std::optional<QByteArray> bytesAt(const QString &path)
-{
-    auto reading = FileStamp::read(path);
-    if (auto *read = std::get_if<FileStamp::Reading>(&reading))
-        return std::move(read->bytes);
-    return std::nullopt;
-}
-
 QString pathOfOpen(int fd)
 {
     return QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
@@ -156,7 +148,7 @@ std::optional<PrizeFileError> PrizeFileSession::takeBackLeftover()
     if (!m_leftover)
         return std::nullopt;
     // What stands at the file's name now is kept first, as a version of its own.
-    const auto current = bytesAt(m_target);
+    const auto current = FileStamp::bytesAt(m_target);
     if (current) {
         const auto kept = m_versions.keep(KeptVersion::Kind::Replaced, {*current},
                                           QFileInfo(m_target).lastModified());

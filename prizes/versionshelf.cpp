@@ -38,14 +38,6 @@ bool holdsText(QByteArrayView file, const TextPieces &text)
     return true;
 }
 
-std::optional<QByteArray> bytesAt(const QString &path)
-{
-    auto reading = FileStamp::read(path);
-    if (auto *read = std::get_if<FileStamp::Reading>(&reading))
-        return std::move(read->bytes);
-    return std::nullopt;
-}
-
 // What a keeping cut off leaves: its new file, "<version's name>.tessaron-XXXXXX".
 bool isCutOffKeeping(const QString &folder, const QString &name)
 {
@@ -103,7 +95,7 @@ std::variant<QString, SystemError> VersionShelf::move(KeptVersion::Kind kind, co
     if (const auto error = makeFolder())
         return *error;
     std::variant<QString, SystemError> kept;
-    const auto bytes = bytesAt(from);
+    const auto bytes = FileStamp::bytesAt(from);
     const auto same = bytes ? holding({*bytes}) : std::nullopt;
     if (same) {
         kept = renameKept(*same, when);
@@ -193,7 +185,7 @@ std::optional<KeptVersion> VersionShelf::holding(const TextPieces &bytes) const
     for (const KeptVersion &version : folderVersions()) {
         if (QFileInfo(version.path).size() != size)
             continue;
-        const auto held = bytesAt(version.path);
+        const auto held = FileStamp::bytesAt(version.path);
         if (held && holdsText(*held, bytes))
             return version;
     }
