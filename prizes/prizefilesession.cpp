@@ -56,7 +56,7 @@ std::optional<PrizeFileError> PrizeFileSession::claim()
 {
     // Before anything is locked or made beside it: a link to a device would put the lock in /dev.
     if (auto refusal = PrizeFile::notAFile(m_path))
-        return withRemedy(*refusal);
+        return withRemedy(*refusal, versionToPutBack(*refusal));
     if (const auto holder = m_lock.acquire()) {
         if (!holder->foreign.isEmpty()) {
             return PrizeFileError(
@@ -190,10 +190,9 @@ std::optional<PrizeFileError> PrizeFileSession::load(PrizeTable &table)
     PrizeTable loaded;
     FileStamp::Reading reading;
     if (const auto failure = PrizeFile::load(m_path, loaded, &reading)) {
-        m_rescue.reset();
-        if (failure->isFaultOfText())
-            m_rescue = newestWholeVersion();
-        return withRemedy(*failure);
+        const auto version = versionToPutBack(*failure);
+        m_rescue = failure->isFaultOfText() ? version : std::nullopt;
+        return withRemedy(*failure, version);
     }
     table = loaded;
     m_openingBytes = std::move(reading.bytes);
@@ -460,13 +459,18 @@ PrizeFileError PrizeFileSession::notFlushed(const QString &cause) const
             .arg(cause, whereIs(m_path)));
 }
 
-PrizeFileError PrizeFileSession::withRemedy(PrizeFileError error) const
+std::optional<KeptVersion> PrizeFileSession::versionToPutBack(const PrizeFileError &error) const
 {
     using Kind = PrizeFileError::Kind;
     // Only where the file itself is wrong; a file that may not be read is no better put back.
     if (error.kind() == Kind::Unreadable || error.kind() == Kind::OutOfMemory)
-        return error;
-    const auto version = newestWholeVersion();
+        return std::nullopt;
+    return newestWholeVersion();
+}
+
+PrizeFileError PrizeFileSession::withRemedy(PrizeFileError error,
+                                            const std::optional<KeptVersion> &version) const
+{
     if (!version)
         return error;
     const QString putBack

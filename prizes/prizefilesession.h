@@ -122,7 +122,11 @@ private:
     PrizeFileError notSaved(const QString &cause) const;
     // The file is written, but the flush of its folder failed, for cause.
     PrizeFileError notFlushed(const QString &cause) const;
-    PrizeFileError withRemedy(PrizeFileError error) const;
+    // The newest whole version, where the refusal is for the file itself and not for reading it.
+    std::optional<KeptVersion> versionToPutBack(const PrizeFileError &error) const;
+    // error with the remedy of putting version back, where there is one.
+    PrizeFileError withRemedy(PrizeFileError error,
+                              const std::optional<KeptVersion> &version) const;
     std::optional<KeptVersion> newestWholeVersion() const;
     QString shownName(const QString &file) const;
 
