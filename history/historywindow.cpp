@@ -196,7 +196,9 @@ void HistoryWindow::showVersionsOf(const VersionShelf &shelf)
     m_shelf = shelf;
     m_folder->setText(
         QStringLiteral("版の置き場所: %1").arg(QDir::toNativeSeparators(shelf.folder())));
-    listVersions();
+    // A hidden window lists them as it is shown.
+    if (isVisible())
+        listVersions();
 }
 
 void HistoryWindow::open()

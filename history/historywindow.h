@@ -40,8 +40,8 @@ public:
     explicit HistoryWindow(const PrizeTable &today, QWidget *parent = nullptr);
     ~HistoryWindow() override;
 
-    // Lists the versions kept in shelf; the version chosen stays chosen while it is kept, and
-    // otherwise the newest is chosen.
+    // Lists the versions kept in shelf, at once when the window is shown, else as it is shown;
+    // the version chosen stays chosen while it is kept, and otherwise the newest is chosen.
     void showVersionsOf(const VersionShelf &shelf);
     // Shows the window or brings it to the front, with the focus in the list of versions.
     void open();
