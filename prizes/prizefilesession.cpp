@@ -286,8 +286,7 @@ PrizeFileSession::SaveOutcome PrizeFileSession::replace(const PrizeFileText &tex
         }
         kept = *keptCopy;
     }
-    if (!m_backupKept && !text.isText(m_openingBytes))
-        keepBackup(outcome);
+    keepOpeningVersion(text, outcome);
 
     // Named by what it writes and what it replaces, so that a crash leaves a file that tells
     // which it is.
@@ -349,8 +348,7 @@ PrizeFileSession::SaveOutcome PrizeFileSession::overwrite(const PrizeFileText &t
         }
         outcome.notes << keptChangedNote(QFileInfo(std::get<QString>(kept)).fileName());
     }
-    if (!m_backupKept && !text.isText(m_openingBytes))
-        keepBackup(outcome);
+    keepOpeningVersion(text, outcome);
     const QByteArray before = m_partOverBytes.value_or(*current);
     if (const auto error = m_journal.begin({before}, text.pieces())) {
         outcome.cause = error->text();
@@ -388,17 +386,20 @@ PrizeFileSession::SaveOutcome PrizeFileSession::overwrite(const PrizeFileText &t
     return outcome;
 }
 
-void PrizeFileSession::keepBackup(SaveOutcome &outcome)
+// The file as it was read is kept once, by the first save that writes other bytes.
+void PrizeFileSession::keepOpeningVersion(const PrizeFileText &text, SaveOutcome &outcome)
 {
+    if (m_openingVersionKept || text.isText(m_openingBytes))
+        return;
     const auto kept = m_versions.keep(KeptVersion::Kind::Opened, {m_openingBytes});
     if (const auto *error = std::get_if<SystemError>(&kept)) {
         // Said once; the next save tries again.
-        if (!m_backupFailureTold)
+        if (!m_openingVersionFailureTold)
             outcome.notes << backupFailedNote(error->text());
-        m_backupFailureTold = true;
+        m_openingVersionFailureTold = true;
         return;
     }
-    m_backupKept = true;
+    m_openingVersionKept = true;
 }
 
 // Keeps the file at the name as a version of another program's, and stamps it as this run's
@@ -516,7 +517,7 @@ std::optional<PrizeFileError> PrizeFileSession::openRescue(PrizeTable &table)
     m_openingBytes = std::move(read->bytes);
     m_stamp = read->stamp;
     m_stampedTable.reset();
-    m_backupKept = true;
+    m_openingVersionKept = true;
     m_loaded = true;
     const SaveOutcome saved = save(version);
     if (saved.failure) {

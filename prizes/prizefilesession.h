@@ -115,7 +115,7 @@ private:
     SaveOutcome replace(const PrizeFileText &text, bool keepsOutsideVersion);
     SaveOutcome overwrite(const PrizeFileText &text, bool keepsOutsideVersion);
     bool lacksRecordsOf(const PrizeTable &table) const;
-    void keepBackup(SaveOutcome &outcome);
+    void keepOpeningVersion(const PrizeFileText &text, SaveOutcome &outcome);
     std::optional<QString> keepOutsideVersion();
     void followMovedFolder(SaveOutcome &outcome);
     PrizeFileError inUse(const WriterLock::Holder &holder) const;
@@ -141,10 +141,10 @@ private:
     QStringList m_startNotes;
     bool m_loaded = false;
     std::optional<KeptVersion> m_rescue;
-    // The bytes as they were read, for the backup.
+    // The bytes as they were read, kept as a version (Opened) by the first save that changes them.
     QByteArray m_openingBytes;
-    bool m_backupKept = false;
-    bool m_backupFailureTold = false;
+    bool m_openingVersionKept = false;
+    bool m_openingVersionFailureTold = false;
     // The last save replaced the file, but its folder could not be flushed.
     bool m_folderUnsynced = false;
     // In place: a failed save left a part of it in the file, and could not put the old bytes back;
