@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <pthread.h>
+#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -16,13 +17,16 @@
 #include <time.h>
 #include <unistd.h>
 
-enum Function { Write, Fsync, Ftruncate, Rename, Fallocate, Link, FunctionCount };
+enum Function { Write, Fsync, Ftruncate, Rename, Fallocate, Link, Open, Mkdir, FunctionCount };
 static const char *const functionNames[FunctionCount]
-    = {"write", "fsync", "ftruncate", "rename", "fallocate", "link"};
+    = {"write", "fsync", "ftruncate", "rename", "fallocate", "link", "open", "mkdir"};
+
+enum { MaxWatched = 4 };
 
 static pthread_mutex_t lock = PTHREAD_MUTEX_INITIALIZER;
-static char watched[PATH_MAX];
-static size_t watchedLength;
+static char watched[MaxWatched][PATH_MAX];
+static size_t watchedLength[MaxWatched];
+static int watchedCount;
 static int failing = -1;
 static int failingNth;
 static int failingError;
@@ -61,10 +65,19 @@ static void setError(const char *name)
 void diskfaults_arm(const char *dir, const char *function, int nth, int error, int short_write)
 {
     pthread_mutex_lock(&lock);
-    snprintf(watched, sizeof watched, "%s", dir);
-    watchedLength = strlen(watched);
-    while (watchedLength > 1 && watched[watchedLength - 1] == '/')
-        watched[--watchedLength] = '\0';
+    // Folders are separated by a line feed, which no test's folder holds.
+    watchedCount = 0;
+    for (const char *next = dir; next && *next && watchedCount < MaxWatched;) {
+        const char *end = strchr(next, '\n');
+        const size_t length = end ? (size_t)(end - next) : strlen(next);
+        char *folder = watched[watchedCount];
+        snprintf(folder, PATH_MAX, "%.*s", (int)length, next);
+        size_t kept = strlen(folder);
+        while (kept > 1 && folder[kept - 1] == '/')
+            folder[--kept] = '\0';
+        watchedLength[watchedCount++] = kept;
+        next = end ? end + 1 : NULL;
+    }
     failing = function ? functionOf(function) : -1;
     failingNth = nth;
     failingError = error;
@@ -79,8 +92,7 @@ void diskfaults_arm(const char *dir, const char *function, int nth, int error, i
 void diskfaults_disarm(void)
 {
     pthread_mutex_lock(&lock);
-    watchedLength = 0;
-    watched[0] = '\0';
+    watchedCount = 0;
     failing = -1;
     failNextWrite = 0;
     pthread_mutex_unlock(&lock);
@@ -137,13 +149,17 @@ __attribute__((constructor)) static void readEnvironment(void)
 
 static int isWatchedPath(const char *path)
 {
-    return watchedLength > 0 && strncmp(path, watched, watchedLength) == 0
-        && (path[watchedLength] == '/' || path[watchedLength] == '\0');
+    for (int i = 0; i < watchedCount; ++i) {
+        if (strncmp(path, watched[i], watchedLength[i]) == 0
+            && (path[watchedLength[i]] == '/' || path[watchedLength[i]] == '\0'))
+            return 1;
+    }
+    return 0;
 }
 
 static int isWatchedFd(int fd)
 {
-    if (watchedLength == 0)
+    if (watchedCount == 0)
         return 0;
     char link[64];
     char path[PATH_MAX];
@@ -157,7 +173,7 @@ static int isWatchedFd(int fd)
 
 static int isWatchedAt(int dirfd, const char *name)
 {
-    if (watchedLength == 0 || !name)
+    if (watchedCount == 0 || !name)
         return 0;
     if (name[0] == '/')
         return isWatchedPath(name);
@@ -400,4 +416,81 @@ int link(const char *from, const char *to)
     if (verdict(Link, isWatchedAt(AT_FDCWD, from) || isWatchedAt(AT_FDCWD, to)) != Pass)
         return failWith();
     return REAL("link", Real)(from, to);
+}
+
+int linkat(int fromDir, const char *from, int toDir, const char *to, int flags)
+{
+    typedef int (*Real)(int, const char *, int, const char *, int);
+    if (verdict(Link, isWatchedAt(fromDir, from) || isWatchedAt(toDir, to)) != Pass)
+        return failWith();
+    return REAL("linkat", Real)(fromDir, from, toDir, to, flags);
+}
+
+// Opening counts only where it makes a file or opens one for writing: what a read-only disk
+// refuses.
+static int opensToWrite(int flags)
+{
+    return (flags & (O_CREAT | O_TMPFILE)) || (flags & O_ACCMODE) != O_RDONLY;
+}
+
+static int openAtAs(const char *name, int dirfd, const char *path, int flags, mode_t mode)
+{
+    typedef int (*Real)(int, const char *, int, ...);
+    if (opensToWrite(flags) && verdict(Open, isWatchedAt(dirfd, path)) != Pass)
+        return failWith();
+    return REAL(name, Real)(dirfd, path, flags, mode);
+}
+
+static mode_t modeOf(int flags, va_list arguments)
+{
+    return (flags & (O_CREAT | O_TMPFILE)) ? va_arg(arguments, mode_t) : 0;
+}
+
+int open(const char *path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    return openAtAs("openat", AT_FDCWD, path, flags, mode);
+}
+
+int open64(const char *path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    return openAtAs("openat64", AT_FDCWD, path, flags, mode);
+}
+
+int openat(int dirfd, const char *path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    return openAtAs("openat", dirfd, path, flags, mode);
+}
+
+int openat64(int dirfd, const char *path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    return openAtAs("openat64", dirfd, path, flags, mode);
+}
+
+int mkdirat(int dirfd, const char *path, mode_t mode)
+{
+    typedef int (*Real)(int, const char *, mode_t);
+    if (verdict(Mkdir, isWatchedAt(dirfd, path)) != Pass)
+        return failWith();
+    return REAL("mkdirat", Real)(dirfd, path, mode);
+}
+
+int mkdir(const char *path, mode_t mode)
+{
+    return mkdirat(AT_FDCWD, path, mode);
 }

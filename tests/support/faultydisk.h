@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 #include <dlfcn.h>
 
@@ -21,9 +22,16 @@ public:
     // (diskfaults_arm).
     explicit FaultyDisk(const QString &folder, const char *failing = nullptr, int nth = 0,
                         int error = 0, bool shortWrite = false)
+        : FaultyDisk(QStringList {folder}, failing, nth, error, shortWrite)
+    { }
+    // The same for several folders (up to four), also folders that are yet to be made.
+    explicit FaultyDisk(const QStringList &folders, const char *failing = nullptr, int nth = 0,
+                        int error = 0, bool shortWrite = false)
     {
-        // As /proc/self/fd names the files, links followed.
-        const QByteArray path = QFile::encodeName(QFileInfo(folder).canonicalFilePath());
+        QStringList paths;
+        for (const QString &folder : folders)
+            paths << asTheKernelNamesIt(folder);
+        const QByteArray path = QFile::encodeName(paths.join(QLatin1Char('\n')));
         if (const auto arm = find<decltype(&diskfaults_arm)>("diskfaults_arm"))
             arm(path.constData(), failing, nth, error, shortWrite);
     }
@@ -50,6 +58,16 @@ public:
     }
 
 private:
+    // As /proc/self/fd names the files, links followed; a folder not made yet by its nearest
+    // folder that is there.
+    static QString asTheKernelNamesIt(const QString &folder)
+    {
+        const QFileInfo info(folder);
+        if (info.exists() || info.absolutePath() == info.absoluteFilePath())
+            return info.canonicalFilePath();
+        return asTheKernelNamesIt(info.absolutePath()) + QLatin1Char('/') + info.fileName();
+    }
+
     template <typename Function> static Function find(const char *name)
     {
         return reinterpret_cast<Function>(::dlsym(RTLD_DEFAULT, name));
