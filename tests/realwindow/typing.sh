@@ -32,7 +32,11 @@ xdotool key Return
 # Another design for the same name: dragged onto the preview, then Enter.
 drag $(at "${design30[@]}") $(at "${preview[@]}")
 expect_preview "$assets/30.png"
+before=$(area_digest "${prize_list[@]}")
 xdotool key Return
+# The name is in the list before Enter is pressed again: a press that followed the release within
+# the moment a key's repeat takes would be taken for the repeat, as no person presses a key again.
+wait_until 5 area_changed "$before" "${prize_list[@]}" || fail "Enter added nothing to design 30"
 # Enter held for two seconds, well beyond the keyboard's repeat delay.
 xdotool keydown Return
 sleep 2

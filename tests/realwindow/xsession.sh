@@ -39,8 +39,9 @@ design12=($(design_at 1440 2400))
 preview=($((frame_x + 120 / 15 + 32)) $((frame_y + 300 / 15 + 32)))
 new_prize=($((frame_x + (3000 + 1095 / 2) / 15)) $((frame_y + (600 + 315 / 2) / 15)))
 up_arrow=($((frame_x + (4260 + 195 / 2) / 15)) $((frame_y + 240 / 15 + 4)))
-# The name entry's rectangle: x y width height.
+# The name entry's rectangle: x y width height; and the prize list's, at 1200, 240 (1695 x 1110).
 entry=($((frame_x + 3000 / 15)) $((frame_y + 960 / 15)) $((1515 / 15)) $((315 / 15)))
+prize_list=($((frame_x + 1200 / 15)) $((frame_y + 240 / 15)) $((1695 / 15)) $((1110 / 15)))
 
 # Screen coordinates of a place in the window.
 at() { echo $((origin_x + $1)) $((origin_y + $2)); }
