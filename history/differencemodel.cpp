@@ -17,6 +17,18 @@ QString countText(const std::optional<quint8> &count)
     return count ? QString::number(*count) : None;
 }
 
+// Names longer than this are decoded when they are shown or searched, not kept decoded: a file of
+// the longest names would take several times its size in memory.
+constexpr qsizetype KeptNameBytes = 1024;
+
+// The start of a name as a line shows it (startOf()): enough of its bytes for the characters
+// shown, whatever their width.
+QString shownStartOf(const QByteArray &name)
+{
+    return startOf(
+        Cp932Codec::decode(QByteArrayView(name).first(std::min(name.size(), KeptNameBytes))));
+}
+
 } // namespace
 
 DifferenceModel::DifferenceModel(QObject *parent)
@@ -44,7 +56,7 @@ QVariant DifferenceModel::data(const QModelIndex &index, int role) const
         case DesignColumn:
             return designName(shown.design);
         case NameColumn:
-            return startOf(m_names.at(index.row()));
+            return shownStartOf(shown.name);
         case KindColumn:
             return differenceName(shown.kind);
         case ThenColumn:
@@ -57,7 +69,7 @@ QVariant DifferenceModel::data(const QModelIndex &index, int role) const
         return rowText(index.row());
     case Qt::ToolTipRole:
         if (index.column() == NameColumn)
-            return m_names.at(index.row());
+            return Cp932Codec::decode(shown.name);
         break;
     case Qt::DecorationRole:
         if (index.column() == DesignColumn)
@@ -68,7 +80,7 @@ QVariant DifferenceModel::data(const QModelIndex &index, int role) const
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         break;
     case SearchKeysRole:
-        return m_keys.at(index.row());
+        return m_keys.at(index.row()).isEmpty() ? keysOf(shown) : m_keys.at(index.row());
     }
     return {};
 }
@@ -96,14 +108,16 @@ void DifferenceModel::setDifferences(const QList<RecordDifference> &differences)
 {
     beginResetModel();
     m_differences = differences;
-    m_names.clear();
     m_keys.clear();
-    for (const RecordDifference &difference : differences) {
-        const QString name = Cp932Codec::decode(difference.name);
-        m_names << name;
-        m_keys << QStringList {searchKey(designName(difference.design)), searchKey(name)};
-    }
+    for (const RecordDifference &difference : differences)
+        m_keys << (difference.name.size() <= KeptNameBytes ? keysOf(difference) : QStringList());
     endResetModel();
+}
+
+QStringList DifferenceModel::keysOf(const RecordDifference &difference)
+{
+    return {searchKey(designName(difference.design)),
+            searchKey(Cp932Codec::decode(difference.name))};
 }
 
 QString DifferenceModel::rowText(int row) const
@@ -111,7 +125,7 @@ QString DifferenceModel::rowText(int row) const
     const RecordDifference &shown = m_differences.at(row);
     // One arg() for all: a name may hold a "%1" of its own.
     return QStringLiteral("%1、%2、%3、%4 %5、%6 %7")
-        .arg(designName(shown.design), m_names.at(row), differenceName(shown.kind),
+        .arg(designName(shown.design), Cp932Codec::decode(shown.name), differenceName(shown.kind),
              headerData(ThenColumn, Qt::Horizontal).toString(), countText(shown.then),
              headerData(NowColumn, Qt::Horizontal).toString(), countText(shown.now));
 }

@@ -38,10 +38,10 @@ public:
 
 private:
     QString rowText(int row) const;
+    static QStringList keysOf(const RecordDifference &difference);
 
     QList<RecordDifference> m_differences;
-    // By row: the name as the screen shows it, and the search keys.
-    QList<QString> m_names;
+    // By row: the search keys; empty for a long name, whose keys are worked out when asked for.
     QList<QStringList> m_keys;
     DesignIcons m_pictures;
 };

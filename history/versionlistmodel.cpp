@@ -89,9 +89,8 @@ QString VersionListModel::summary(int row) const
     if (known != m_summaries.constEnd())
         return *known;
     const auto table = m_versions.at(row).read();
-    const QString summary = table
-        ? differenceSummary(DifferenceCount(recordDifferences(*table, m_today)))
-        : QStringLiteral("読めません");
+    const QString summary = table ? differenceSummary(DifferenceCount(*table, m_today))
+                                  : QStringLiteral("読めません");
     m_summaries.insert(row, summary);
     return summary;
 }

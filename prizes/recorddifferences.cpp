@@ -15,15 +15,16 @@ struct Entry
     bool met = false;
 };
 
-// The named entries of a design, by name, each name's in slot order.
-QHash<QByteArray, QList<Entry>> entriesByName(const PrizeTable &table, int design)
+// The named entries of a design, by name, each name's in slot order. The names are views of the
+// table's own bytes: a table of long names is not copied to compare it.
+QHash<QByteArrayView, QList<Entry>> entriesByName(const PrizeTable &table, int design)
 {
-    QHash<QByteArray, QList<Entry>> entries;
+    QHash<QByteArrayView, QList<Entry>> entries;
     const int count = table.entryCount(design);
     for (int slot = 0; slot < count; ++slot) {
         const QByteArrayView name = table.nameBytes(design, slot);
         if (!name.isEmpty())
-            entries[name.toByteArray()].append({slot, table.count(design, slot)});
+            entries[name].append({slot, table.count(design, slot)});
     }
     return entries;
 }
@@ -46,20 +47,22 @@ void meet(QList<Entry> &one, QList<Entry> &other, QList<std::pair<Entry *, Entry
     }
 }
 
-void appendDifferencesOf(int design, const PrizeTable &version, const PrizeTable &today,
-                         QList<RecordDifference> &differences)
+// Calls found(kind, name, then, now, slot) for each difference of design, in the order of
+// recordDifferences().
+template <typename Found>
+void walkDifferencesOf(int design, const PrizeTable &version, const PrizeTable &today, Found found)
 {
     auto then = entriesByName(version, design);
     auto now = entriesByName(today, design);
     // Per name: those with the same count first, then the rest in turn.
     QHash<const Entry *, const Entry *> todayOf;
     for (auto it = then.begin(); it != then.end(); ++it) {
-        auto found = now.find(it.key());
-        if (found == now.end())
+        auto match = now.find(it.key());
+        if (match == now.end())
             continue;
         QList<std::pair<Entry *, Entry *>> pairs;
-        meet(*it, *found, pairs, [](const Entry &a, const Entry &b) { return a.count == b.count; });
-        meet(*it, *found, pairs, [](const Entry &, const Entry &) { return true; });
+        meet(*it, *match, pairs, [](const Entry &a, const Entry &b) { return a.count == b.count; });
+        meet(*it, *match, pairs, [](const Entry &, const Entry &) { return true; });
         for (const auto &[versionEntry, todayEntry] : std::as_const(pairs))
             todayOf.insert(versionEntry, todayEntry);
     }
@@ -67,30 +70,28 @@ void appendDifferencesOf(int design, const PrizeTable &version, const PrizeTable
     using Kind = RecordDifference::Kind;
     const int versionEntries = version.entryCount(design);
     for (int slot = 0; slot < versionEntries; ++slot) {
-        const QByteArray name = version.nameBytes(design, slot).toByteArray();
+        const QByteArrayView name = version.nameBytes(design, slot);
         if (name.isEmpty())
             continue;
         const QList<Entry> &entries = *then.constFind(name);
         const auto entry = std::find_if(entries.begin(), entries.end(),
                                         [slot](const Entry &e) { return e.slot == slot; });
         const Entry *met = todayOf.value(&*entry);
-        if (!met) {
-            differences.append(
-                {Kind::Removed, design, name, entry->count, std::nullopt, std::nullopt});
-        } else if (met->count != entry->count) {
-            differences.append({Kind::Counted, design, name, entry->count, met->count, met->slot});
-        }
+        if (!met)
+            found(Kind::Removed, name, entry->count, std::nullopt, std::nullopt);
+        else if (met->count != entry->count)
+            found(Kind::Counted, name, entry->count, met->count, met->slot);
     }
     const int todayEntries = today.entryCount(design);
     for (int slot = 0; slot < todayEntries; ++slot) {
-        const QByteArray name = today.nameBytes(design, slot).toByteArray();
+        const QByteArrayView name = today.nameBytes(design, slot);
         if (name.isEmpty())
             continue;
         const QList<Entry> &entries = *now.constFind(name);
         const auto entry = std::find_if(entries.begin(), entries.end(),
                                         [slot](const Entry &e) { return e.slot == slot; });
         if (!entry->met)
-            differences.append({Kind::Added, design, name, std::nullopt, entry->count, slot});
+            found(Kind::Added, name, std::nullopt, entry->count, slot);
     }
 }
 
@@ -105,25 +106,44 @@ bool RecordDifference::operator==(const RecordDifference &other) const
 QList<RecordDifference> recordDifferences(const PrizeTable &version, const PrizeTable &today)
 {
     QList<RecordDifference> differences;
-    for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design)
-        appendDifferencesOf(design, version, today, differences);
+    for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design) {
+        walkDifferencesOf(
+            design, version, today,
+            [&](RecordDifference::Kind kind, QByteArrayView name, std::optional<quint8> then,
+                std::optional<quint8> now, std::optional<int> slot) {
+                differences.append({kind, design, name.toByteArray(), then, now, slot});
+            });
+    }
     return differences;
 }
 
 DifferenceCount::DifferenceCount(const QList<RecordDifference> &differences)
 {
-    for (const RecordDifference &difference : differences) {
-        switch (difference.kind) {
-        case RecordDifference::Kind::Added:
-            ++added;
-            break;
-        case RecordDifference::Kind::Removed:
-            ++removed;
-            break;
-        case RecordDifference::Kind::Counted:
-            ++counted;
-            break;
-        }
+    for (const RecordDifference &difference : differences)
+        add(difference.kind);
+}
+
+DifferenceCount::DifferenceCount(const PrizeTable &version, const PrizeTable &today)
+{
+    for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design) {
+        walkDifferencesOf(design, version, today,
+                          [this](RecordDifference::Kind kind, QByteArrayView, std::optional<quint8>,
+                                 std::optional<quint8>, std::optional<int>) { add(kind); });
+    }
+}
+
+void DifferenceCount::add(RecordDifference::Kind kind)
+{
+    switch (kind) {
+    case RecordDifference::Kind::Added:
+        ++added;
+        break;
+    case RecordDifference::Kind::Removed:
+        ++removed;
+        break;
+    case RecordDifference::Kind::Counted:
+        ++counted;
+        break;
     }
 }
 

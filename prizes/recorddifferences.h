@@ -56,7 +56,12 @@ struct DifferenceCount
     int counted = 0;
 
     explicit DifferenceCount(const QList<RecordDifference> &differences);
+    // Those of recordDifferences(version, today), counted without holding a copy of any name.
+    DifferenceCount(const PrizeTable &version, const PrizeTable &today);
     bool isEmpty() const { return added == 0 && removed == 0 && counted == 0; }
+
+private:
+    void add(RecordDifference::Kind kind);
 };
 
 // Today's table with chosen differences brought in from the version: a prize removed since is

@@ -12,6 +12,7 @@
 #include "history/historywindow.h"
 #include "history/versionlistmodel.h"
 #include "overview/prizeoverview.h"
+#include "overview/searchkeysfilter.h"
 #include "prizes/durablefile.h"
 #include "prizes/prizefileformat.h"
 #include "window/form1.h"
@@ -202,6 +203,26 @@ private slots:
         typeIn(history()->search(), typed);
         QCOMPARE(rowsOf(history()->differenceList()), found);
         QCOMPARE(history()->totals()->text(), totals);
+    }
+
+    // A name of thousands of characters shows its start, whole in its tooltip and to a screen
+    // reader, and a search finds it by its end.
+    void longName_isShownByItsStartAndFoundByItsEnd()
+    {
+        const QString name = QString(3000, u'あ') + QStringLiteral("ルビー");
+        DifferenceModel differences;
+        differences.setDifferences({RecordDifference {RecordDifference::Kind::Removed, 12,
+                                                      cp932(name), 3, std::nullopt, std::nullopt}});
+        const QModelIndex shown = differences.index(0, DifferenceModel::NameColumn);
+        QCOMPARE(shown.data().toString(), QString(500, u'あ') + QStringLiteral("…"));
+        QCOMPARE(shown.data(Qt::ToolTipRole).toString(), name);
+        QVERIFY(shown.data(Qt::AccessibleTextRole).toString().contains(name));
+        SearchKeysFilter found;
+        found.setSourceModel(&differences);
+        found.setSearch(QStringLiteral("るびー"));
+        QCOMPARE(found.rowCount(), 1);
+        found.setSearch(QStringLiteral("ケーキ"));
+        QCOMPARE(found.rowCount(), 0);
     }
 
     // Chosen rows brought in: the prize removed since comes back after the last entry of its
