@@ -194,8 +194,13 @@ void HistoryWindow::createKeys()
 void HistoryWindow::showVersionsOf(const VersionShelf &shelf)
 {
     m_shelf = shelf;
-    m_folder->setText(
-        QStringLiteral("版の置き場所: %1").arg(QDir::toNativeSeparators(shelf.folder())));
+    // Where versions go first, and the user's own folder where some went instead.
+    QStringList folders {QDir::toNativeSeparators(shelf.folder())};
+    for (const QString &folder : shelf.folders().mid(1)) {
+        if (QFileInfo(folder).isDir())
+            folders << QDir::toNativeSeparators(folder);
+    }
+    m_folder->setText(QStringLiteral("版の置き場所: %1").arg(folders.join(QStringLiteral("、"))));
     // A hidden window lists them as it is shown.
     if (isVisible())
         listVersions();
@@ -334,13 +339,15 @@ void HistoryWindow::bringInChosen()
         emit bringInWanted(chosen);
 }
 
-// The folder of versions, once it is there, and the folder of the file, where it is made and
-// where earlier versions of the program kept theirs.
+// The folders of versions, once they are there, and the folder of the file, where the one beside
+// it is made and where earlier versions of the program kept theirs.
 void HistoryWindow::watchFolders()
 {
     QStringList folders {QFileInfo(m_shelf->target()).absolutePath()};
-    if (QFileInfo(m_shelf->folder()).isDir())
-        folders << m_shelf->folder();
+    for (const QString &folder : m_shelf->folders()) {
+        if (QFileInfo(folder).isDir())
+            folders << folder;
+    }
     const QStringList watched = m_watcher->directories();
     for (const QString &folder : folders) {
         if (!watched.contains(folder))

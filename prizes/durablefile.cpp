@@ -134,6 +134,8 @@ QString DurableFile::temporaryPrefix(const QString &target)
 struct DurableFile::Written
 {
     std::optional<SystemError> error;
+    // The new file's name in folder.
+    int folder = AT_FDCWD;
     QByteArray name;
     int keptOpen = -1;
     std::optional<FileStamp> stamp;
@@ -142,7 +144,7 @@ struct DurableFile::Written
     void discard()
     {
         close();
-        ::unlink(name.constData());
+        ::unlinkat(folder, name.constData(), 0);
     }
     void close()
     {
@@ -152,18 +154,22 @@ struct DurableFile::Written
     }
 };
 
-DurableFile::Written DurableFile::writeBeside(const QString &target, const TextPieces &text,
+DurableFile::Written DurableFile::writeBeside(int folder, const QString &target,
+                                              const TextPieces &text,
                                               const std::optional<FileOwner> &owner,
                                               const QString &tag)
 {
     Written written;
+    written.folder = folder;
     int fd = -1;
     do {
         written.name
             = QFile::encodeName(temporaryPrefix(target) + (tag.isEmpty() ? randomSuffix() : tag));
-        fd = ::open(written.name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        fd = ::openat(folder, written.name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                      0600);
         // A tag names its bytes: a file of the same name is an older try at the same save.
-        if (fd < 0 && errno == EEXIST && !tag.isEmpty() && ::unlink(written.name.constData()) != 0)
+        if (fd < 0 && errno == EEXIST && !tag.isEmpty()
+            && ::unlinkat(folder, written.name.constData(), 0) != 0)
             break;
     } while (fd < 0 && errno == EEXIST);
     if (fd < 0) {
@@ -198,7 +204,7 @@ DurableFile::Replaced DurableFile::replace(const QString &target, const TextPiec
     if (::lstat(targetName.constData(), &status) == 0 && S_ISDIR(status.st_mode))
         return {SystemError {EISDIR}, {}, {}, {}};
 
-    Written written = writeBeside(target, text, owner, tag);
+    Written written = writeBeside(AT_FDCWD, target, text, owner, tag);
     if (written.error)
         return {written.error, {}, {}, {}};
 
@@ -223,18 +229,24 @@ DurableFile::Replaced DurableFile::replace(const QString &target, const TextPiec
     return replaced;
 }
 
-std::optional<SystemError> DurableFile::create(const QString &target, const TextPieces &text,
-                                               const std::optional<FileOwner> &owner)
+DurableFile::Created DurableFile::create(const QString &target, const TextPieces &text,
+                                         const std::optional<FileOwner> &owner)
 {
-    Written written = writeBeside(target, text, owner, {});
+    return createIn(AT_FDCWD, target, text, owner);
+}
+
+DurableFile::Created DurableFile::createIn(int folder, const QString &name, const TextPieces &text,
+                                           const std::optional<FileOwner> &owner)
+{
+    Written written = writeBeside(folder, name, text, owner, {});
     if (written.error)
-        return written.error;
+        return {written.error, {}};
     written.close();
-    if (const auto error = renameAside(QFile::decodeName(written.name), target)) {
-        ::unlink(written.name.constData());
-        return error;
+    if (const auto error = renameAside(folder, QFile::decodeName(written.name), folder, name)) {
+        written.discard();
+        return {error, {}};
     }
-    return syncFolderOf(target);
+    return {{}, folder == AT_FDCWD ? syncFolderOf(name) : syncFolder(folder)};
 }
 
 std::optional<SystemError> DurableFile::overwrite(int fd, const TextPieces &text)
@@ -257,18 +269,25 @@ std::optional<SystemError> DurableFile::overwrite(int fd, const TextPieces &text
 
 std::optional<SystemError> DurableFile::renameAside(const QString &from, const QString &to)
 {
+    return renameAside(AT_FDCWD, from, AT_FDCWD, to);
+}
+
+std::optional<SystemError> DurableFile::renameAside(int fromFolder, const QString &from,
+                                                    int toFolder, const QString &to)
+{
     const QByteArray fromName = QFile::encodeName(from);
     const QByteArray toName = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, fromName.constData(), AT_FDCWD, toName.constData(), RENAME_NOREPLACE)
+    if (::renameat2(fromFolder, fromName.constData(), toFolder, toName.constData(),
+                    RENAME_NOREPLACE)
         == 0) {
         return std::nullopt;
     }
     if (errno != EINVAL && errno != ENOSYS)
         return SystemError {errno};
     // A file system that cannot refuse to replace: a link never replaces.
-    if (::link(fromName.constData(), toName.constData()) != 0)
+    if (::linkat(fromFolder, fromName.constData(), toFolder, toName.constData(), 0) != 0)
         return SystemError {errno};
-    ::unlink(fromName.constData());
+    ::unlinkat(fromFolder, fromName.constData(), 0);
     return std::nullopt;
 }
 
@@ -278,14 +297,19 @@ std::optional<SystemError> DurableFile::syncFolderOf(const QString &path)
                               O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
         return SystemError {errno};
-    std::optional<SystemError> error;
+    const auto error = syncFolder(folder);
+    ::close(folder);
+    return error;
+}
+
+std::optional<SystemError> DurableFile::syncFolder(int folder)
+{
     // Some file systems cannot flush a folder; the names are in place all the same.
     if (::fsync(folder) != 0 && errno != EINVAL && errno != EROFS && errno != EOPNOTSUPP
         && errno != EBADF) {
-        error = SystemError {errno};
+        return SystemError {errno};
     }
-    ::close(folder);
-    return error;
+    return std::nullopt;
 }
 
 } // namespace tessaron

@@ -53,10 +53,22 @@ public:
     static Replaced replace(const QString &target, const TextPieces &text,
                             const std::optional<FileOwner> &owner, const QString &tag = {});
 
+    struct Created
+    {
+        std::optional<SystemError> error;
+        // The new file has its name, but the folder could not be flushed: the name may not survive
+        // a power loss.
+        std::optional<SystemError> folderError;
+    };
+
     // Writes text as a new file at target through a file beside it, as replace() does, but never
     // replaces a file already there (EEXIST then).
-    static std::optional<SystemError> create(const QString &target, const TextPieces &text,
-                                             const std::optional<FileOwner> &owner);
+    static Created create(const QString &target, const TextPieces &text,
+                          const std::optional<FileOwner> &owner);
+    // The same for the file name in the open folder folder (opened for reading, so that it can
+    // be flushed): nothing is reached through a name that could have become a link since.
+    static Created createIn(int folder, const QString &name, const TextPieces &text,
+                            const std::optional<FileOwner> &owner);
 
     // Writes text over the open file fd from its start, for a file whose folder lets no new file
     // be made beside it. The space is reserved first, so a full disk fails before anything is
@@ -66,14 +78,19 @@ public:
 
     // Renames from to to, only if nothing is called to yet (EEXIST otherwise).
     static std::optional<SystemError> renameAside(const QString &from, const QString &to);
+    // The same, each name in its open folder (AT_FDCWD: a path).
+    static std::optional<SystemError> renameAside(int fromFolder, const QString &from, int toFolder,
+                                                  const QString &to);
 
     // Flushes the folder holding path, so that its names survive a power loss. File systems that
     // cannot flush a folder are no failure.
     static std::optional<SystemError> syncFolderOf(const QString &path);
+    // The same for a folder open for reading.
+    static std::optional<SystemError> syncFolder(int folder);
 
 private:
     struct Written;
-    static Written writeBeside(const QString &target, const TextPieces &text,
+    static Written writeBeside(int folder, const QString &target, const TextPieces &text,
                                const std::optional<FileOwner> &owner, const QString &tag);
 };
 

@@ -158,10 +158,24 @@ bool FileStamp::isFileAt(int fd, const QString &path)
 std::variant<FileStamp::Reading, FileStamp::ReadFailure> FileStamp::read(const QString &path,
                                                                          qint64 limit)
 {
+    return read(AT_FDCWD, QFile::encodeName(path), 0, limit);
+}
+
+std::optional<QByteArray> FileStamp::bytesIn(int folder, const QString &name)
+{
+    auto reading = read(folder, QFile::encodeName(name), O_NOFOLLOW, LargestFile);
+    if (auto *whole = std::get_if<Reading>(&reading))
+        return std::move(whole->bytes);
+    return std::nullopt;
+}
+
+std::variant<FileStamp::Reading, FileStamp::ReadFailure>
+FileStamp::read(int folder, const QByteArray &name, int flags, qint64 limit)
+{
     // A file that changes under every reading is not waited for without end.
     constexpr int Attempts = 10;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        auto reading = readOnce(path, limit);
+        auto reading = readOnce(folder, name, flags, limit);
         const auto *failure = std::get_if<ReadFailure>(&reading);
         if (!failure || failure->step != Step::Changing)
             return reading;
@@ -169,11 +183,11 @@ std::variant<FileStamp::Reading, FileStamp::ReadFailure> FileStamp::read(const Q
     return ReadFailure {Step::Changing};
 }
 
-std::variant<FileStamp::Reading, FileStamp::ReadFailure> FileStamp::readOnce(const QString &path,
-                                                                             qint64 limit)
+std::variant<FileStamp::Reading, FileStamp::ReadFailure>
+FileStamp::readOnce(int folder, const QByteArray &name, int flags, qint64 limit)
 {
     const int opened
-        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        = ::openat(folder, name.constData(), flags | O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (opened < 0)
         return ReadFailure {Step::Open, errno};
     const Descriptor file(opened);

@@ -36,6 +36,8 @@ public:
     static std::variant<Reading, ReadFailure> read(const QString &path, qint64 limit = LargestFile);
     // The bytes of the regular file at path, as read() reads them; none where it cannot.
     static std::optional<QByteArray> bytesAt(const QString &path);
+    // The same for the file name in the open folder folder; none for a link.
+    static std::optional<QByteArray> bytesIn(int folder, const QString &name);
     // The whole of the open file fd as it is now, at most LargestFile bytes.
     static std::optional<QByteArray> bytesOf(int fd);
     // The stamp of the open file fd, whose text the caller has just written.
@@ -64,7 +66,10 @@ public:
     static QByteArray hashOf(const TextPieces &text);
 
 private:
-    static std::variant<Reading, ReadFailure> readOnce(const QString &path, qint64 limit);
+    static std::variant<Reading, ReadFailure> read(int folder, const QByteArray &name, int flags,
+                                                   qint64 limit);
+    static std::variant<Reading, ReadFailure> readOnce(int folder, const QByteArray &name,
+                                                       int flags, qint64 limit);
     static std::optional<QByteArray> hashOfFileAt(const QString &path);
     static std::optional<FileStamp> identityOf(const QString &path);
     static FileStamp identityOf(const struct stat &status);

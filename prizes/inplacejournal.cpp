@@ -3,10 +3,8 @@
 #include "prizes/durablefile.h"
 #include "prizes/filestamp.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
@@ -39,12 +37,8 @@ bool isPartOfTheWrite(const QByteArray &file, const QByteArray &before, const QB
 
 InPlaceJournal::InPlaceJournal(const QString &target)
     : m_target(target)
-{
-    const QByteArray key
-        = QCryptographicHash::hash(QFile::encodeName(target), QCryptographicHash::Sha256).toHex();
-    m_folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/tessaron/in-place/") + QString::fromLatin1(key.left(16));
-}
+    , m_folder(VersionShelf::usersFolderOf(target))
+{ }
 
 QString InPlaceJournal::path(const QString &name) const
 {

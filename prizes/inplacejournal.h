@@ -14,8 +14,8 @@ namespace tessaron {
 // What a prize file saved in place (its folder lets no file be made beside it) needs to come back
 // whole from a save that fails or is cut off half way: before each save, the bytes the file holds
 // and the bytes the save writes are kept, flushed to the disk, in a folder of the user's own,
-// "$XDG_DATA_HOME/tessaron/in-place/<hash of the file's path>/" ("before.ini", "after.ini", and
-// "file" naming the prize file, for whoever looks). Both are plain prize files. The file's versions
+// VersionShelf::usersFolderOf() ("before.ini", "after.ini", and "file" naming the prize file, for
+// whoever looks). Both are plain prize files. The file's versions
 // are kept in the same folder (versions()), as there is no room beside it.
 //
 // A save that fails puts the bytes before back; one that a crash cut off is finished at the next
@@ -44,7 +44,7 @@ public:
     Recovery recover(int fd);
 
     // The versions of the file, in this folder.
-    VersionShelf versions() const { return VersionShelf::inUsersFolder(m_target, m_folder); }
+    VersionShelf versions() const { return VersionShelf::inUsersFolder(m_target); }
 
 private:
     QString path(const QString &name) const;

@@ -2,6 +2,7 @@
 
 #include "prizes/durablefile.h"
 #include "prizes/filestamp.h"
+#include "prizes/fileuser.h"
 #include "prizes/prizefile.h"
 #include "prizes/prizetable.h"
 #include "prizes/versionshelf.h"
@@ -10,7 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tessaron {
 
@@ -90,6 +93,31 @@ bool readsAsTable(const QString &path)
     return !PrizeFile::load(path, table);
 }
 
+// Whether the file at path reads as a table that holds at least one prize: a blank table is a file
+// this program made for a start, no one's records.
+bool holdsRecords(const QString &path)
+{
+    PrizeTable table;
+    return !PrizeFile::load(path, table) && table.holdsAPrize();
+}
+
+// Whether this user may rename the file at path: a folder with the sticky bit (a shared one, as
+// /tmp) lets only the file's or the folder's owner move a file.
+bool canMove(const QString &path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    struct stat file = {};
+    struct stat folderStatus = {};
+    if (::lstat(QFile::encodeName(path).constData(), &file) != 0
+        || ::stat(folder.constData(), &folderStatus) != 0
+        || ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0) {
+        return false;
+    }
+    const uid_t user = fileUser();
+    return !(folderStatus.st_mode & S_ISVTX) || user == 0 || file.st_uid == user
+        || folderStatus.st_uid == user;
+}
+
 } // namespace
 
 QString saveTag(const QByteArray &writtenHash, const QByteArray &replacedHash)
@@ -101,6 +129,12 @@ Tidied tidyLeftovers(const QString &target, const VersionShelf &versions)
 {
     const QFileInfo targetInfo(target);
     const QString savePrefix = QFileInfo(DurableFile::temporaryPrefix(target)).fileName();
+    // Only what this user, or the file's owner (for whom root saves), made is this program's: a
+    // file of another user's under such a name is left as it is, never offered, moved or removed.
+    const auto owner = FileOwner::of(target);
+    const auto isOurs = [&](const QFileInfo &entry) {
+        return entry.ownerId() == fileUser() || (owner && entry.ownerId() == owner->user);
+    };
     const qint64 targetModified = modifiedAt(target);
     // Read only when a save's leftover is there to tell: most starts find none.
     std::optional<QString> targetPartRead;
@@ -133,6 +167,8 @@ Tidied tidyLeftovers(const QString &target, const VersionShelf &versions)
     const auto entries = targetInfo.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System
                                                         | QDir::NoSymLinks);
     for (const QFileInfo &entry : entries) {
+        if (!isOurs(entry))
+            continue;
         const QString path = entry.absoluteFilePath();
         const qint64 modified = modifiedAt(path);
         if (const auto parts = partsAfter(entry.fileName(), savePrefix, 2)) {
@@ -140,7 +176,9 @@ Tidied tidyLeftovers(const QString &target, const VersionShelf &versions)
             const QString part = hash ? partOf(*hash) : QString();
             if (part == parts->at(0) && part != targetPart() && modified > targetModified
                 && modified > offeredModified) {
-                offer(entry, modified);
+                // A file that cannot be moved is not offered to be.
+                if (canMove(path))
+                    offer(entry, modified);
             } else if (part != parts->at(0) && part != parts->at(1) && parts->at(0) == targetPart()
                        && readsAsTable(path)) {
                 keep(entry, KeptVersion::Kind::Changed);
@@ -148,7 +186,7 @@ Tidied tidyLeftovers(const QString &target, const VersionShelf &versions)
                 QFile::remove(path);
             }
         } else if (partsAfter(entry.fileName(), savePrefix, 1)) {
-            if (modified > targetModified && readsAsTable(path))
+            if (modified > targetModified && holdsRecords(path))
                 keep(entry, KeptVersion::Kind::Unfinished);
             else
                 QFile::remove(path);

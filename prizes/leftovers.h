@@ -45,8 +45,11 @@ QString saveTag(const QByteArray &writtenHash, const QByteArray &replacedHash);
 // already in place, goes. What a swap moved aside is removed when it is this run's version and
 // kept when it is another program's; what cannot be told whole (a part of a write) goes, as do
 // copies' leftovers. Leftovers of earlier versions of the program (six random letters, no hash)
-// that read as a whole table and are newer than the file are kept as pending versions, not
-// offered. What is kept goes to versions, target's folder of versions.
+// that read as a whole table holding a prize and are newer than the file are kept as pending
+// versions, not offered; a blank one (the start of a file this program made) goes. What is kept
+// goes to versions, target's folder of versions. Only files of this user's, or of the file's
+// owner's, are looked at: another user's file under such a name is left as it is. A save is
+// offered only where this user can move it into the file's place.
 Tidied tidyLeftovers(const QString &target, const VersionShelf &versions);
 
 } // namespace tessaron

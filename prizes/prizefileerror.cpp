@@ -37,7 +37,6 @@ bool PrizeFileError::isFaultOfText() const
     case Kind::Unreadable:
     case Kind::OutOfMemory:
     case Kind::InUse:
-    case Kind::ForeignLock:
     case Kind::NoLock:
     case Kind::NotSaved:
     case Kind::NotFlushed:

@@ -26,7 +26,6 @@ public:
         CountOutOfRange,
         // The run.
         InUse, // another copy of the program has the file open
-        ForeignLock, // something that is no lock stands at the lock file's name
         NoLock, // the lock file cannot be made (a full disk)
         // Writing.
         NotSaved,

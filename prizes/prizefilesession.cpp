@@ -1,6 +1,8 @@
 #include "prizes/prizefilesession.h"
 
 #include "prizes/durablefile.h"
+#include "prizes/fileuser.h"
+#include "prizes/freename.h"
 #include "prizes/prizefile.h"
 #include "prizes/prizefileformat.h"
 #include "prizes/prizefiletext.h"
@@ -57,16 +59,8 @@ std::optional<PrizeFileError> PrizeFileSession::claim()
     // Before anything is locked or made beside it: a link to a device would put the lock in /dev.
     if (auto refusal = PrizeFile::notAFile(m_path))
         return withRemedy(*refusal, versionToPutBack(*refusal));
-    if (const auto holder = m_lock.acquire()) {
-        if (!holder->foreign.isEmpty()) {
-            return PrizeFileError(
-                PrizeFileError::Kind::ForeignLock, m_path,
-                QStringLiteral("ロックファイル %1 が通常のファイルではありません。Tessaron "
-                               "が作ったものではないので、取り除いてから開き直してください（%2）")
-                    .arg(shownName(holder->foreign), whereIs(holder->foreign)));
-        }
+    if (const auto holder = m_lock.acquire())
         return inUse(*holder);
-    }
     if (const auto error = m_lock.lockFileError()) {
         const QString lock = m_target + QStringLiteral(".lock");
         return PrizeFileError(
@@ -82,8 +76,15 @@ std::optional<PrizeFileError> PrizeFileSession::claim()
         error && (error->number == ENOSPC || error->number == EDQUOT)) {
         m_startNotes << diskFullNote();
     }
+    if (!m_lock.foreignLock().isEmpty())
+        m_startNotes << foreignLockNote(shownName(m_lock.foreignLock()));
     if (m_lock.way() == WriterLock::Way::InPlace)
         m_versions = m_journal.versions();
+    if (const auto refusal = m_versions.besideRefusal()) {
+        m_startNotes << versionsFolderRefusedNote(QFileInfo(m_versions.folder()).fileName(),
+                                                  *refusal);
+        m_toldVersionsAtHome = true;
+    }
     m_versions.tidy();
     if (m_lock.way() == WriterLock::Way::LockFile) {
         const Tidied tidied = tidyLeftovers(m_target, m_versions);
@@ -119,15 +120,22 @@ PrizeFileError PrizeFileSession::inUse(const WriterLock::Holder &holder) const
         about << QStringLiteral("コンピューター %1").arg(holder.host);
     if (holder.pid != 0)
         about << QStringLiteral("プロセス番号 %1").arg(holder.pid);
+    // Anyone may hold a lock: a process is called this program only where its name says so.
+    if (!holder.isThisProgram() && !holder.program.isEmpty())
+        about << QStringLiteral("名前 %1").arg(holder.program);
     if (!holder.user.isEmpty())
         about << QStringLiteral("ユーザー %1").arg(holder.user);
-    const QString who = about.isEmpty()
-        ? QStringLiteral("ほかの Tessaron")
-        : QStringLiteral("ほかの Tessaron（%1）").arg(about.join(QStringLiteral("、")));
-    PrizeFileError error(PrizeFileError::Kind::InUse, m_path,
-                         QStringLiteral("すでに%1が開いています。二つのウインドウで同じ記録を"
-                                        "書き換えないよう、こちらは開かずに終わります")
-                             .arg(who));
+    const QString detail = about.isEmpty()
+        ? QString()
+        : QStringLiteral("（%1）").arg(about.join(QStringLiteral("、")));
+    const QString keptOut = QStringLiteral(
+        "二つのウインドウで同じ記録を書き換えないよう、こちらは開かずに終わります");
+    const QString reason = holder.isThisProgram()
+        ? QStringLiteral("すでにほかの Tessaron%1が開いています。%2").arg(detail, keptOut)
+        : QStringLiteral("ほかのプロセス%1が %2 のロックを持っています。%3")
+              .arg(detail, shownName(holder.lockedFile.isEmpty() ? m_target : holder.lockedFile),
+                   keptOut);
+    PrizeFileError error(PrizeFileError::Kind::InUse, m_path, reason);
     // The lock is the kernel's: it is held only while that process lives.
     if (holder.pid != 0 && holder.host.isEmpty()) {
         error.setRemedy(
@@ -226,7 +234,7 @@ PrizeFileSession::SaveOutcome PrizeFileSession::save(const PrizeTable &table)
         }
         // Another program's version that holds every record of this run's loses nothing by
         // staying as it is.
-        if (!lacksRecordsOf(table))
+        if (!fileLacksRecordsOf(table))
             return outcome;
     }
     const PrizeFileText text(table);
@@ -241,12 +249,11 @@ PrizeFileSession::SaveOutcome PrizeFileSession::save(const PrizeTable &table)
     return saved;
 }
 
-// Whether the file at the name lacks any record of table's: a prize, or a prize with its count.
-bool PrizeFileSession::lacksRecordsOf(const PrizeTable &table) const
+namespace {
+
+// Whether outside lacks any record of table's: a prize, or a prize with its count.
+bool lacksRecordsOf(const PrizeTable &outside, const PrizeTable &table)
 {
-    PrizeTable outside;
-    if (PrizeFile::load(m_target, outside))
-        return true;
     for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design) {
         for (int slot = 0; slot < PrizeTable::SlotCount; ++slot) {
             if (table.nameBytes(design, slot).isEmpty())
@@ -263,6 +270,15 @@ bool PrizeFileSession::lacksRecordsOf(const PrizeTable &table) const
     return false;
 }
 
+} // namespace
+
+// Whether the file at the name lacks any record of table's.
+bool PrizeFileSession::fileLacksRecordsOf(const PrizeTable &table) const
+{
+    PrizeTable outside;
+    return PrizeFile::load(m_target, outside) || lacksRecordsOf(outside, table);
+}
+
 void PrizeFileSession::release()
 {
     m_loaded = false;
@@ -276,15 +292,17 @@ PrizeFileSession::SaveOutcome PrizeFileSession::replace(const PrizeFileText &tex
                                                         bool keepsOutsideVersion)
 {
     SaveOutcome outcome;
+    // A version of another program's kept, to be named in a note.
     QString kept;
     if (keepsOutsideVersion) {
-        const auto keptCopy = keepOutsideVersion();
+        const auto keptCopy = keepOutsideVersion(outcome);
         if (!keptCopy) {
             outcome.cause = changedElsewhereCause();
             outcome.failure = notSaved(outcome.cause);
             return outcome;
         }
-        kept = *keptCopy;
+        if (!keptCopy->notKept)
+            kept = keptCopy->path;
     }
     keepOpeningVersion(text, outcome);
 
@@ -305,8 +323,15 @@ PrizeFileSession::SaveOutcome PrizeFileSession::replace(const PrizeFileText &tex
         } else {
             const auto moved = m_versions.move(KeptVersion::Kind::Changed, replaced.displaced,
                                                QDateTime::currentDateTime());
-            if (const auto *name = std::get_if<QString>(&moved))
+            if (const auto *name = std::get_if<QString>(&moved)) {
                 kept = *name;
+                noteWhereKept(kept, outcome.notes);
+            } else {
+                // It stays beside the file, whole, under the save's name, which the next start
+                // tells as another program's version and keeps.
+                outcome.details << othersLeftDetail(
+                    shownName(m_target), std::get<SystemError>(moved).text(), replaced.displaced);
+            }
         }
     }
     if (!kept.isEmpty())
@@ -325,28 +350,44 @@ PrizeFileSession::SaveOutcome PrizeFileSession::overwrite(const PrizeFileText &t
                                                           bool keepsOutsideVersion)
 {
     SaveOutcome outcome;
-    const int fd = m_lock.file();
     if (const auto error = m_lock.inPlaceError()) {
         outcome.cause = error->text();
         outcome.failure = notSaved(outcome.cause);
         return outcome;
     }
-    // Replaced by a new file, which this run holds no lock on and cannot write through fd.
-    const auto current = FileStamp::isFileAt(fd, m_target) ? FileStamp::bytesOf(fd) : std::nullopt;
+    // Another program put a new file at the name, which fd does not reach: it is opened and
+    // locked in the place of the one before, and kept below before it is written over.
+    if (!FileStamp::isFileAt(m_lock.file(), m_target)) {
+        if (const auto error = m_lock.reopenInPlace()) {
+            outcome.cause = error->text();
+            outcome.failure = notSaved(outcome.cause);
+            return outcome;
+        }
+        // What a failed save left was in the file before.
+        m_partOverBytes.reset();
+        keepsOutsideVersion = true;
+    }
+    const int fd = m_lock.file();
+    const auto current = FileStamp::bytesOf(fd);
     if (!current) {
-        outcome.cause = changedElsewhereCause();
+        outcome.cause = SystemError {EIO}.text();
         outcome.failure = notSaved(outcome.cause);
         return outcome;
     }
-    // There is no room beside the file: another program's version is kept in the user's folder.
-    if (keepsOutsideVersion) {
-        const auto kept = m_versions.keep(KeptVersion::Kind::Changed, {*current});
-        if (!std::holds_alternative<QString>(kept)) {
+    // There is no room beside the file: another program's version is kept in the user's folder,
+    // unless a look kept it already.
+    const QByteArray currentHash = FileStamp::hashOf({*current});
+    if (keepsOutsideVersion && currentHash != m_noticedHash) {
+        const auto kept = keepOthers(*current, outcome.notes, outcome.details);
+        if (kept.path.isEmpty()) {
             outcome.cause = changedElsewhereCause();
             outcome.failure = notSaved(outcome.cause);
             return outcome;
         }
-        outcome.notes << keptChangedNote(QFileInfo(std::get<QString>(kept)).fileName());
+        m_noticedHash = currentHash;
+        m_noticed = kept;
+        if (!kept.notKept)
+            outcome.notes << keptChangedNote(QFileInfo(kept.path).fileName());
     }
     keepOpeningVersion(text, outcome);
     const QByteArray before = m_partOverBytes.value_or(*current);
@@ -399,22 +440,71 @@ void PrizeFileSession::keepOpeningVersion(const PrizeFileText &text, SaveOutcome
         m_openingVersionFailureTold = true;
         return;
     }
+    noteWhereKept(std::get<QString>(kept), outcome.notes);
     m_openingVersionKept = true;
 }
 
-// Keeps the file at the name as a version of another program's, and stamps it as this run's
-// knowledge of the file, so that the save that follows replaces it without keeping it twice.
-std::optional<QString> PrizeFileSession::keepOutsideVersion()
+// Another program's bytes, as a version (Changed); where no folder of versions takes them, as a
+// copy in the temporary folder, named in full for the error output. The copy is flushed and
+// private to the user, as a version is.
+PrizeFileSession::KeptOthers PrizeFileSession::keepOthers(const QByteArray &bytes,
+                                                          QStringList &notes, QStringList &details)
+{
+    const auto kept = m_versions.keep(KeptVersion::Kind::Changed, {bytes});
+    if (const auto *path = std::get_if<QString>(&kept)) {
+        noteWhereKept(*path, notes);
+        return {*path, std::nullopt};
+    }
+    const SystemError error = std::get<SystemError>(kept);
+    const QString stem = QDir::tempPath() + QLatin1Char('/') + QFileInfo(m_target).fileName()
+        + QLatin1Char('.')
+        + KeptVersion::stemOf(KeptVersion::Kind::Changed, QDateTime::currentDateTime());
+    const auto copied = placeAtFreeName(
+        stem,
+        [&bytes](const QString &name) {
+            return DurableFile::create(name, {bytes}, FileOwner {fileUser(), ::getegid(), 0600})
+                .error;
+        },
+        KeptVersion::suffix());
+    const auto *copy = std::get_if<QString>(&copied);
+    if (!copy)
+        return {QString(), error};
+    notes << othersCopiedNote(error.text());
+    details << othersCopiedDetail(shownName(m_target), error.text(), *copy);
+    return {*copy, error};
+}
+
+// A version that went to the user's own folder, where the folder beside the file would not take
+// it, is said once a run.
+void PrizeFileSession::noteWhereKept(const QString &path, QStringList &notes)
+{
+    if (m_toldVersionsAtHome || m_lock.way() == WriterLock::Way::InPlace
+        || path.startsWith(m_versions.folder() + QLatin1Char('/'))) {
+        return;
+    }
+    notes << versionsAtHomeNote(QFileInfo(m_versions.folder()).fileName());
+    m_toldVersionsAtHome = true;
+}
+
+// Keeps the file at the name as a version of another program's (unless a look kept it already),
+// and stamps it as this run's knowledge of the file, so that the save that follows replaces it
+// without keeping it twice. Returns where it is kept, with a note for the user.
+std::optional<PrizeFileSession::KeptOthers>
+PrizeFileSession::keepOutsideVersion(SaveOutcome &outcome)
 {
     auto reading = FileStamp::read(m_target);
     auto *read = std::get_if<FileStamp::Reading>(&reading);
     if (!read)
         return std::nullopt;
-    const auto kept = m_versions.keep(KeptVersion::Kind::Changed, {read->bytes});
-    if (!std::holds_alternative<QString>(kept))
-        return std::nullopt;
+    if (read->stamp.hash() != m_noticedHash || m_noticed.path.isEmpty()) {
+        const KeptOthers kept = keepOthers(read->bytes, outcome.notes, outcome.details);
+        if (kept.path.isEmpty())
+            return std::nullopt;
+        m_noticedHash = read->stamp.hash();
+        m_noticed = kept;
+    }
     m_stamp = read->stamp;
-    return std::get<QString>(kept);
+    return m_noticed;
 }
 
 // A folder moved or renamed with the file in it: the open folder tells where it is now, and the
@@ -485,9 +575,10 @@ PrizeFileError PrizeFileSession::withRemedy(PrizeFileError error,
 
 std::optional<KeptVersion> PrizeFileSession::newestWholeVersion() const
 {
-    // A kept version of another program's may be the damaged one.
+    // A kept version of another program's may be the damaged one; one that holds no prize (a
+    // blank file this program made) is no one's records to put back.
     for (const KeptVersion &version : m_versions.list()) {
-        if (version.read())
+        if (const auto table = version.read(); table && table->holdsAPrize())
             return version;
     }
     return std::nullopt;
@@ -532,37 +623,51 @@ std::optional<PrizeFileError> PrizeFileSession::openRescue(PrizeTable &table)
 std::optional<PrizeFileError> PrizeFileSession::createBlank(PrizeTable &table)
 {
     const PrizeFileText blank {PrizeTable()};
-    const auto error = DurableFile::create(m_target, blank.pieces(), std::nullopt);
+    // A file whose folder could not be flushed after it is there all the same.
+    const auto error = DurableFile::create(m_target, blank.pieces(), std::nullopt).error;
     // A file that came meanwhile is read as it is.
     if (error && error->number != EEXIST) {
         return PrizeFileError(
             PrizeFileError::Kind::NotSaved, m_path,
             QStringLiteral("ファイルを作れません: %1（%2）").arg(error->text(), whereIs(m_path)));
     }
-    return load(table);
+    if (const auto failure = load(table))
+        return failure;
+    // A blank file of this program's is no one's records: it is not kept as a version.
+    if (!error)
+        m_openingVersionKept = true;
+    return std::nullopt;
 }
 
-std::variant<std::monostate, QString, SystemError> PrizeFileSession::noticeOutsideChange()
+std::optional<PrizeFileSession::OutsideChange> PrizeFileSession::noticeOutsideChange()
 {
     if (!m_loaded || m_stamp.isAt(m_target) || (m_looked && m_looked->isAt(m_target)))
-        return {};
+        return std::nullopt;
     auto reading = FileStamp::read(m_target);
     auto *read = std::get_if<FileStamp::Reading>(&reading);
     // Gone, or no file now: the next save writes it anew.
     if (!read) {
         m_looked.reset();
-        return {};
+        return std::nullopt;
     }
     m_looked = read->stamp;
     const QByteArray hash = read->stamp.hash();
     // Touched, or written back as this run left it; or a version kept already.
     if (hash == m_stamp.hash() || hash == m_noticedHash)
-        return {};
-    const auto kept = m_versions.keep(KeptVersion::Kind::Changed, {read->bytes});
-    if (const auto *error = std::get_if<SystemError>(&kept))
-        return *error;
-    m_noticedHash = hash;
-    return std::get<QString>(kept);
+        return std::nullopt;
+    OutsideChange change;
+    const KeptOthers kept = keepOthers(read->bytes, change.notes, change.details);
+    change.keptAt = kept.path;
+    change.notKept = kept.notKept;
+    if (!kept.path.isEmpty()) {
+        m_noticedHash = hash;
+        m_noticed = kept;
+    }
+    PrizeTable outside;
+    change.lacksRunsRecords = m_stampedTable
+        && (PrizeFileFormat::decode(read->bytes, outside, m_path)
+            || lacksRecordsOf(outside, *m_stampedTable));
+    return change;
 }
 
 // A file beside the one the user named goes by its name alone; beside a link's target, by its

@@ -23,12 +23,15 @@ class PrizeFileText;
 //
 // - One writer: the file is claimed for the run (WriterLock); another copy is refused.
 // - Saves are durable (DurableFile): the file always holds the old table or the new one.
-// - Versions are kept in one place (VersionShelf): "Data.ini.versions/" beside the file.
+// - Versions are kept in one place (VersionShelf): "Data.ini.versions/" beside the file, or where
+//   that cannot be used, the user's own folder of the file.
 // - Nothing vanishes between two writers: the file is stamped (FileStamp) whenever it is read or
 //   written. If it holds other bytes at the next save, and those lack any record of this run's
 //   table, that version is first kept as a version ("changed-YYYYMMDD-HHMMSS.ini") and the run's
 //   table is written; a version that holds all of the run's records is left as it is. Another
-//   program's change is also noticed while nothing is saved (noticeOutsideChange()).
+//   program's change is also noticed while nothing is saved (noticeOutsideChange()). The run's
+//   records never wait on keeping another program's version: where no folder of versions takes
+//   it, its bytes are copied to a temporary file, which the error output names.
 // - Nothing is written while the table is what the file was last read or written as: a run that
 //   changes nothing, or undoes its changes, leaves the file as it is, whatever it holds.
 // - The records before a run's changes: the first save that changes the file's bytes in any way
@@ -36,9 +39,13 @@ class PrizeFileText;
 //   nothing keeps none. A user's "Data.ini.bak" is theirs: nothing here writes or moves it.
 // - A folder that lets no file be made (but the file is writable) is saved in place; what a failed
 //   or cut-off save needs to come back whole is kept in the user's own folder (InPlaceJournal),
-//   and the versions are kept there too.
+//   and the versions are kept there too. A file another program put at the name is kept, then
+//   opened and saved in place of the one before.
 // - A folder moved or renamed while the run holds the file is followed.
-// A symbolic link is followed: the target is written, and everything goes beside it.
+// - What another user put beside the file (a lock, a leftover of a save, a folder of versions) is
+//   never followed, trusted or removed.
+// A symbolic link at the file's own name is followed: the target is written, and everything goes
+// beside it.
 class PrizeFileSession
 {
 public:
@@ -49,6 +56,24 @@ public:
         QString cause;
         // What the user should know of a save that went through, one short note each.
         QStringList notes;
+        // What the error output should say in full: where another program's version went that no
+        // folder of versions took.
+        QStringList details;
+    };
+
+    // Another program's version of the file, noticed while nothing was saved.
+    struct OutsideChange
+    {
+        // Where its bytes are kept: a version; where no version could be kept (notKept says why),
+        // a copy in the temporary folder; empty where not even that could be made.
+        QString keptAt;
+        std::optional<SystemError> notKept;
+        // It lacks records of the table this run last read or wrote: the run is to save at once,
+        // so that they outlast a crash.
+        bool lacksRunsRecords = false;
+        // As for a save.
+        QStringList notes;
+        QStringList details;
     };
 
     // path: the prize file as the user names it, "Data.ini".
@@ -59,11 +84,12 @@ public:
 
     // Takes the file for this run and sorts out what unfinished saves left beside it (or, in
     // place, finishes a save a crash cut off). Returns what ends the run: another copy of the
-    // program has the file (InUse: the message names its process, its user where that is another,
-    // and how to tell whether it is really open), the path names no file (NotAFile: nothing is
-    // locked, opened or made beside it then), something that is no lock stands at the lock's name
-    // (ForeignLock), or the lock file cannot be made in a folder that lets files be made (NoLock:
-    // a full disk). Nothing here waits, whatever stands at the path.
+    // program has the file, or another process holds its lock (InUse: the message names the
+    // process, its user where that is another, its name where it is not this program's, and how
+    // to tell whether it is really open), the path names no file (NotAFile: nothing is locked,
+    // opened or made beside it then), or the lock file cannot be made in a folder that lets files
+    // be made (NoLock: a full disk). Nothing here waits, whatever stands at the path. Leftovers of
+    // unfinished saves count only where this user or the file's owner made them.
     std::optional<PrizeFileError> claim();
     // An unfinished save of this program's, whole and newer than the file, found by claim(), for
     // the user to take back.
@@ -99,8 +125,8 @@ public:
     SaveOutcome save(const PrizeTable &table);
     // Looks whether another program has changed the file since this run last read or wrote it,
     // at the cost of one stat() when it has not. A version not seen before is kept as a version
-    // (Changed), whose path is returned; the next save goes on as for any change of the file.
-    std::variant<std::monostate, QString, SystemError> noticeOutsideChange();
+    // (Changed), and told; the next save goes on as for any change of the file.
+    std::optional<OutsideChange> noticeOutsideChange();
     // Ends the run's hold: the lock is released and nothing more is saved.
     void release();
 
@@ -114,9 +140,17 @@ public:
 private:
     SaveOutcome replace(const PrizeFileText &text, bool keepsOutsideVersion);
     SaveOutcome overwrite(const PrizeFileText &text, bool keepsOutsideVersion);
-    bool lacksRecordsOf(const PrizeTable &table) const;
+    bool fileLacksRecordsOf(const PrizeTable &table) const;
     void keepOpeningVersion(const PrizeFileText &text, SaveOutcome &outcome);
-    std::optional<QString> keepOutsideVersion();
+    // Where another program's bytes went: a version, or (notKept) a temporary copy.
+    struct KeptOthers
+    {
+        QString path;
+        std::optional<SystemError> notKept;
+    };
+    std::optional<KeptOthers> keepOutsideVersion(SaveOutcome &outcome);
+    KeptOthers keepOthers(const QByteArray &bytes, QStringList &notes, QStringList &details);
+    void noteWhereKept(const QString &path, QStringList &notes);
     void followMovedFolder(SaveOutcome &outcome);
     PrizeFileError inUse(const WriterLock::Holder &holder) const;
     PrizeFileError notSaved(const QString &cause) const;
@@ -154,9 +188,12 @@ private:
     FileStamp m_stamp;
     std::optional<PrizeTable> m_stampedTable;
     // The file as noticeOutsideChange() last looked at it, and the bytes of the last version it
-    // kept.
+    // kept, and where.
     std::optional<FileStamp> m_looked;
     QByteArray m_noticedHash;
+    KeptOthers m_noticed;
+    // A version went to the user's own folder, and the user has been told.
+    bool m_toldVersionsAtHome = false;
 };
 
 } // namespace tessaron

@@ -74,6 +74,15 @@ int PrizeTable::entryCount(int design) const
     return entries;
 }
 
+bool PrizeTable::holdsAPrize() const
+{
+    for (int design = FirstDesign; design <= LastDesign; ++design) {
+        if (entryCount(design) > 0)
+            return true;
+    }
+    return false;
+}
+
 QStringList PrizeTable::list(int design) const
 {
     QStringList names;

@@ -40,6 +40,8 @@ public:
 
     // The number of entries of the prize list: up to and including the last named slot.
     int entryCount(int design) const;
+    // Whether any slot of any design holds a name: a blank table holds none.
+    bool holdsAPrize() const;
     // The prize list: the names of slots 0, 1, 2 ... up to the last named slot, an empty name for a
     // free slot before it: {"あ", "", "う"} when slots 0 and 2 are named. A design without names
     // gives an empty list, one whose 41 slots are all named 41 names.

@@ -60,6 +60,46 @@ QString folderMovedNote()
     return QStringLiteral("フォルダーが移されたので、移った先に保存しました");
 }
 
+QString foreignLockNote(const QString &lock)
+{
+    return QStringLiteral("%1 がロックファイルではないので、使わずに開きました").arg(lock);
+}
+
+QString versionsFolderRefusedNote(const QString &folder, VersionShelf::Refusal why)
+{
+    switch (why) {
+    case VersionShelf::Refusal::Link:
+        return QStringLiteral("%1 がリンクなので、版はホームに残します").arg(folder);
+    case VersionShelf::Refusal::NotAFolder:
+        return QStringLiteral("%1 がフォルダーでないので、版はホームに残します").arg(folder);
+    case VersionShelf::Refusal::OthersFolder:
+        break;
+    }
+    return QStringLiteral("%1 はほかのユーザーのものなので、版はホームに残します").arg(folder);
+}
+
+QString versionsAtHomeNote(const QString &folder)
+{
+    return QStringLiteral("%1 に残せないため、版はホームに残しました").arg(folder);
+}
+
+QString othersCopiedNote(const QString &cause)
+{
+    return QStringLiteral("ほかの版は一時ファイルへ：%1").arg(cause);
+}
+
+QString othersCopiedDetail(const QString &file, const QString &cause, const QString &copy)
+{
+    return QStringLiteral("ほかで変えられた %1 を版として残せないため（%2）、%3 に写しました")
+        .arg(file, cause, copy);
+}
+
+QString othersLeftDetail(const QString &file, const QString &cause, const QString &left)
+{
+    return QStringLiteral("ほかで変えられた %1 を版として残せないため（%2）、%3 のまま残しました")
+        .arg(file, cause, left);
+}
+
 QString changedElsewhereCause()
 {
     return QStringLiteral("ほかで書き換えられた内容を残せません");
@@ -74,7 +114,13 @@ QStringList sessionNotes()
     for (const QString &cause : systemCauses + QStringList {changedElsewhereCause()})
         notes << saveFailedNote(cause);
     for (const QString &cause : systemCauses) {
-        notes << notFlushedNote(cause) << backupFailedNote(cause) << cannotWriteNote(file, cause);
+        notes << notFlushedNote(cause) << backupFailedNote(cause) << cannotWriteNote(file, cause)
+              << othersCopiedNote(cause);
+    }
+    const QString versions = file + QStringLiteral(".versions");
+    for (const auto why : {VersionShelf::Refusal::Link, VersionShelf::Refusal::NotAFolder,
+                           VersionShelf::Refusal::OthersFolder}) {
+        notes << versionsFolderRefusedNote(versions, why);
     }
     // The longest name of a kept version: the 99th of one second.
     notes << savedAgainNote()
@@ -83,7 +129,8 @@ QStringList sessionNotes()
           << keptUnfinishedNote(QStringLiteral("after-20261231-235959-99.ini"))
           << keptChangedNote(QStringLiteral("changed-20261231-235959-99.ini"))
           << keptUnfinishedNote(file + QStringLiteral(".pending-20261231-235959-99"))
-          << folderMovedNote();
+          << folderMovedNote() << foreignLockNote(file + QStringLiteral(".lock"))
+          << versionsAtHomeNote(versions);
     return notes;
 }
 

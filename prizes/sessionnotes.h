@@ -1,5 +1,7 @@
 #pragma once
 
+#include "prizes/versionshelf.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +40,20 @@ QString finishedSaveNote();
 QString keptUnfinishedNote(const QString &kept);
 // The folder of the file was moved or renamed while the window was open: saves follow it.
 QString folderMovedNote();
+// At start: something at the lock file's name lock is no lock file; the run goes on without it.
+QString foreignLockNote(const QString &lock);
+// At start: the folder of versions beside the file, folder, is not used, for why: versions go to
+// the user's own folder.
+QString versionsFolderRefusedNote(const QString &folder, VersionShelf::Refusal why);
+// A version could not be kept in folder, the folder beside the file, and went to the user's own.
+QString versionsAtHomeNote(const QString &folder);
+// Another program's version could be kept in no folder of versions, for cause: its bytes were
+// copied to a temporary file, which the error output names (othersCopiedDetail).
+QString othersCopiedNote(const QString &cause);
+QString othersCopiedDetail(const QString &file, const QString &cause, const QString &copy);
+// Another program's version that a save moved aside could be kept in no folder of versions: it
+// stays at left, beside the file, where the next start keeps it.
+QString othersLeftDetail(const QString &file, const QString &cause, const QString &left);
 
 // Why a save failed when the run did not save over another program's version, which it could not
 // keep.

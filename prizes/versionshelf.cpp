@@ -1,15 +1,22 @@
 #include "prizes/versionshelf.h"
 
 #include "prizes/filestamp.h"
+#include "prizes/fileuser.h"
 #include "prizes/freename.h"
 #include "prizes/keepingrule.h"
+#include "prizes/prizefileformat.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,7 +46,7 @@ bool holdsText(QByteArrayView file, const TextPieces &text)
 }
 
 // What a keeping cut off leaves: its new file, "<version's name>.tessaron-XXXXXX".
-bool isCutOffKeeping(const QString &folder, const QString &name)
+bool isCutOffKeeping(const QString &name)
 {
     const QString marker = QStringLiteral(".tessaron-");
     constexpr int Random = 6;
@@ -49,10 +56,102 @@ bool isCutOffKeeping(const QString &folder, const QString &name)
     const QString random = name.right(Random);
     return std::all_of(random.begin(), random.end(),
                        [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; })
-        && KeptVersion::ofFileName(folder, name.left(at)).has_value();
+        && KeptVersion::ofFileName({}, name.left(at)).has_value();
+}
+
+// The names of an open folder, "." and ".." aside.
+QStringList namesOf(int folder)
+{
+    QStringList names;
+    const int listed = ::dup(folder);
+    DIR *entries = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!entries) {
+        if (listed >= 0)
+            ::close(listed);
+        return names;
+    }
+    ::rewinddir(entries);
+    while (const dirent *entry = ::readdir(entries)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name != QLatin1String(".") && name != QLatin1String(".."))
+            names << name;
+    }
+    ::closedir(entries);
+    return names;
+}
+
+// Each prize a table holds, as its design and name: "12\x1f<name's bytes>".
+QSet<QByteArray> prizesOf(const PrizeTable &table)
+{
+    QSet<QByteArray> prizes;
+    for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design) {
+        for (int slot = 0; slot < PrizeTable::SlotCount; ++slot) {
+            const QByteArrayView name = table.nameBytes(design, slot);
+            if (!name.isEmpty())
+                prizes.insert(QByteArray::number(design) + '\x1f' + name.toByteArray());
+        }
+    }
+    return prizes;
+}
+
+std::optional<QSet<QByteArray>> prizesIn(const std::optional<QByteArray> &bytes)
+{
+    PrizeTable table;
+    if (!bytes || PrizeFileFormat::decode(*bytes, table, {}))
+        return std::nullopt;
+    return prizesOf(table);
 }
 
 } // namespace
+
+// The users whose files this program made and may use, read and remove: the user it runs as, and
+// the prize file's owner (for whom root saves).
+struct VersionShelf::Owners
+{
+    uint user = 0;
+    std::optional<uint> fileOwner;
+
+    bool holds(uint owner) const { return owner == user || (fileOwner && owner == *fileOwner); }
+};
+
+// A folder of versions, open for reading (so that it can be flushed) while this lives.
+class VersionShelf::Folder
+{
+public:
+    Folder(int descriptor, const QString &path, bool isUsers, const Owners &owners)
+        : m_descriptor(descriptor)
+        , m_path(path)
+        , m_isUsers(isUsers)
+        , m_owners(owners)
+    { }
+    ~Folder()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    Folder(Folder &&other) noexcept
+        : m_descriptor(std::exchange(other.m_descriptor, -1))
+        , m_path(std::move(other.m_path))
+        , m_isUsers(other.m_isUsers)
+        , m_owners(other.m_owners)
+    { }
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+    Folder &operator=(Folder &&) = delete;
+
+    int descriptor() const { return m_descriptor; }
+    QString path() const { return m_path; }
+    QString pathOf(const QString &name) const { return m_path + QLatin1Char('/') + name; }
+    // The user's folder of the file, rather than the one beside it.
+    bool isUsers() const { return m_isUsers; }
+    const Owners &owners() const { return m_owners; }
+
+private:
+    int m_descriptor = -1;
+    QString m_path;
+    bool m_isUsers = false;
+    Owners m_owners;
+};
 
 VersionShelf::VersionShelf(const QString &target, const QString &folder, bool besideFile)
     : m_target(target)
@@ -65,61 +164,110 @@ VersionShelf VersionShelf::besideFile(const QString &target)
     return VersionShelf(target, target + QStringLiteral(".versions"), true);
 }
 
-VersionShelf VersionShelf::inUsersFolder(const QString &target, const QString &folder)
+VersionShelf VersionShelf::inUsersFolder(const QString &target)
 {
-    return VersionShelf(target, folder, false);
+    return VersionShelf(target, usersFolderOf(target), false);
+}
+
+QString VersionShelf::usersFolderOf(const QString &target)
+{
+    const QByteArray key
+        = QCryptographicHash::hash(QFile::encodeName(target), QCryptographicHash::Sha256).toHex();
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/tessaron/in-place/") + QString::fromLatin1(key.left(16));
+}
+
+QStringList VersionShelf::folders() const
+{
+    if (m_besideFile)
+        return {m_folder, usersFolderOf(m_target)};
+    return {m_folder};
+}
+
+QString VersionShelf::folderInUse() const
+{
+    return besideRefusal() ? usersFolderOf(m_target) : m_folder;
 }
 
 std::variant<QString, SystemError>
 VersionShelf::keep(KeptVersion::Kind kind, const TextPieces &bytes, const QDateTime &when) const
 {
-    if (const auto error = makeFolder())
-        return *error;
-    std::variant<QString, SystemError> kept;
-    if (const auto same = holding(bytes)) {
-        kept = renameKept(*same, when);
-    } else {
-        const auto owner = ownerOfVersions();
-        kept = placeAtFreeName(
-            m_folder + QLatin1Char('/') + KeptVersion::stemOf(kind, when),
-            [&](const QString &name) { return DurableFile::create(name, bytes, owner); },
-            KeptVersion::suffix());
-    }
-    letGoOfOldVersions();
-    return kept;
+    return keepInFolders([&](const Folder &folder) -> std::variant<QString, SystemError> {
+        if (const auto same = holding(folder, bytes))
+            return renameKept(folder, *same, when);
+        return placeNew(folder, kind, when, bytes);
+    });
 }
 
 std::variant<QString, SystemError> VersionShelf::move(KeptVersion::Kind kind, const QString &from,
                                                       const QDateTime &when) const
 {
-    if (const auto error = makeFolder())
-        return *error;
-    std::variant<QString, SystemError> kept;
     const auto bytes = FileStamp::bytesAt(from);
-    const auto same = bytes ? holding({*bytes}) : std::nullopt;
-    if (same) {
-        kept = renameKept(*same, when);
+    return keepInFolders([&](const Folder &folder) -> std::variant<QString, SystemError> {
+        std::variant<QString, SystemError> kept;
+        const auto same = bytes ? holding(folder, {*bytes}) : std::nullopt;
+        if (same) {
+            kept = renameKept(folder, *same, when);
+        } else {
+            kept = placeAtFreeName(
+                KeptVersion::stemOf(kind, when),
+                [&](const QString &name) {
+                    return DurableFile::renameAside(AT_FDCWD, from, folder.descriptor(), name);
+                },
+                KeptVersion::suffix());
+            if (const auto *name = std::get_if<QString>(&kept)) {
+                DurableFile::syncFolder(folder.descriptor());
+                return folder.pathOf(*name);
+            }
+            // The user's folder is on another disk: the bytes are copied there.
+            if (std::get<SystemError>(kept).number != EXDEV || !bytes)
+                return kept;
+            kept = placeNew(folder, kind, when, {*bytes});
+        }
         if (std::holds_alternative<QString>(kept))
             QFile::remove(from);
-    } else {
-        kept = placeAtFreeName(
-            m_folder + QLatin1Char('/') + KeptVersion::stemOf(kind, when),
-            [&from](const QString &name) { return DurableFile::renameAside(from, name); },
-            KeptVersion::suffix());
+        return kept;
+    });
+}
+
+// In the folder beside the file, or where that cannot be used, in the user's folder of it.
+template <typename Keeping>
+std::variant<QString, SystemError> VersionShelf::keepInFolders(Keeping keeping) const
+{
+    std::optional<SystemError> failure;
+    for (const QString &path : folders()) {
+        auto opened = open(path);
+        if (const auto *error = std::get_if<SystemError>(&opened)) {
+            failure = failure.value_or(*error);
+            continue;
+        }
+        const Folder &folder = std::get<Folder>(opened);
+        const auto kept = keeping(folder);
+        letGoOfOldVersions(folder);
         if (std::holds_alternative<QString>(kept))
-            DurableFile::syncFolderOf(std::get<QString>(kept));
+            return kept;
+        failure = failure.value_or(std::get<SystemError>(kept));
     }
-    letGoOfOldVersions();
-    return kept;
+    return *failure;
 }
 
 QList<KeptVersion> VersionShelf::list() const
 {
-    QList<KeptVersion> versions = folderVersions();
+    QList<KeptVersion> versions;
+    for (const QString &path : folders()) {
+        if (!QFileInfo::exists(path))
+            continue;
+        const auto opened = open(path);
+        if (const auto *folder = std::get_if<Folder>(&opened))
+            versions << versionsIn(*folder);
+    }
+    const Owners owners = ownersNow();
     const QFileInfo target(m_target);
-    const auto beside = target.dir().entryInfoList(QDir::Files | QDir::Hidden);
+    const auto beside
+        = target.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QFileInfo &file : beside) {
-        if (const auto version = KeptVersion::ofEarlierName(m_target, file.absoluteFilePath()))
+        const auto version = KeptVersion::ofEarlierName(m_target, file.absoluteFilePath());
+        if (version && owners.holds(file.ownerId()))
             versions << *version;
     }
     std::sort(versions.begin(), versions.end(), KeptVersion::isNewer);
@@ -128,97 +276,267 @@ QList<KeptVersion> VersionShelf::list() const
 
 void VersionShelf::tidy() const
 {
-    const QStringList names
-        = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QString &name : names) {
-        if (isCutOffKeeping(m_folder, name))
-            QFile::remove(m_folder + QLatin1Char('/') + name);
+    for (const QString &path : folders()) {
+        if (!QFileInfo::exists(path))
+            continue;
+        const auto opened = open(path);
+        const auto *folder = std::get_if<Folder>(&opened);
+        if (!folder)
+            continue;
+        for (const QString &name : namesOf(folder->descriptor())) {
+            if (isCutOffKeeping(name))
+                remove(*folder, folder->pathOf(name));
+        }
     }
 }
 
-// Beside the file, the folder is as private as the file, for whoever may list its folder (the
-// file's read bits give the folder's search bits: 0600 gives 0700, 0644 gives 0755), and owned as
-// the file is, so that the user whose records they are keeps versions in it also after a save by
-// root. A folder of the user's own is theirs alone.
-std::optional<SystemError> VersionShelf::makeFolder() const
+std::optional<VersionShelf::Refusal> VersionShelf::besideRefusal() const
 {
-    const QByteArray folder = QFile::encodeName(m_folder);
-    struct stat status = {};
-    if (::stat(folder.constData(), &status) == 0)
-        return S_ISDIR(status.st_mode) ? std::nullopt : std::optional(SystemError {ENOTDIR});
-    if (!m_besideFile) {
-        if (!QDir().mkpath(m_folder))
-            return SystemError {errno ? errno : EACCES};
-        ::chmod(folder.constData(), 0700);
+    if (!m_besideFile)
         return std::nullopt;
-    }
-    const auto owner = FileOwner::of(m_target);
-    mode_t mode = 0700;
-    if (owner)
-        mode |= (owner->mode & 0666) | ((owner->mode & 0444) >> 2);
-    if (::mkdir(folder.constData(), mode) != 0 && errno != EEXIST)
-        return SystemError {errno};
-    if (owner && owner->user != ::geteuid()) {
-        [[maybe_unused]] const int given = ::chown(folder.constData(), owner->user, owner->group);
-    }
-    // The folder's own name, in the file's folder.
-    return DurableFile::syncFolderOf(m_folder);
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(m_folder).constData(), &status) != 0)
+        return std::nullopt;
+    if (S_ISLNK(status.st_mode))
+        return Refusal::Link;
+    if (!S_ISDIR(status.st_mode))
+        return Refusal::NotAFolder;
+    if (!ownersNow().holds(status.st_uid))
+        return Refusal::OthersFolder;
+    return std::nullopt;
 }
 
-QList<KeptVersion> VersionShelf::folderVersions() const
+// Opens the folder at path, made if it is not there, never through a link at its name. Beside
+// the file, the folder is as private as the file, for whoever may list its folder (the file's read
+// bits give the folder's search bits: 0600 gives 0700, 0644 gives 0755), and owned as the file is,
+// so that the user whose records they are keeps versions in it also after a save by root. A folder
+// of the user's own is theirs alone.
+std::variant<VersionShelf::Folder, SystemError> VersionShelf::open(const QString &path) const
+{
+    const bool isUsers = !m_besideFile || path != m_folder;
+    const QFileInfo info(path);
+    if (isUsers && !QDir().mkpath(info.absolutePath()))
+        return SystemError {errno ? errno : EACCES};
+    const auto owner = FileOwner::of(m_target);
+    const Owners owners {fileUser(), owner ? std::optional(owner->user) : std::nullopt};
+    const int parent = ::open(QFile::encodeName(info.absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
+        return SystemError {errno};
+    const Folder parentFolder(parent, info.absolutePath(), isUsers, owners);
+    const QByteArray name = QFile::encodeName(info.fileName());
+
+    mode_t mode = 0700;
+    if (owner && !isUsers)
+        mode |= (owner->mode & 0666) | ((owner->mode & 0444) >> 2);
+    const bool made = ::mkdirat(parent, name.constData(), mode) == 0;
+    if (!made && errno != EEXIST)
+        return SystemError {errno};
+    struct stat named = {};
+    if (::fstatat(parent, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0)
+        return SystemError {errno};
+    if (S_ISLNK(named.st_mode))
+        return SystemError {ELOOP};
+    if (!S_ISDIR(named.st_mode))
+        return SystemError {ENOTDIR};
+    const int descriptor
+        = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return SystemError {errno};
+    Folder folder(descriptor, path, isUsers, owners);
+    if (made) {
+        if (isUsers) {
+            ::fchmod(descriptor, 0700);
+        } else if (owner && owner->user != fileUser()) {
+            [[maybe_unused]] const int given = ::fchown(descriptor, owner->user, owner->group);
+        }
+        // The folder's own name, in the folder it is in.
+        if (const auto error = DurableFile::syncFolder(parent))
+            return *error;
+    }
+    struct stat opened = {};
+    if (::fstat(descriptor, &opened) != 0)
+        return SystemError {errno};
+    // Swapped for another between the look and the opening.
+    if (opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
+        return SystemError {EAGAIN};
+    const bool owned = isUsers ? opened.st_uid == fileUser() : owners.holds(opened.st_uid);
+    if (!owned)
+        return SystemError {EPERM};
+    return folder;
+}
+
+// The versions of the folder: regular files named as versions, of the user or the file's owner.
+QList<KeptVersion> VersionShelf::versionsIn(const Folder &folder) const
 {
     QList<KeptVersion> versions;
-    const QStringList names
-        = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QString &name : names) {
-        if (const auto version = KeptVersion::ofFileName(m_folder, name))
+    for (const QString &name : namesOf(folder.descriptor())) {
+        auto version = KeptVersion::ofFileName(folder.path(), name);
+        if (!version)
+            continue;
+        struct stat status = {};
+        if (::fstatat(folder.descriptor(), QFile::encodeName(name).constData(), &status,
+                      AT_SYMLINK_NOFOLLOW)
+                == 0
+            && S_ISREG(status.st_mode) && folder.owners().holds(status.st_uid)) {
             versions << *version;
+        }
     }
     return versions;
 }
 
 // The version of the folder that holds these bytes, if one does; only files of their size are
 // read.
-std::optional<KeptVersion> VersionShelf::holding(const TextPieces &bytes) const
+std::optional<KeptVersion> VersionShelf::holding(const Folder &folder,
+                                                 const TextPieces &bytes) const
 {
     const qsizetype size = sizeOf(bytes);
-    for (const KeptVersion &version : folderVersions()) {
-        if (QFileInfo(version.path).size() != size)
+    for (const KeptVersion &version : versionsIn(folder)) {
+        const QString name = QFileInfo(version.path).fileName();
+        struct stat status = {};
+        if (::fstatat(folder.descriptor(), QFile::encodeName(name).constData(), &status,
+                      AT_SYMLINK_NOFOLLOW)
+                != 0
+            || status.st_size != size) {
             continue;
-        const auto held = FileStamp::bytesAt(version.path);
+        }
+        const auto held = FileStamp::bytesIn(folder.descriptor(), name);
         if (held && holdsText(*held, bytes))
             return version;
     }
     return std::nullopt;
 }
 
+// A new file for bytes. Once it has its name it is kept, also where its folder could not be
+// flushed after it: it is there.
+std::variant<QString, SystemError> VersionShelf::placeNew(const Folder &folder,
+                                                          KeptVersion::Kind kind,
+                                                          const QDateTime &when,
+                                                          const TextPieces &bytes) const
+{
+    const auto owner = folder.isUsers() ? std::nullopt : ownerOfVersions();
+    const auto placed = placeAtFreeName(
+        KeptVersion::stemOf(kind, when),
+        [&](const QString &name) {
+            return DurableFile::createIn(folder.descriptor(), name, bytes, owner).error;
+        },
+        KeptVersion::suffix());
+    if (const auto *name = std::get_if<QString>(&placed))
+        return folder.pathOf(*name);
+    return placed;
+}
+
 // The version that holds the bytes a new keeping would, renamed for it: its bytes stay once, of the
 // kind they were first kept as, at the newest time they were kept, so that the rule keeps them as
 // long as the newer keeping.
-std::variant<QString, SystemError> VersionShelf::renameKept(const KeptVersion &kept,
-                                                            const QDateTime &when) const
+std::variant<QString, SystemError>
+VersionShelf::renameKept(const Folder &folder, const KeptVersion &kept, const QDateTime &when) const
 {
     if (kept.time >= when.addMSecs(-when.time().msec()))
         return kept.path;
+    const QString from = QFileInfo(kept.path).fileName();
     const auto renamed = placeAtFreeName(
-        m_folder + QLatin1Char('/') + KeptVersion::stemOf(kept.kind, when),
-        [&kept](const QString &name) { return DurableFile::renameAside(kept.path, name); },
+        KeptVersion::stemOf(kept.kind, when),
+        [&](const QString &name) {
+            return DurableFile::renameAside(folder.descriptor(), from, folder.descriptor(), name);
+        },
         KeptVersion::suffix());
-    if (std::holds_alternative<QString>(renamed))
-        DurableFile::syncFolderOf(kept.path);
+    if (const auto *name = std::get_if<QString>(&renamed)) {
+        DurableFile::syncFolder(folder.descriptor());
+        return folder.pathOf(*name);
+    }
     return renamed;
 }
 
 std::optional<FileOwner> VersionShelf::ownerOfVersions() const
 {
-    return m_besideFile ? FileOwner::of(m_target) : std::nullopt;
+    return FileOwner::of(m_target);
 }
 
-void VersionShelf::letGoOfOldVersions() const
+VersionShelf::Owners VersionShelf::ownersNow() const
 {
-    for (const KeptVersion &version :
-         KeepingRule::lettingGo(folderVersions(), QDate::currentDate())) {
-        QFile::remove(version.path);
+    const auto owner = FileOwner::of(m_target);
+    return Owners {fileUser(), owner ? std::optional(owner->user) : std::nullopt};
+}
+
+void VersionShelf::letGoOfOldVersions(const Folder &folder) const
+{
+    const QList<KeptVersion> all = versionsIn(folder);
+    const QList<KeptVersion> lettingGo = KeepingRule::lettingGo(all, QDateTime::currentDateTime());
+    const QSet<QString> lastHolders = lastHoldersOfPrizes(folder, all, lettingGo);
+    for (const KeptVersion &version : lettingGo) {
+        if (!lastHolders.contains(version.path))
+            remove(folder, version.path);
+    }
+}
+
+// Of the versions the rule lets go, those of another program's that hold a prize no other file
+// holds: neither the prize file nor a version that stays. Newest first, so that of two that hold
+// the same prize the newer stays. One that cannot be read holds what no other file holds.
+QSet<QString> VersionShelf::lastHoldersOfPrizes(const Folder &folder, const QList<KeptVersion> &all,
+                                                const QList<KeptVersion> &lettingGo) const
+{
+    QList<KeptVersion> changed;
+    QSet<QString> goingPaths;
+    for (const KeptVersion &version : lettingGo) {
+        goingPaths.insert(version.path);
+        if (version.kind == KeptVersion::Kind::Changed)
+            changed << version;
+    }
+    if (changed.isEmpty())
+        return {};
+    std::sort(changed.begin(), changed.end(), KeptVersion::isNewer);
+    QList<KeptVersion> staying;
+    for (const KeptVersion &version : all) {
+        if (!goingPaths.contains(version.path))
+            staying << version;
+    }
+    std::sort(staying.begin(), staying.end(), KeptVersion::isNewer);
+
+    // Each file is read once, when it is first needed.
+    QHash<QString, std::optional<QSet<QByteArray>>> read;
+    const auto prizesOfVersion = [&](const KeptVersion &version) {
+        auto known = read.find(version.path);
+        if (known == read.end()) {
+            known = read.insert(version.path,
+                                prizesIn(FileStamp::bytesIn(folder.descriptor(),
+                                                            QFileInfo(version.path).fileName())));
+        }
+        return *known;
+    };
+    const std::optional<QSet<QByteArray>> inFile = prizesIn(FileStamp::bytesAt(m_target));
+
+    QSet<QString> lastHolders;
+    for (const KeptVersion &version : std::as_const(changed)) {
+        const auto prizes = prizesOfVersion(version);
+        if (!prizes) {
+            lastHolders.insert(version.path);
+            continue;
+        }
+        QSet<QByteArray> nowhereElse = *prizes;
+        if (inFile)
+            nowhereElse -= *inFile;
+        for (auto other = staying.cbegin(); other != staying.cend() && !nowhereElse.isEmpty();
+             ++other) {
+            if (const auto held = prizesOfVersion(*other))
+                nowhereElse -= *held;
+        }
+        if (!nowhereElse.isEmpty()) {
+            lastHolders.insert(version.path);
+            staying << version;
+        }
+    }
+    return lastHolders;
+}
+
+// Only a regular file of this user's or the file owner's: what this program made.
+void VersionShelf::remove(const Folder &folder, const QString &path) const
+{
+    const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
+    struct stat status = {};
+    if (::fstatat(folder.descriptor(), name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISREG(status.st_mode) && folder.owners().holds(status.st_uid)) {
+        ::unlinkat(folder.descriptor(), name.constData(), 0);
     }
 }
 

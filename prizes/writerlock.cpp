@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSysInfo>
 
 #include <cerrno>
@@ -60,19 +61,38 @@ qint64 flockHolder(int fd)
     return 0;
 }
 
+// The name of user, where that is not this program's user.
+QString otherUserNamed(uid_t user)
+{
+    if (user == ::getuid())
+        return {};
+    passwd entry = {};
+    passwd *found = nullptr;
+    char buffer[1024];
+    if (::getpwuid_r(user, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return QString::fromLocal8Bit(found->pw_name);
+    return QString::number(user);
+}
+
 // The user a local process runs as, where that is not this program's user.
 QString otherUserOf(qint64 pid)
 {
     struct stat status = {};
     const QByteArray process = "/proc/" + QByteArray::number(pid);
-    if (pid <= 0 || ::stat(process.constData(), &status) != 0 || status.st_uid == ::getuid())
+    if (pid <= 0 || ::stat(process.constData(), &status) != 0)
         return {};
-    passwd entry = {};
-    passwd *found = nullptr;
-    char buffer[1024];
-    if (::getpwuid_r(status.st_uid, &entry, buffer, sizeof buffer, &found) == 0 && found)
-        return QString::fromLocal8Bit(found->pw_name);
-    return QString::number(status.st_uid);
+    return otherUserNamed(status.st_uid);
+}
+
+// The name the system gives a local process ("tessaron"), empty where it cannot be told.
+QString programOf(qint64 pid)
+{
+    if (pid <= 0)
+        return {};
+    QFile name(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!name.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(name.readAll().trimmed());
 }
 
 bool isSameFile(int fd, const QString &path)
@@ -85,9 +105,15 @@ bool isSameFile(int fd, const QString &path)
 
 } // namespace
 
+bool WriterLock::Holder::isThisProgram() const
+{
+    return program == QLatin1String("tessaron");
+}
+
 WriterLock::WriterLock(const QString &target)
     : m_target(target)
     , m_lockPath(target + QStringLiteral(".lock"))
+    , m_guard(target)
 { }
 
 WriterLock::~WriterLock()
@@ -108,16 +134,27 @@ void WriterLock::release()
     if (m_file >= 0)
         ::close(m_file);
     m_file = -1;
+    m_guard.release();
 }
 
 std::optional<WriterLock::Holder> WriterLock::acquire()
 {
-    struct stat status = {};
-    if (::lstat(QFile::encodeName(m_lockPath).constData(), &status) == 0
-        && !S_ISREG(status.st_mode)) {
-        return Holder {0, {}, {}, m_lockPath};
+    if (const auto guarded = m_guard.acquire()) {
+        Holder holder;
+        holder.pid = guarded->pid;
+        holder.program = programOf(guarded->pid);
+        if (guarded->pid != 0)
+            holder.user = otherUserNamed(guarded->user);
+        return holder;
     }
-    return acquireLockFile();
+    struct stat status = {};
+    const bool foreign = ::lstat(QFile::encodeName(m_lockPath).constData(), &status) == 0
+        && !S_ISREG(status.st_mode);
+    m_foreignLock = foreign ? m_lockPath : QString();
+    const auto holder = foreign ? acquireWithoutLockFile() : acquireLockFile();
+    if (holder)
+        release();
+    return holder;
 }
 
 std::optional<WriterLock::Holder> WriterLock::acquireLockFile()
@@ -137,15 +174,18 @@ std::optional<WriterLock::Holder> WriterLock::acquireLockFile()
         if (fd < 0) {
             if (errno == EACCES || errno == EPERM || errno == EROFS)
                 return acquireInPlace();
-            if (errno == EINVAL)
-                return Holder {0, {}, {}, m_lockPath};
+            // Something came at the name that is no lock file.
+            if (errno == EINVAL || errno == ELOOP) {
+                m_foreignLock = m_lockPath;
+                return acquireWithoutLockFile();
+            }
             // A folder that is missing is told by reading the file.
             if (errno != ENOENT && errno != ENOTDIR)
                 m_lockFileError = SystemError {errno};
             return std::nullopt;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const Holder holder = holderOf(fd, true);
+            const Holder holder = holderOf(fd, m_lockPath, true);
             ::close(fd);
             return holder;
         }
@@ -154,14 +194,23 @@ std::optional<WriterLock::Holder> WriterLock::acquireLockFile()
             continue;
         }
         m_lockFile = fd;
-        if (const auto holder = inPlaceHolder()) {
-            release();
+        if (const auto holder = inPlaceHolder())
             return holder;
-        }
         sayWhoHolds(fd);
         return std::nullopt;
     }
     return Holder {};
+}
+
+// The guard alone keeps the copies of this machine apart; a copy saving in place still holds the
+// prize file.
+std::optional<WriterLock::Holder> WriterLock::acquireWithoutLockFile()
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_target).absolutePath());
+    if (::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return acquireInPlace();
+    m_way = Way::LockFile;
+    return inPlaceHolder();
 }
 
 // "1234\ntessaron\nhost\n": process number, program and machine, as earlier versions wrote and
@@ -182,20 +231,23 @@ void WriterLock::moved(const QString &target)
     m_lockPath = target + QStringLiteral(".lock");
 }
 
-WriterLock::Holder WriterLock::holderOf(int fd, bool isLockFile) const
+WriterLock::Holder WriterLock::holderOf(int fd, const QString &path, bool isLockFile) const
 {
     Holder holder;
+    holder.lockedFile = path;
     // A local holder is in the kernel's table; one on another machine (a shared folder) is known
     // only by what it wrote in the lock file.
     holder.pid = flockHolder(fd);
     if (holder.pid != 0 || !isLockFile) {
         holder.user = otherUserOf(holder.pid);
+        holder.program = programOf(holder.pid);
         return holder;
     }
     char text[512] = {};
     const ssize_t length = ::pread(fd, text, sizeof text - 1, 0);
     const QList<QByteArray> lines = QByteArray(text, std::max<ssize_t>(length, 0)).split('\n');
     holder.pid = lines.value(0).toLongLong();
+    holder.program = QString::fromUtf8(lines.value(1));
     const QString host = QString::fromUtf8(lines.value(2));
     if (host != QSysInfo::machineHostName())
         holder.host = host;
@@ -215,14 +267,14 @@ std::optional<WriterLock::Holder> WriterLock::acquireInPlace()
             return std::nullopt;
     }
     if (::flock(m_file, LOCK_EX | LOCK_NB) != 0) {
-        const Holder holder = holderOf(m_file, false);
+        const Holder holder = holderOf(m_file, m_target, false);
         ::close(m_file);
         m_file = -1;
         return holder;
     }
     const int lockFile = openRegular(m_lockPath, O_RDONLY);
     if (lockFile >= 0 && lockedElsewhere(lockFile)) {
-        const Holder holder = holderOf(lockFile, true);
+        const Holder holder = holderOf(lockFile, m_lockPath, true);
         ::close(lockFile);
         ::close(m_file);
         m_file = -1;
@@ -241,9 +293,26 @@ std::optional<WriterLock::Holder> WriterLock::inPlaceHolder() const
         return std::nullopt;
     std::optional<Holder> holder;
     if (lockedElsewhere(fd))
-        holder = holderOf(fd, false);
+        holder = holderOf(fd, m_target, false);
     ::close(fd);
     return holder;
+}
+
+std::optional<SystemError> WriterLock::reopenInPlace()
+{
+    const int fd = openRegular(m_target, O_RDWR);
+    if (fd < 0)
+        return SystemError {errno};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return SystemError {error};
+    }
+    if (m_file >= 0)
+        ::close(m_file);
+    m_file = fd;
+    m_inPlaceError.reset();
+    return std::nullopt;
 }
 
 } // namespace tessaron

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "prizes/pathguard.h"
 #include "prizes/systemerror.h"
 
 #include <QString>
@@ -8,13 +9,17 @@
 
 namespace tessaron {
 
-// Lets one copy of the program at a time write a prize file. The lock is the file "<target>.lock"
-// beside it, and the kernel's lock on it (flock) is the authority: a copy holds the lock for as
-// long as its process lives, and a lock file that no process holds, whatever it says (empty after
-// a full disk, a process number now used by another program, another user's copy that was
-// killed), is taken over without a word. What the file says, the holder's process number and
-// machine, is only for the message that refuses a second copy; it is written in the form that
-// earlier versions of the program read.
+// Lets one copy of the program at a time write a prize file. On one machine the authority is the
+// file's PathGuard, which no one can remove; the lock file "<target>.lock" beside it keeps out the
+// copies of other machines that share the folder, and those of earlier versions of the program.
+// The kernel's lock on it (flock) is what counts: a copy holds the lock for as long as its process
+// lives, and a lock file that no process holds, whatever it says (empty after a full disk, a
+// process number now used by another program, another user's copy that was killed), is taken over
+// without a word. What the file says, the holder's process number, program and machine, is only
+// for the message that refuses a second copy; it is written in the form that earlier versions of
+// the program read. Something other than a regular file at the lock file's name (a link, a FIFO, a
+// folder, which another user may have put in a shared folder) is never opened or followed: the
+// run goes on without the lock file, kept apart from the copies of this machine by the guard.
 //
 // Where the folder lets no file be made but the prize file itself is writable, the prize file is
 // locked instead (flock) and saved in place. Each way also looks for the other, so that two copies
@@ -31,8 +36,7 @@ public:
         InPlace,
     };
 
-    // What keeps the lock: the copy that holds it, or a thing at the lock file's name that no copy
-    // made.
+    // The process that holds the lock, as far as it can be told.
     struct Holder
     {
         // 0 where it cannot be told.
@@ -41,9 +45,13 @@ public:
         QString user;
         // The machine it runs on, where that is another machine (a shared folder).
         QString host;
-        // The path of a FIFO, a device, a link or a folder at the lock file's name: it is no lock
-        // of this program's, and it is refused without opening it.
-        QString foreign;
+        // Its name, as the system gives it for a process of this machine, or as the lock file
+        // says for one of another: "tessaron" for this program. Anyone may hold a lock.
+        QString program;
+        // The file whose lock it holds: the lock file, or the prize file; empty for the guard.
+        QString lockedFile;
+
+        bool isThisProgram() const;
     };
 
     explicit WriterLock(const QString &target);
@@ -62,22 +70,30 @@ public:
     std::optional<SystemError> lockFileError() const { return m_lockFileError; }
     // Why the lock file could not say who holds it (a full disk): the lock holds all the same.
     std::optional<SystemError> sayingError() const { return m_sayingError; }
+    // The thing at the lock file's name that is no lock file, where the run goes on without one.
+    QString foreignLock() const { return m_foreignLock; }
     // The prize file is now at target, its folder moved or renamed with the lock file in it.
     void moved(const QString &target);
     // In place: the prize file, open and locked; -1 where there is no file to lock.
     int file() const { return m_file; }
     // In place: why the prize file cannot be written, when it cannot.
     std::optional<SystemError> inPlaceError() const { return m_inPlaceError; }
+    // In place: another program put a new file at the prize file's name. It is opened and locked
+    // in the place of the one before; or the reason why not, the old one staying.
+    std::optional<SystemError> reopenInPlace();
 
 private:
     std::optional<Holder> acquireLockFile();
+    std::optional<Holder> acquireWithoutLockFile();
     std::optional<Holder> acquireInPlace();
     std::optional<Holder> inPlaceHolder() const;
-    Holder holderOf(int fd, bool isLockFile) const;
+    Holder holderOf(int fd, const QString &path, bool isLockFile) const;
     void sayWhoHolds(int fd);
 
     QString m_target;
     QString m_lockPath;
+    PathGuard m_guard;
+    QString m_foreignLock;
     int m_lockFile = -1;
     Way m_way = Way::LockFile;
     std::optional<SystemError> m_lockFileError;

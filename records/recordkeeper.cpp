@@ -119,6 +119,8 @@ void RecordKeeper::saveEndedWith(const SaveOutcome &outcome)
 {
     m_saving = false;
     followSession();
+    for (const QString &detail : outcome.details)
+        qWarning("%s", qUtf8Printable(detail));
     if (m_waits > 0) {
         m_waitedOutcome = outcome;
         m_waitedNotes << outcome.notes;
@@ -182,12 +184,10 @@ void RecordKeeper::lookForOutsideChange()
         return;
     m_working = true;
     m_thread.run([](PrizeFileSession &session) { return session.noticeOutsideChange(); },
-                 [this](const std::variant<std::monostate, QString, SystemError> &notice) {
+                 [this](const std::optional<PrizeFileSession::OutsideChange> &change) {
                      endWork();
-                     if (const auto *kept = std::get_if<QString>(&notice))
-                         emit outsideVersionKept(*kept);
-                     else if (const auto *error = std::get_if<SystemError>(&notice))
-                         emit outsideVersionNotKept(error->text());
+                     if (change)
+                         noticed(*change);
                  });
 }
 
@@ -208,6 +208,21 @@ std::variant<QString, SystemError> RecordKeeper::keepVersion(KeptVersion::Kind k
         });
     waitForSave();
     return kept;
+}
+
+void RecordKeeper::noticed(const PrizeFileSession::OutsideChange &change)
+{
+    for (const QString &detail : change.details)
+        qWarning("%s", qUtf8Printable(detail));
+    for (const QString &note : change.notes)
+        emit noteWanted(note);
+    if (change.keptAt.isEmpty())
+        emit outsideVersionNotKept(change.notKept.value_or(SystemError {EIO}).text());
+    else if (!change.notKept)
+        emit outsideVersionKept(change.keptAt);
+    // The run's records are in no file now: they are saved at once, as for a change.
+    if (change.lacksRunsRecords)
+        changed();
 }
 
 // The session is back on this thread; a save that fell due meanwhile begins.

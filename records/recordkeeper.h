@@ -80,8 +80,10 @@ public:
     SaveOutcome saveAtClose();
     // Looks on the save thread whether another program has changed the file
     // (PrizeFileSession::noticeOutsideChange); a version kept is told by outsideVersionKept, one
-    // that could not be kept by outsideVersionNotKept. Nothing is looked for while a save or a
-    // look runs: the save sees the change itself, and the window looks again soon.
+    // that could not be kept by outsideVersionNotKept (or, copied to a temporary file, by a note
+    // and on the error output). Where it lacks the run's records, the table is saved at once, as
+    // for a change. Nothing is looked for while a save or a look runs: the save sees the change
+    // itself, and the window looks again soon.
     void lookForOutsideChange();
     // Keeps table as a version of kind, on the save thread after the save that runs, while the
     // event loop runs but for the user's input, as for saveNow(); returns the version's path or
@@ -117,6 +119,7 @@ signals:
 
 private:
     void saveWhenDue();
+    void noticed(const PrizeFileSession::OutsideChange &change);
     void startSave();
     void saveEndedWith(const SaveOutcome &outcome);
     void tell(const SaveOutcome &outcome);

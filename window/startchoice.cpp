@@ -38,7 +38,7 @@ std::optional<StartRefusal> offerWayIn(QWidget *window, RecordKeeper &records,
                              "今の %3 は %4 に残します。")
                   .arg(QFileInfo(rescue->path).fileName(),
                        rescue->time.toString(QStringLiteral("yyyy/MM/dd HH:mm")), name,
-                       QDir::toNativeSeparators(records.versions().folder()));
+                       QDir::toNativeSeparators(records.versions().folderInUse()));
         if (!ask(window, QMessageBox::Critical, text, QStringLiteral("前の版で開く")))
             return StartRefusal {failure.message(), true};
         wayInFailed = records.openRescue();

@@ -1,5 +1,6 @@
 // Which kept versions stay: the newest 20 of each kind, and the newest of each of the last 60 days;
-// damaged files always.
+// of other programs' versions, also the newest of each minute of the last day; damaged files
+// always.
 #include "prizes/keepingrule.h"
 
 #include <QTest>
@@ -11,6 +12,7 @@ using Kind = KeptVersion::Kind;
 namespace {
 
 const QDate Today(2026, 12, 13);
+const QDateTime Now(Today, QTime(23, 59, 59));
 
 // "opened 3 10:00" : kind, days before today, time of day; "/2" after it for the second of its
 // second. The path is the same text, so that a test names what goes by it.
@@ -29,6 +31,18 @@ KeptVersion version(const QString &text)
                         QDateTime(Today.addDays(-parts.at(1).toInt()),
                                   QTime::fromString(time.at(0), QStringLiteral("HH:mm"))),
                         time.size() > 1 ? time.at(1).toInt() : 1};
+}
+
+// count versions of kind on day daysBefore, one a minute from 10:00.
+QStringList minutely(const QString &kind, int daysBefore, int count)
+{
+    QStringList versions;
+    for (int minute = 0; minute < count; ++minute)
+        versions << QStringLiteral("%1 %2 10:%3")
+                        .arg(kind)
+                        .arg(daysBefore)
+                        .arg(minute, 2, 10, QLatin1Char('0'));
+    return versions;
 }
 
 // count versions of kind on day daysBefore, one an hour from 00:00.
@@ -83,6 +97,22 @@ private slots:
                         same << QStringLiteral("opened 5 10:00/%1").arg(number);
                     return same;
                 }() << QStringList {"opened 5 10:00/2"};
+        QTest::newRow("another program's, within the last day: one a minute stays")
+            << minutely("changed", 0, 30) << QStringList();
+        QTest::newRow("another program's, older than a day: one a day")
+            << minutely("changed", 2, 30) << minutely("changed", 2, 10);
+        QTest::newRow("one a minute is for another program's only")
+            << minutely("opened", 0, 30) << minutely("opened", 0, 10);
+        QTest::newRow("another program's burst within one minute: beyond twenty, they go")
+            << QStringList {"changed 0 10:05"} +
+                [] {
+                    QStringList same;
+                    for (int number = 2; number <= 25; ++number)
+                        same << QStringLiteral("changed 0 10:05/%1").arg(number);
+                    return same;
+                }()
+            << QStringList {"changed 0 10:05", "changed 0 10:05/2", "changed 0 10:05/3",
+                            "changed 0 10:05/4", "changed 0 10:05/5"};
         QTest::newRow("a clock set ahead: the newest stay all the same")
             << hourly("opened", -3, 22) << QStringList {"opened -3 00:00", "opened -3 01:00"};
     }
@@ -95,7 +125,7 @@ private slots:
         for (const QString &text : versions)
             kept << version(text);
         QStringList gone;
-        for (const KeptVersion &each : KeepingRule::lettingGo(kept, Today))
+        for (const KeptVersion &each : KeepingRule::lettingGo(kept, Now))
             gone << each.path;
         gone.sort();
         lettingGo.sort();

@@ -137,6 +137,17 @@ private slots:
         QCOMPARE(table.list(design), list);
     }
 
+    // A table holds a prize where any slot is named, counts alone are none.
+    void holdsAPrize_whereAnySlotIsNamed()
+    {
+        PrizeTable table;
+        QVERIFY(!table.holdsAPrize());
+        table.setSlot(PrizeTable::LastDesign, 0, QByteArray(), 7);
+        QVERIFY(!table.holdsAPrize());
+        table.setSlot(PrizeTable::LastDesign, PrizeTable::LastSlot, "z", 0);
+        QVERIFY(table.holdsAPrize());
+    }
+
     void storeEntry_setsNameAndCountOne_data()
     {
         QTest::addColumn<QStringList>("before");

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -63,6 +64,22 @@ inline ino_t inodeOf(const QString &path)
     struct stat status = {};
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
+
+// A folder of its own as the user's data folder (XDG_DATA_HOME) while it lives: where versions go
+// that the folder beside the file does not take.
+class DataHome
+{
+public:
+    DataHome() { qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path())); }
+    ~DataHome() { qunsetenv("XDG_DATA_HOME"); }
+    DataHome(const DataHome &) = delete;
+    DataHome &operator=(const DataHome &) = delete;
+
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
 
 // Files may grow no larger than `bytes` while it lives, so saves fail (with EFBIG) as on a full
 // disk, for any user and on every thread.

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,17 +47,21 @@ struct Run
 };
 
 // Another process holding an flock on a file, as another program or another copy would, for as
-// long as this lives; as another user (uid, gid) when given.
+// long as this lives; as another user (uid, gid) when given, under the name program when given
+// (as the system shows it, "tessaron" for this program).
 class HeldLock
 {
 public:
-    explicit HeldLock(const QString &path, std::optional<std::pair<uid_t, gid_t>> user = {})
+    explicit HeldLock(const QString &path, std::optional<std::pair<uid_t, gid_t>> user = {},
+                      const QByteArray &program = {})
     {
         int ready[2];
         if (::pipe(ready) != 0)
             return;
         m_pid = ::fork();
         if (m_pid == 0) {
+            if (!program.isEmpty())
+                ::prctl(PR_SET_NAME, program.constData());
             const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT, 0644);
             ::flock(fd, LOCK_EX);
             if (user && (::setgid(user->second) != 0 || ::setuid(user->first) != 0))

@@ -58,9 +58,12 @@ private slots:
         const auto refusal = session.claim();
         holder.let();
         QVERIFY(refusal);
-        QVERIFY2(refusal->message().contains(
-                     QStringLiteral("プロセス番号 %1、ユーザー nobody").arg(child)),
-                 qPrintable(refusal->message()));
+        // A process of the test holds it, not this program: the message says only what is known.
+        const QString message = refusal->message();
+        QVERIFY2(message.contains(QStringLiteral("ほかのプロセス（プロセス番号 %1、").arg(child)),
+                 qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("ユーザー nobody）")), qPrintable(message));
+        QVERIFY2(!message.contains(QStringLiteral("Tessaron")), qPrintable(message));
     }
 
     // A lock file another user's copy left when it was killed, which this user may not write.
@@ -178,6 +181,45 @@ private slots:
         QVERIFY2(outcome.notes.first().contains(QFileInfo(kept).fileName()),
                  qPrintable(outcome.notes.first()));
         QCOMPARE(namesIn(folder.dir.path()), QStringList {"Data.ini"});
+    }
+
+    // In place, another program puts a new file at the name, as an editor or a sync tool saves:
+    // it is kept first, then opened and locked in the place of the one before, and the run's
+    // saves go on into it.
+    void inPlace_fileReplacedByAnotherProgram_isKeptAndSavedInto()
+    {
+        ReadOnlyFolder folder(0666);
+        std::optional<AsNobody> asNobody(std::in_place);
+        PrizeFileSession session(folder.file);
+        QVERIFY(!session.claim());
+        PrizeTable table;
+        QVERIFY(!session.load(table));
+        QVERIFY(!session.save(tableWith(QStringLiteral("first"))).failure);
+
+        asNobody.reset();
+        const QByteArray outside = bytesOf(tableWith(QStringLiteral("outside")));
+        const QString written = folder.dir.filePath(QStringLiteral("written elsewhere"));
+        QVERIFY(writeBytes(written, outside));
+        ::chmod(QFile::encodeName(written).constData(), 0666);
+        QVERIFY(::rename(QFile::encodeName(written).constData(),
+                         QFile::encodeName(folder.file).constData())
+                == 0);
+        const ino_t replacing = inodeOf(folder.file);
+        asNobody.emplace();
+
+        for (const QString &name : {QStringLiteral("second"), QStringLiteral("third")}) {
+            const auto outcome = session.save(tableWith(name));
+            QVERIFY2(!outcome.failure, qPrintable(outcome.cause));
+            QCOMPARE(readBytes(folder.file), bytesOf(tableWith(name)));
+            QCOMPARE(inodeOf(folder.file), replacing);
+        }
+        QDirIterator found(m_dataFolder->dir.path(), {QStringLiteral("changed-*.ini")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        QVERIFY(found.hasNext());
+        QCOMPARE(readBytes(found.next()), outside);
+        QVERIFY(!found.hasNext());
+        PrizeFileSession second(folder.file);
+        QVERIFY(second.claim());
     }
 
     // A save stamps the file as it stands at its name, so that its times alone tell the next save

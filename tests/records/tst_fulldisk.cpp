@@ -1,6 +1,8 @@
 // A full disk, a small tmpfs that only root may mount: a save as the user goes is noted in the help
-// label with its cause, and at closing Retry saves once space is freed.
+// label with its cause, and at closing Retry saves once space is freed; the version of the file as
+// it was opened, which the full disk would not take, is in the user's own folder.
 #include "engine/label.h"
+#include "prizes/versionshelf.h"
 #include "window/form1.h"
 
 #include "boxanswer.h"
@@ -30,6 +32,8 @@ private slots:
         const QString file = disk.filePath(QStringLiteral("Data.ini"));
         QVERIFY(QFile::copy(QStringLiteral(TESSARON_ASSETS "/Data.ini"), file));
         const QByteArray blank = readBytes(file);
+        QTemporaryDir data;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
 
         Form1 form(file);
         QVERIFY(!form.start());
@@ -51,9 +55,15 @@ private slots:
                  qPrintable(boxText));
         QVERIFY(!form.saveFailed());
         QCOMPARE(prizeRecord(readBytes(file), Design, 0), QByteArray("\"Ruby\",1"));
-        QCOMPARE(namesIn(disk.path()), (QStringList {"Data.ini", "Data.ini.versions"}));
-        QCOMPARE(readBytes(versionPath(file, versionsOf(file, QStringLiteral("opened")).value(0))),
-                 blank);
+        QStringList names = namesIn(disk.path());
+        names.removeAll(QStringLiteral("Data.ini.versions"));
+        QCOMPARE(names, QStringList {"Data.ini"});
+        const QList<KeptVersion> versions = VersionShelf::besideFile(file).list();
+        QCOMPARE(versions.size(), 1);
+        QCOMPARE(versions.first().kind, KeptVersion::Kind::Opened);
+        QVERIFY2(versions.first().path.startsWith(data.path()), qPrintable(versions.first().path));
+        QCOMPARE(readBytes(versions.first().path), blank);
+        qunsetenv("XDG_DATA_HOME");
     }
 };
 

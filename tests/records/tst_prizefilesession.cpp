@@ -7,6 +7,7 @@
 #include "prizes/prizefile.h"
 #include "prizes/prizefilesession.h"
 #include "prizes/sessionnotes.h"
+#include "prizes/systemerror.h"
 
 #include "recordfiles.h"
 #include "sessionfixtures.h"
@@ -29,9 +30,10 @@ using namespace recordfiles;
 
 namespace {
 
-// A folder with Data.ini holding a table with one prize, "opening".
+// A folder with Data.ini holding a table with one prize, "opening", and the user's data folder.
 struct Folder
 {
+    DataHome data;
     QTemporaryDir dir;
     QString file = dir.filePath(QStringLiteral("Data.ini"));
     QByteArray opening = bytesOf(tableWith(QStringLiteral("opening")));
@@ -144,10 +146,26 @@ private slots:
         QCOMPARE(folder.names(), QStringList {"Data.ini"});
     }
 
+    // Any process may hold the lock: it is called this program only where its name says so.
+    void liveHolder_isNamedWithHowToTell_data()
+    {
+        QTest::addColumn<QByteArray>("program");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a copy of this program")
+            << QByteArray("tessaron")
+            << QStringLiteral("すでにほかの Tessaron（プロセス番号 %1）が開いています");
+        QTest::newRow("another program")
+            << QByteArray("flock")
+            << QStringLiteral("ほかのプロセス（プロセス番号 %1、名前 flock）が Data.ini.lock "
+                              "のロックを持っています");
+    }
+
     void liveHolder_isNamedWithHowToTell()
     {
+        QFETCH(QByteArray, program);
+        QFETCH(QString, named);
         Folder folder;
-        HeldLock holder(folder.file + QStringLiteral(".lock"));
+        HeldLock holder(folder.file + QStringLiteral(".lock"), std::nullopt, program);
         const pid_t child = holder.pid();
         QVERIFY(child > 0);
         PrizeFileSession session(folder.file);
@@ -156,12 +174,37 @@ private slots:
         QVERIFY(refusal);
         QCOMPARE(refusal->kind(), PrizeFileError::Kind::InUse);
         const QString message = refusal->message();
-        QVERIFY2(message.contains(QStringLiteral("プロセス番号 %1").arg(child)),
-                 qPrintable(message));
+        QVERIFY2(message.contains(named.arg(child)), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("ps -p %1").arg(child)), qPrintable(message));
 
         // Once it is gone, the next start takes the file.
         Run run(folder.file);
+    }
+
+    // The lock file removed while a run holds the file (by hand, or by a tool that tidies
+    // folders): a second copy, in this process or in another, is still kept out.
+    void lockFileRemovedWhileHeld_stillKeepsASecondCopyOut()
+    {
+        Folder folder;
+        Run first(folder.file);
+        QVERIFY(QFile::remove(folder.path(QStringLiteral("Data.ini.lock"))));
+        PrizeFileSession second(folder.file);
+        const auto refusal = second.claim();
+        QVERIFY(refusal);
+        QCOMPARE(refusal->kind(), PrizeFileError::Kind::InUse);
+        QVERIFY2(refusal->message().contains(
+                     QStringLiteral("プロセス番号 %1").arg(QCoreApplication::applicationPid())),
+                 qPrintable(refusal->message()));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            PrizeFileSession other(folder.file);
+            const auto otherRefusal = other.claim();
+            ::_exit(otherRefusal && otherRefusal->kind() == PrizeFileError::Kind::InUse ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, "another process was let in");
+        QCOMPARE(readBytes(folder.file), folder.opening);
     }
 
     // The folder renamed while the run holds the file: saves follow it, and say so.
@@ -420,6 +463,81 @@ private slots:
         QCOMPARE(readBytes(versionPath(folder.file, kept.first())), outside);
     }
 
+    // The run's records never wait on keeping another program's version. Where the folder beside
+    // the file takes no version, the user's own folder does; where neither does, its bytes are
+    // copied to a private temporary file that the error output names. Both when a save finds it
+    // and when a look does.
+    void outsideVersion_whereNoFolderOfVersionsTakesIt_data()
+    {
+        QTest::addColumn<bool>("homeBlocked");
+        QTest::addColumn<bool>("byALook");
+        QTest::newRow("the folder beside is a file: kept at home") << false << false;
+        QTest::newRow("neither folder: a temporary copy") << true << false;
+        QTest::newRow("neither folder, found by a look: a temporary copy") << true << true;
+    }
+
+    void outsideVersion_whereNoFolderOfVersionsTakesIt()
+    {
+        QFETCH(bool, homeBlocked);
+        QFETCH(bool, byALook);
+        Folder folder;
+        QTemporaryDir temporary;
+        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+        QVERIFY(writeBytes(folder.file + QStringLiteral(".versions"), "a file of the user's"));
+        if (homeBlocked) {
+            const QString dataHome = folder.path(QStringLiteral("data"));
+            QVERIFY(writeBytes(dataHome, "no folder"));
+            qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+        }
+        Run run(folder.file);
+        QCOMPARE(run.session.startNote().value_or(QString()),
+                 versionsFolderRefusedNote(QStringLiteral("Data.ini.versions"),
+                                           VersionShelf::Refusal::NotAFolder));
+        QVERIFY(!run.save(QStringLiteral("mine")).failure);
+        const QByteArray outside = bytesOf(tableWith(QStringLiteral("outside")));
+        QVERIFY(!DurableFile::replace(folder.file, {outside}, std::nullopt).error);
+
+        QStringList notes;
+        QStringList details;
+        if (byALook) {
+            const auto change = run.session.noticeOutsideChange();
+            QVERIFY(change);
+            QVERIFY(change->notKept);
+            QVERIFY(change->lacksRunsRecords);
+            notes << change->notes;
+            details << change->details;
+        }
+        const auto outcome = run.save(QStringLiteral("mine"), 2);
+        qunsetenv("TMPDIR");
+        QVERIFY(!outcome.failure);
+        QCOMPARE(readBytes(folder.file), bytesOf(tableWith(QStringLiteral("mine"), 2)));
+        notes << outcome.notes;
+        details << outcome.details;
+        if (!homeBlocked) {
+            const QString home = VersionShelf::usersFolderOf(folder.file);
+            const QStringList kept = namesIn(home).filter(QStringLiteral("changed-"));
+            QCOMPARE(kept.size(), 1);
+            QCOMPARE(readBytes(home + QLatin1Char('/') + kept.first()), outside);
+            QVERIFY2(notes.contains(keptChangedNote(kept.first())), qPrintable(notes.join(u'|')));
+            QVERIFY(details.isEmpty());
+            return;
+        }
+        // Kept once, named in full on the error output, private to the user.
+        const QStringList copies = namesIn(temporary.path());
+        QCOMPARE(copies.size(), 1);
+        const QString copy = temporary.filePath(copies.first());
+        QCOMPARE(readBytes(copy), outside);
+        QCOMPARE(QFileInfo(copy).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+                 QFile::Permissions());
+        QCOMPARE(details.size(), 1);
+        QVERIFY2(details.first().contains(copy), qPrintable(details.first()));
+        QVERIFY2(notes.contains(othersCopiedNote(SystemError {ENOTDIR}.text())),
+                 qPrintable(notes.join(u'|')));
+        // Nothing says a version was kept; the opened version could not be, and says so.
+        for (const QString &note : std::as_const(notes))
+            QVERIFY2(!note.startsWith(keptChangedNote({}).left(8)), qPrintable(note));
+    }
+
     // A version written by another program after this run's last save, and the window closes
     // with no further change: the run's records are not lost for want of a new edit.
     void outsideChange_withNothingNewOfTheRun_data()
@@ -545,6 +663,9 @@ private slots:
         QTest::newRow("an earlier version's leftover, newer, whole")
             << opening << "Data.ini.tessaron-a1B2c3" << whole << 10 << false
             << QStringLiteral("pending-") << false;
+        QTest::newRow("the start of a blank file, cut off by a kill before its name")
+            << opening << "Data.ini.tessaron-a1B2c3" << bytesOf(PrizeTable()) << 10 << false
+            << QString() << false;
         QTest::newRow("an earlier version's leftover, cut off")
             << opening << "Data.ini.tessaron-a1B2c3" << whole.left(4000) << 10 << false << QString()
             << false;
@@ -665,41 +786,47 @@ private slots:
         QCOMPARE(namesIn(dir.path()), before);
     }
 
-    // A FIFO would keep an open waiting, and a device is no lock of this program's.
-    void foreignThingAtTheLocksName_isRefusedWithoutWaiting_data()
+    // Something at the lock file's name that is no lock file (another user may have put it there,
+    // in a shared folder) is never opened or followed: a FIFO would keep an open waiting, a link
+    // leads anywhere. The run goes on without a lock file, saying so, and still keeps a second
+    // copy out.
+    void foreignThingAtTheLocksName_isWorkedAroundWithoutFollowingIt_data()
     {
-        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("thing");
-        QTest::newRow("FIFO") << QStringLiteral("Data.ini.lock") << QStringLiteral("fifo");
-        QTest::newRow("link to /dev/zero")
-            << QStringLiteral("Data.ini.lock") << QStringLiteral("zero");
-        QTest::newRow("folder") << QStringLiteral("Data.ini.lock") << QStringLiteral("folder");
+        QTest::newRow("FIFO") << QStringLiteral("fifo");
+        QTest::newRow("link to /dev/zero") << QStringLiteral("/dev/zero");
+        QTest::newRow("link to nowhere") << QStringLiteral("/nonexistent");
+        QTest::newRow("folder") << QStringLiteral("folder");
     }
 
-    void foreignThingAtTheLocksName_isRefusedWithoutWaiting()
+    void foreignThingAtTheLocksName_isWorkedAroundWithoutFollowingIt()
     {
-        QFETCH(QString, name);
         QFETCH(QString, thing);
         Folder folder;
-        const QString path = folder.path(name);
+        const QString path = folder.path(QStringLiteral("Data.ini.lock"));
         if (thing == QLatin1String("fifo")) {
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        } else if (thing == QLatin1String("zero")) {
-            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+        } else if (thing.startsWith(QLatin1Char('/'))) {
+            QVERIFY(QFile::link(thing, path));
         } else {
-            QVERIFY(QDir(folder.dir.path()).mkdir(name));
+            QVERIFY(QDir(folder.dir.path()).mkdir(QStringLiteral("Data.ini.lock")));
         }
         const QStringList before = folder.names();
-
-        PrizeFileSession session(folder.file);
-        const auto refusal = session.claim();
-        QVERIFY(refusal);
-        QCOMPARE(refusal->kind(), PrizeFileError::Kind::ForeignLock);
-        QVERIFY2(
-            refusal->message().contains(name + QStringLiteral(" が通常のファイルではありません")),
-            qPrintable(refusal->message()));
-        QCOMPARE(folder.names(), before);
-        QCOMPARE(readBytes(folder.file), folder.opening);
+        {
+            Run run(folder.file);
+            QCOMPARE(run.session.startNote().value_or(QString()),
+                     foreignLockNote(QStringLiteral("Data.ini.lock")));
+            PrizeFileSession second(folder.file);
+            const auto refusal = second.claim();
+            QVERIFY(refusal);
+            QCOMPARE(refusal->kind(), PrizeFileError::Kind::InUse);
+            QVERIFY(!run.save(QStringLiteral("saved")).failure);
+            QCOMPARE(readBytes(folder.file), bytesOf(tableWith(QStringLiteral("saved"))));
+        }
+        QStringList after = folder.names();
+        after.removeAll(QStringLiteral("Data.ini.versions"));
+        QCOMPARE(after, before);
+        QCOMPARE(QFileInfo(path).isSymLink(), thing.startsWith(QLatin1Char('/')));
     }
 
     // A refused file comes with the newest kept version that would open, to put back, named with
@@ -738,6 +865,14 @@ private slots:
             << QByteArray() << QStringList {"Data.ini.bak:-100"} << "Data.ini.bak" << QString();
         QTest::newRow("a user's file of a like name")
             << blankLine << QStringList {"Data.ini.old:-100"} << QString() << QString();
+        // "~": a blank file, as this program makes one for a start.
+        QTest::newRow("no file, and a blank version: no one's records")
+            << QByteArray() << QStringList {"Data.ini.versions/pending-@.ini:-10~"} << QString()
+            << QString();
+        QTest::newRow("a blank version newer than the backup")
+            << blankLine
+            << QStringList {"Data.ini.bak:-100", "Data.ini.versions/pending-@.ini:-10~"}
+            << "Data.ini.bak" << mend;
     }
 
     void refusal_offersTheNewestWholeVersion()
@@ -756,13 +891,17 @@ private slots:
         for (const QString &copy : copies) {
             QString seconds = copy.section(QLatin1Char(':'), 1);
             const bool damaged = seconds.endsWith(QLatin1Char('!'));
-            seconds.remove(QLatin1Char('!'));
+            const bool blank = seconds.endsWith(QLatin1Char('~'));
+            seconds.remove(QLatin1Char('!')).remove(QLatin1Char('~'));
             const QDateTime when = now.addSecs(seconds.toInt());
             const QString name
                 = copy.section(QLatin1Char(':'), 0, 0)
                       .replace(QLatin1Char('@'), when.toString(QStringLiteral("yyyyMMdd-HHmmss")));
             QDir().mkpath(QFileInfo(folder.path(name)).absolutePath());
-            QVERIFY(writeBytes(folder.path(name), damaged ? dataIni : folder.opening));
+            QVERIFY(writeBytes(folder.path(name),
+                               damaged     ? dataIni
+                                   : blank ? bytesOf(PrizeTable())
+                                           : folder.opening));
             setModified(folder.path(name), seconds.toInt());
             if (copy.startsWith(offered + QLatin1Char(':')))
                 offeredTime = when;
@@ -832,8 +971,12 @@ private slots:
         const QByteArray damaged = "\r\n" + bytesOf(PrizeTable());
         QVERIFY(writeBytes(folder.file, damaged));
         QVERIFY(writeBytes(folder.path(QStringLiteral("Data.ini.bak")), folder.opening));
-        // A file at the folder's name: no version can be kept.
+        // A file at the folder's name, and a file for the user's data folder: no version can be
+        // kept.
         QVERIFY(writeBytes(folder.file + QStringLiteral(".versions"), "in the way"));
+        const QString dataHome = folder.path(QStringLiteral("data"));
+        QVERIFY(writeBytes(dataHome, "no folder"));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
 
         PrizeFileSession session(folder.file);
         QVERIFY(!session.claim());
@@ -889,12 +1032,13 @@ private slots:
     {
         Folder folder;
         Run run(folder.file);
-        const auto noticed = [&run] {
-            const auto notice = run.session.noticeOutsideChange();
-            if (const auto *error = std::get_if<SystemError>(&notice))
-                qWarning("%s", qPrintable(error->text()));
-            const auto *kept = std::get_if<QString>(&notice);
-            return kept ? *kept : QString();
+        bool lacksRunsRecords = false;
+        const auto noticed = [&run, &lacksRunsRecords] {
+            const auto change = run.session.noticeOutsideChange();
+            if (change && change->notKept)
+                qWarning("%s", qPrintable(change->notKept->text()));
+            lacksRunsRecords = change && change->lacksRunsRecords;
+            return change ? change->keptAt : QString();
         };
         QCOMPARE(noticed(), QString());
         QVERIFY(!run.save(QStringLiteral("saved")).failure);
@@ -905,6 +1049,8 @@ private slots:
         const QByteArray outside = bytesOf(tableWith(QStringLiteral("elsewhere")));
         QVERIFY(!DurableFile::replace(folder.file, {outside}, std::nullopt).error);
         const QString kept = noticed();
+        // It lacks the prize this run saved: the run is to save at once.
+        QVERIFY(lacksRunsRecords);
         QCOMPARE(QFileInfo(kept).absolutePath(),
                  whereIs(folder.file + QStringLiteral(".versions")));
         QVERIFY2(QFileInfo(kept).fileName().startsWith(QStringLiteral("changed-")),
@@ -926,6 +1072,13 @@ private slots:
         const QByteArray again = bytesOf(tableWith(QStringLiteral("again")));
         QVERIFY(writeBytes(folder.file, again));
         QCOMPARE(readBytes(noticed()), again);
+
+        // A version that holds every record the run saved, and more, loses the run nothing.
+        PrizeTable more = tableWith(QStringLiteral("after"));
+        more.setSlot(20, 0, "more", 3);
+        QVERIFY(writeBytes(folder.file, bytesOf(more)));
+        QCOMPARE(readBytes(noticed()), bytesOf(more));
+        QVERIFY(!lacksRunsRecords);
     }
 
     void writableFolder_hasNoStartNote()

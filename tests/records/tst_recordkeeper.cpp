@@ -289,6 +289,49 @@ private slots:
         QCOMPARE(kept.size(), 1);
     }
 
+    // Another program's version that lacks the run's saved records (a blank file renamed over it,
+    // say) is saved over at once, paced as any save, so that a crash after it loses nothing; one
+    // that holds them all is left as it is.
+    void outsideVersionLackingTheRunsRecords_isSavedOverAtOnce_data()
+    {
+        QTest::addColumn<bool>("holdsTheRunsRecords");
+        QTest::newRow("a blank file") << false;
+        QTest::newRow("the run's records and one more") << true;
+    }
+
+    void outsideVersionLackingTheRunsRecords_isSavedOverAtOnce()
+    {
+        QFETCH(bool, holdsTheRunsRecords);
+        change(QStringLiteral("A"));
+        QCoreApplication::processEvents();
+        waitForTheSave();
+        PrizeTable outside = holdsTheRunsRecords ? m_table : PrizeTable();
+        if (holdsTheRunsRecords)
+            outside.setSlot(20, 0, cp932(QStringLiteral("outside")), 2);
+        QVERIFY(
+            !DurableFile::replace(m_folder->filePath(), {bytesOf(outside)}, std::nullopt).error);
+        QSignalSpy kept(m_keeper.get(), &RecordKeeper::outsideVersionKept);
+        QSignalSpy looked(m_keeper.get(), &RecordKeeper::workEnded);
+        m_keeper->lookForOutsideChange();
+        QVERIFY(looked.wait(10000));
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(readBytes(kept.first().first().toString()), bytesOf(outside));
+        QCOMPARE(m_keeper->isSaving() || m_keeper->isSavePending(), !holdsTheRunsRecords);
+        if (holdsTheRunsRecords) {
+            m_clock->advance(5000);
+            QCoreApplication::processEvents();
+            QVERIFY(!m_keeper->isSaving());
+            QCOMPARE(m_folder->bytes(), bytesOf(outside));
+            return;
+        }
+        // Within a second of the last save, it waits for its turn.
+        m_clock->advance(1000);
+        if (!m_keeper->isSaving())
+            QTRY_VERIFY(m_keeper->isSaving());
+        waitForTheSave();
+        QCOMPARE(m_folder->bytes(), bytesOf(m_table));
+    }
+
     // A version kept while a save runs is kept after it, and holds the table it was given.
     void versionKeptDuringASave_comesAfterIt()
     {

@@ -5,6 +5,8 @@
 #include "prizes/prizefile.h"
 #include "prizes/prizefilesession.h"
 #include "prizes/sessionnotes.h"
+#include "prizes/systemerror.h"
+#include "prizes/versionshelf.h"
 
 #include "asnobody.h"
 #include "faultydisk.h"
@@ -12,12 +14,17 @@
 #include "sessionfixtures.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <cerrno>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <sys/fsuid.h>
+#include <thread>
 
 using namespace tessaron;
 using namespace recordfiles;
@@ -52,6 +59,7 @@ public:
 
     QString base() const { return m_base.path(); }
     QString file() const { return m_file; }
+    QString dataFolder() const { return m_base.filePath(QStringLiteral("data")); }
     QStringList names() const { return namesIn(QFileInfo(m_file).absolutePath()); }
     // The files the journal of saves in place holds, besides the versions kept there.
     QStringList journal() const
@@ -73,6 +81,60 @@ private:
     QString m_file;
     bool m_inPlace = false;
     std::unique_ptr<AsNobody> m_asNobody;
+};
+
+// Another program that writes the file again and again, each time a new file renamed over it (as
+// editors and sync tools do), from a thread of its own, as root, until stopped. Each version holds
+// a prize of its own.
+class OutsideWriter
+{
+public:
+    explicit OutsideWriter(const QString &file)
+        : m_thread([this, file] {
+            // A thread starts with the file access of the one that made it; this program is root's.
+            ::setfsgid(0);
+            ::setfsuid(0);
+            for (int each = 0; !m_stop; ++each) {
+                const QByteArray bytes = bytesOf(tableWith(QStringLiteral("outside %1").arg(each)));
+                const QString written = file + QStringLiteral(".written-elsewhere");
+                writeBytes(written, bytes);
+                ::chmod(QFile::encodeName(written).constData(), 0666);
+                {
+                    const std::lock_guard<std::mutex> lock(m_mutex);
+                    m_wrote << bytes;
+                }
+                ::rename(QFile::encodeName(written).constData(),
+                         QFile::encodeName(file).constData());
+                m_versions.fetch_add(1);
+                std::this_thread::yield();
+            }
+        })
+    { }
+    ~OutsideWriter() { stop(); }
+
+    void waitForAVersion() const
+    {
+        while (m_versions.load() == 0)
+            std::this_thread::yield();
+    }
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool wrote(const QByteArray &bytes) const
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_wrote.contains(bytes);
+    }
+
+private:
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_versions = 0;
+    mutable std::mutex m_mutex;
+    QList<QByteArray> m_wrote;
+    std::thread m_thread;
 };
 
 } // namespace
@@ -218,7 +280,8 @@ private slots:
             // The next start finds nothing stray and nothing to offer.
             Run next(scene.file());
             QVERIFY(!next.session.leftover());
-            QVERIFY2(!next.session.startNote() || inPlace, qPrintable(*next.session.startNote()));
+            QVERIFY2(!next.session.startNote() || inPlace,
+                     qPrintable(next.session.startNote().value_or(QString())));
             QCOMPARE(readBytes(scene.file()), later);
             // Beside the file: this run's lock, and its versions: the file as it was opened.
             QStringList names = scene.names();
@@ -236,6 +299,130 @@ private slots:
         QVERIFY2(failedCalls > 0 || (!inPlace && function == QLatin1String("link"))
                      || (inPlace && function == QLatin1String("rename")),
                  "no call of the save was made to fail");
+    }
+
+    // Every call of the folders of versions (beside the file, and the user's own) failing in turn,
+    // or every call from one on, while another program writes the file again and again: the run's
+    // saves go through and lose none of its records, every version of another program's that the
+    // run saw is kept somewhere the user is told of, and no note says what is not so.
+    void versionFoldersFailing_whileAnotherProgramWrites_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("broken");
+        for (const bool inPlace : {false, true}) {
+            for (const char *function :
+                 {"open", "mkdir", "write", "fsync", "rename", "link", "fallocate"}) {
+                for (const int error : {EIO, ENOSPC, EROFS}) {
+                    for (const bool broken : {false, true}) {
+                        QTest::addRow("%s, %s %s%s", inPlace ? "in place" : "replacing", function,
+                                      qPrintable(SystemError {error}.text()),
+                                      broken ? " from then on" : "")
+                            << inPlace << QString::fromLatin1(function) << error << broken;
+                    }
+                }
+            }
+        }
+    }
+
+    void versionFoldersFailing_whileAnotherProgramWrites()
+    {
+        QFETCH(bool, inPlace);
+        QFETCH(QString, function);
+        QFETCH(int, error);
+        QFETCH(bool, broken);
+        if (inPlace && ::geteuid() != 0)
+            QSKIP("needs root: to make a folder that lets the user write the file only");
+        const PrizeTable mine = [] {
+            PrizeTable table = tableWith(QStringLiteral("mine"), 2);
+            table.setSlot(13, 0, "added by the run", 1);
+            return table;
+        }();
+        int failedCalls = 0;
+        for (int nth = 1;; ++nth) {
+            Scene scene(inPlace);
+            QTemporaryDir temporary;
+            qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+            Run run(scene.file());
+            const QString versions = scene.file() + QStringLiteral(".versions");
+            const QString home = VersionShelf::usersFolderOf(scene.file());
+            std::optional<FaultyDisk> disk(std::in_place,
+                                           QStringList {versions, scene.dataFolder()},
+                                           qPrintable(function), broken ? -nth : nth, error);
+            OutsideWriter writer(scene.file());
+            QStringList notes;
+            QStringList details;
+            QStringList keptAt;
+            writer.waitForAVersion();
+            if (const auto change = run.session.noticeOutsideChange()) {
+                notes << change->notes;
+                details << change->details;
+                if (!change->keptAt.isEmpty())
+                    keptAt << change->keptAt;
+            }
+            const auto outcome = run.session.save(mine);
+            writer.stop();
+            const int calls = disk->calls(qPrintable(function));
+            disk.reset();
+            qunsetenv("TMPDIR");
+            if (calls < nth)
+                break;
+            ++failedCalls;
+            const QString at = QStringLiteral("call %1 of %2").arg(nth).arg(function);
+            // Never waits on another program's version: the save goes through. In place it first
+            // keeps its way back in the user's folder, and where that cannot be written it says
+            // so and writes nothing.
+            const QString failure = outcome.failure ? outcome.failure->message() : QString();
+            QVERIFY2(!outcome.failure
+                         || (inPlace && failure.contains(QStringLiteral("元に戻すための控え"))),
+                     qPrintable(at + QLatin1Char(' ') + failure));
+            notes << outcome.notes;
+            details << outcome.details;
+            QVERIFY2(keptAt.size() == 1 && writer.wrote(readBytes(keptAt.first())), qPrintable(at));
+
+            // What each note says is so.
+            const QStringList kept = namesIn(versions) + namesIn(home);
+            const auto holdsAVersion = [&](const QString &name) {
+                for (const QString &folder : {versions, home}) {
+                    const QString path = folder + QLatin1Char('/') + name;
+                    if (QFileInfo::exists(path) && writer.wrote(readBytes(path)))
+                        return true;
+                }
+                return false;
+            };
+            for (const QString &note : std::as_const(notes)) {
+                const QString message = at + QStringLiteral(": ") + note;
+                if (note.startsWith(keptChangedNote({}))) {
+                    QVERIFY2(holdsAVersion(note.mid(keptChangedNote({}).size())),
+                             qPrintable(message));
+                } else if (note.startsWith(backupFailedNote({}))) {
+                    QVERIFY2(kept.filter(QStringLiteral("opened-")).isEmpty(), qPrintable(message));
+                } else if (note == versionsAtHomeNote(QStringLiteral("Data.ini.versions"))) {
+                    QVERIFY2(!namesIn(home).filter(QStringLiteral(".ini")).isEmpty(),
+                             qPrintable(message));
+                } else {
+                    QVERIFY2(note.startsWith(othersCopiedNote({})), qPrintable(message));
+                    QVERIFY2(!details.isEmpty(), qPrintable(message));
+                }
+            }
+            // Each copy, or each version left beside the file, is where the error output says.
+            static const QRegularExpression named(
+                QStringLiteral("、(/.+) (?:に写しました|のまま残しました)$"));
+            for (const QString &detail : std::as_const(details)) {
+                const QString path = named.match(detail).captured(1);
+                QVERIFY2(!path.isEmpty() && writer.wrote(readBytes(path)),
+                         qPrintable(at + QStringLiteral(": ") + detail));
+            }
+
+            // The last outside version, if the writer came after the save, is saved over now.
+            const auto last = run.session.save(mine);
+            QVERIFY2(!last.failure, qPrintable(at));
+            QCOMPARE(readBytes(scene.file()), bytesOf(mine));
+        }
+        QVERIFY2(failedCalls > 0 || function == QLatin1String("link")
+                     || function == QLatin1String("fallocate"),
+                 "no call of the folders of versions was made to fail");
     }
 
     // A disk that breaks in the middle of a save in place, so that not even the old bytes can be

@@ -21,14 +21,23 @@ namespace {
 
 const QDateTime Kept(QDate(2026, 12, 13), QTime(10, 15, 0));
 
-// A folder with Data.ini, and its folder of versions.
+// A folder with Data.ini, and its folder of versions; the user's data folder (XDG_DATA_HOME)
+// apart, while it lives.
 struct Folder
 {
     QTemporaryDir dir;
+    QTemporaryDir data;
     QString file = dir.filePath(QStringLiteral("Data.ini"));
     VersionShelf shelf = VersionShelf::besideFile(file);
 
-    Folder() { writeBytes(file, bytesOf(tableWith(QStringLiteral("today")))); }
+    Folder()
+    {
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        writeBytes(file, bytesOf(tableWith(QStringLiteral("today"))));
+    }
+    ~Folder() { qunsetenv("XDG_DATA_HOME"); }
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
 
     QString path(const QString &name) const { return dir.filePath(name); }
     QString versionPath(const QString &name) const { return shelf.folder() + u'/' + name; }
@@ -164,6 +173,62 @@ private slots:
     }
 
     // Found where earlier versions of the program kept them; nothing there is moved or removed.
+    // Beyond what the rule keeps by count and time, another program's version stays while it holds
+    // a prize that no other file holds (a side that lost to the run's save, say); one whose prizes
+    // the file or a version that stays holds goes.
+    void keep_neverLetsGoOfAPrizeNoOtherFileHolds_data()
+    {
+        QTest::addColumn<bool>("cumulative");
+        QTest::addColumn<int>("lettingGo");
+        // A program that writes the file again and again, within one minute: each version adds a
+        // prize to the one before, or holds a prize of its own.
+        QTest::newRow("a burst of versions, each adding to the one before") << true << 5;
+        QTest::newRow("a burst of versions, each with a prize of its own") << false << 0;
+    }
+
+    void keep_neverLetsGoOfAPrizeNoOtherFileHolds()
+    {
+        QFETCH(bool, cumulative);
+        QFETCH(int, lettingGo);
+        Folder folder;
+        constexpr int Count = KeepingRule::NewestOfEachKind + 5;
+        PrizeTable written = tableWith(QStringLiteral("today"));
+        for (int each = 0; each < Count; ++each) {
+            PrizeTable version = cumulative ? written : tableWith(QStringLiteral("today"));
+            version.setSlot(20, cumulative ? each : 0, cp932(QStringLiteral("w%1").arg(each)), 1);
+            written = version;
+            const auto kept = folder.shelf.keep(Kind::Changed, {bytesOf(version)},
+                                                Kept.addDays(-100).addSecs(each));
+            QVERIFY(std::holds_alternative<QString>(kept));
+        }
+        QCOMPARE(folder.versions().size(), Count - lettingGo);
+        // The newest stays, whatever it holds.
+        QVERIFY(folder.versions().contains(
+            KeptVersion::stemOf(Kind::Changed, Kept.addDays(-100).addSecs(Count - 1))
+            + KeptVersion::suffix()));
+    }
+
+    void keep_letsGoOfOthersVersionsThatTheFileHolds()
+    {
+        Folder folder;
+        // Five versions of another program's whose only prize the file holds, then ten with a
+        // prize of their own, then twenty more of the file's prize: beyond the newest twenty, the
+        // ten stay and the five go.
+        QStringList staying;
+        for (int each = 0; each < 35; ++each) {
+            // The same prize with another count each time, as counts change.
+            PrizeTable version = tableWith(QStringLiteral("today"), each + 1);
+            if (each >= 5 && each < 15)
+                version.setSlot(30, 0, cp932(QStringLiteral("lost %1").arg(each)), 1);
+            const QDateTime when = Kept.addDays(-100).addSecs(60 * each);
+            const auto kept = folder.shelf.keep(Kind::Changed, {bytesOf(version)}, when);
+            QVERIFY(std::holds_alternative<QString>(kept));
+            if (each >= 5)
+                staying << KeptVersion::stemOf(Kind::Changed, when) + KeptVersion::suffix();
+        }
+        QCOMPARE(folder.versions(), staying);
+    }
+
     void list_findsEveryVersionNewestFirst()
     {
         Folder folder;
@@ -228,14 +293,21 @@ private slots:
         QCOMPARE(int(modeOf(kept)), fileMode);
     }
 
-    void keep_whereAFileHasTheFoldersName_failsAndLeavesIt()
+    // A file of the user's at the folder's name stays as it is; the version goes to the user's
+    // own folder, where the list finds it.
+    void keep_whereAFileHasTheFoldersName_keepsInTheUsersFolder()
     {
         Folder folder;
         QVERIFY(writeBytes(folder.shelf.folder(), "a file of the user's"));
-        const auto kept = folder.shelf.keep(Kind::Opened, {bytesOf(PrizeTable())}, Kept);
-        QVERIFY(std::holds_alternative<SystemError>(kept));
-        QCOMPARE(std::get<SystemError>(kept).number, ENOTDIR);
+        QCOMPARE(folder.shelf.besideRefusal(), VersionShelf::Refusal::NotAFolder);
+        const QString kept
+            = keptPath(folder.shelf.keep(Kind::Opened, {bytesOf(PrizeTable())}, Kept));
+        QCOMPARE(kept,
+                 VersionShelf::usersFolderOf(folder.file)
+                     + QStringLiteral("/opened-20261213-101500.ini"));
+        QCOMPARE(readBytes(kept), bytesOf(PrizeTable()));
         QCOMPARE(readBytes(folder.shelf.folder()), QByteArray("a file of the user's"));
+        QCOMPARE(folder.shelf.list().value(0).path, kept);
     }
 
     void move_takesTheFileIn()
@@ -277,12 +349,14 @@ private slots:
     void inUsersFolder_keepsThere()
     {
         Folder folder;
-        const QString own = folder.path(QStringLiteral("own/in-place/abc"));
-        const VersionShelf shelf = VersionShelf::inUsersFolder(folder.file, own);
+        const VersionShelf shelf = VersionShelf::inUsersFolder(folder.file);
+        const QString own = VersionShelf::usersFolderOf(folder.file);
+        QVERIFY2(own.startsWith(folder.data.path() + QStringLiteral("/tessaron/in-place/")),
+                 qPrintable(own));
         const QString kept = keptPath(shelf.keep(Kind::Changed, {bytesOf(PrizeTable())}, Kept));
         QCOMPARE(kept, own + QStringLiteral("/changed-20261213-101500.ini"));
         QCOMPARE(int(modeOf(own)), 0700);
-        QCOMPARE(namesIn(folder.dir.path()), (QStringList {"Data.ini", "own"}));
+        QCOMPARE(namesIn(folder.dir.path()), QStringList {"Data.ini"});
         QCOMPARE(shelf.list().size(), 1);
     }
 };

@@ -160,14 +160,28 @@ refused "a count of 256" "Data.ini の 12 行目（記録 12）: 獲得数 256 �
     golden_with_line 12 '"a",256'
 refused "a file cut short" "ファイルが終わっています（記録は 1312 件必要です）" \
     eval "head -c 4000 '$golden' >Data.ini"
-refused "a FIFO at the lock's name" "ロックファイル Data.ini.lock が通常のファイルではありません" \
-    eval "cp '$golden' Data.ini && mkfifo Data.ini.lock"
 refused "a blank line, with a backup" \
     "ファイルを直すか、$work/data/Data.ini.bak（2026/01/02 03:04 の状態）を Data.ini に戻せば開けます" \
     with_backup blank_line_after 10
 refused "a FIFO, with a kept version" \
     "$work/data/Data.ini.changed-20260102-030400（2026/01/02 03:04 の状態）を Data.ini に戻せば開けます" \
     with_kept_version mkfifo Data.ini
+
+# A FIFO at the lock's name is no lock file: it is never opened (an open would wait for a writer),
+# the window opens without a lock file and says so, and the FIFO is left as it was.
+fresh_folder
+cp "$golden" "$work/data/Data.ini"
+mkfifo "$work/data/Data.ini.lock"
+fifo=$(stat -c '%F %i %y' "$work/data/Data.ini.lock")
+start
+wait_for_message "Data.ini.lock がロックファイルではないので、使わずに開きました" "a FIFO at the lock's name"
+kill -TERM "$pid"
+wait_for_end "$pid" 10 "a FIFO at the lock's name: the program did not end"
+[ "$status" = 0 ] || fail "a FIFO at the lock's name: ended with status $status"
+[ "$(stat -c '%F %i %y' "$work/data/Data.ini.lock")" = "$fifo" ] \
+    || fail "a FIFO at the lock's name: it changed"
+cmp -s "$golden" "$work/data/Data.ini" || fail "a FIFO at the lock's name: Data.ini changed"
+echo "ok - a FIFO at the lock's name: opened without it, said so, the FIFO as it was"
 
 # A stop signal at each moment of a start that waits for an answer ends the program with status 1
 # and leaves the files as they were: the refusal before the window opens and over it, the choice
