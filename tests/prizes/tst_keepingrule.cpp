@@ -33,28 +33,29 @@ KeptVersion version(const QString &text)
                         time.size() > 1 ? time.at(1).toInt() : 1};
 }
 
+// count versions of kind on day daysBefore, one every minutes minutes from start.
+QStringList every(int minutes, const QTime &start, const QString &kind, int daysBefore, int count)
+{
+    QStringList versions;
+    for (int each = 0; each < count; ++each) {
+        versions << QStringLiteral("%1 %2 %3")
+                        .arg(kind)
+                        .arg(daysBefore)
+                        .arg(start.addSecs(each * minutes * 60).toString(QStringLiteral("HH:mm")));
+    }
+    return versions;
+}
+
 // count versions of kind on day daysBefore, one a minute from 10:00.
 QStringList minutely(const QString &kind, int daysBefore, int count)
 {
-    QStringList versions;
-    for (int minute = 0; minute < count; ++minute)
-        versions << QStringLiteral("%1 %2 10:%3")
-                        .arg(kind)
-                        .arg(daysBefore)
-                        .arg(minute, 2, 10, QLatin1Char('0'));
-    return versions;
+    return every(1, QTime(10, 0), kind, daysBefore, count);
 }
 
 // count versions of kind on day daysBefore, one an hour from 00:00.
 QStringList hourly(const QString &kind, int daysBefore, int count)
 {
-    QStringList versions;
-    for (int hour = 0; hour < count; ++hour)
-        versions << QStringLiteral("%1 %2 %3:00")
-                        .arg(kind)
-                        .arg(daysBefore)
-                        .arg(hour, 2, 10, QLatin1Char('0'));
-    return versions;
+    return every(60, QTime(0, 0), kind, daysBefore, count);
 }
 
 } // namespace

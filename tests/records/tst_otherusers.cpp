@@ -183,7 +183,7 @@ private slots:
         const QStringList plantedBefore
             = QFileInfo(folder.versions()).isSymLink() ? QStringList() : namesIn(folder.versions());
 
-        QVERIFY(asUser(run.uid, run.gid, folder.data.path(), [&] {
+        const bool held = asUser(run.uid, run.gid, folder.data.path(), [&] {
             Run first(folder.file);
             if (refusal) {
                 QCOMPARE(first.session.startNote().value_or(QString()),
@@ -203,7 +203,8 @@ private slots:
             const QString expected
                 = usedBeside ? folder.versions() : VersionShelf::usersFolderOf(folder.file);
             QCOMPARE(QFileInfo(versions.first().path).absolutePath(), expected);
-        }));
+        });
+        QVERIFY2(held, "a check of the run as that user failed (above)");
         QCOMPARE(contentsOf(runners.dir.path()), runnersBefore);
         QVERIFY(!QFileInfo::exists(nowhere));
         if (planted == QLatin1String("other's folder"))
@@ -221,14 +222,16 @@ private slots:
         const User run = userNamed("nobody");
         SharedFolder folder(true, run, run);
         PrivateFolder runners(run, 3);
-        QVERIFY(asUser(run.uid, run.gid, folder.data.path(), [&] {
+        const bool saved = asUser(run.uid, run.gid, folder.data.path(), [&] {
             QVERIFY(!Run(folder.file).save(QStringLiteral("changed")).failure);
-        }));
+        });
+        QVERIFY2(saved, "a check of the run as that user failed (above)");
         QVERIFY(QFileInfo(folder.versions()).isDir());
         for (int day = 1; day <= 28; ++day) {
             const QString name = folder.versions()
                 + QStringLiteral("/changed-202001%1-120000.ini").arg(day, 2, 10, QLatin1Char('0'));
-            QVERIFY(writeBytes(name, bytesOf(tableWith(QStringLiteral("planted")))));
+            // Old, and holding only what the file holds: the rule would let such versions go.
+            QVERIFY(writeBytes(name, bytesOf(tableWith(QStringLiteral("changed"), day))));
             QVERIFY(giveTo(name, OtherUser, OtherGroup));
         }
         const QString link = folder.versions() + QStringLiteral("/changed-20200101-000000.ini");
@@ -238,7 +241,7 @@ private slots:
         const QStringList before = contentsOf(folder.versions());
         const QStringList runnersBefore = contentsOf(runners.dir.path());
 
-        QVERIFY(asUser(run.uid, run.gid, folder.data.path(), [&] {
+        const bool held = asUser(run.uid, run.gid, folder.data.path(), [&] {
             const VersionShelf shelf = VersionShelf::besideFile(folder.file);
             for (int each = 0; each < 25; ++each) {
                 const auto kept = shelf.keep(Kind::Changed,
@@ -248,7 +251,8 @@ private slots:
             }
             for (const KeptVersion &version : shelf.list())
                 QVERIFY2(ownerOf(version.path) == ::getuid(), qPrintable(version.path));
-        }));
+        });
+        QVERIFY2(held, "a check of the run as that user failed (above)");
         QStringList after = contentsOf(folder.versions());
         for (const QString &entry : before)
             QVERIFY2(after.contains(entry), qPrintable(entry));
@@ -295,12 +299,13 @@ private slots:
         ::utimensat(AT_FDCWD, QFile::encodeName(leftover).constData(), times, 0);
 
         for (int start = 0; start < 2; ++start) {
-            QVERIFY(asUser(run.uid, run.gid, folder.data.path(), [&] {
+            const bool held = asUser(run.uid, run.gid, folder.data.path(), [&] {
                 PrizeFileSession session(folder.file);
                 QVERIFY(!session.claim());
                 QCOMPARE(session.leftover().has_value(), offered);
                 QVERIFY2(!session.startNote(), qPrintable(session.startNote().value_or(QString())));
-            }));
+            });
+            QVERIFY2(held, "a check of the run as that user failed (above)");
             if (offered)
                 return;
             QCOMPARE(readBytes(leftover), forged);
@@ -319,12 +324,13 @@ private slots:
         QVERIFY(QFile::link(QStringLiteral("/nonexistent"), lock));
         QVERIFY(giveTo(lock, OtherUser, OtherGroup));
         for (int start = 0; start < 2; ++start) {
-            QVERIFY(asUser(run.uid, run.gid, folder.data.path(), [&] {
+            const bool held = asUser(run.uid, run.gid, folder.data.path(), [&] {
                 Run first(folder.file);
                 QCOMPARE(first.session.startNote().value_or(QString()),
                          foreignLockNote(QStringLiteral("Data.ini.lock")));
                 QVERIFY(!first.save(QStringLiteral("saved")).failure);
-            }));
+            });
+            QVERIFY2(held, "a check of the run as that user failed (above)");
         }
         QCOMPARE(QFileInfo(lock).symLinkTarget(), QStringLiteral("/nonexistent"));
         QCOMPARE(ownerOf(lock), OtherUser);
