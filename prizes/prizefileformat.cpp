@@ -12,7 +12,15 @@ QByteArray PrizeFileFormat::encode(const PrizeTable &table)
 
 bool PrizeFileFormat::writesAsItIs(QByteArrayView name)
 {
-    return !name.contains('"') || !(name.contains('\r') || name.contains('\n'));
+    if (!name.contains('"'))
+        return true;
+    if (name.contains('\r') || name.contains('\n'))
+        return false;
+    // Read back as the reader reads its record.
+    const QByteArray record = '"' + name.toByteArray() + "\",0";
+    PrizeRecordReader reader(record, {});
+    PrizeRecordReader::Record read;
+    return !reader.read(read) && read.name == name;
 }
 
 QByteArray PrizeFileFormat::mended(QByteArrayView name)

@@ -33,10 +33,16 @@ namespace tessaron {
 //                 order mark; blanks around it are not part of the name
 //     count     = any bytes but '"', comma, CR and LF
 // - A quoted name may hold commas and line ends; an unquoted one may hold double quotes.
-// - A quoted name that holds double quotes is read as the writer wrote it: where the text after
-//   its first closing quote holds another double quote and the record's line has the shape
-//   "…",digits, the name runs from the first quote to the last '",' of the line. Its count is the
-//   digits; a line of any other shape is read by the first rule (and refused there).
+// - A record is read by the first rule wherever it can be: its name ends at the first closing
+//   quote, blanks and a separator follow, and the count after them holds no double quote. So a
+//   line may hold several records, or a record run over several lines, as the stream rule says:
+//   "a",1,"",0,"b",2 is three records however the lines break.
+// - Only where that reading fails (text after the closing quote that is no separator, or a double
+//   quote in the count) is the name one that holds double quotes, read as the writer wrote it:
+//   where the record's line has the shape "…",digits, the name runs from the first quote to the
+//   last
+//   '",' of the line, and its count is the digits. A line of any other shape is refused, by the
+//   first rule.
 // - A name may be as long as the file has room for; a file is at most MaxFileBytes.
 // - A count is the sign and digits that begin its field; what follows them is ignored, and a
 //   field with no digits reads 0. Below 0 or above 255 it is an error, however many digits.
@@ -56,6 +62,7 @@ namespace tessaron {
 //     "a,b",x                       a,b 0        a count with no number
 //     "a<CR><LF>b",3                a<CR><LF>b 3
 //     "a"<LF>3                      a 3          a record over two lines
+//     "",4,"",5,"n6",6              "" 4, "" 5, n6 6   three records on one line
 //     "12"インチ",1                 12"インチ 1  a name holding a double quote
 //     ""x",1                        "x 1
 //     "a",5",3                      a",5 3
@@ -83,9 +90,11 @@ public:
 
     // Appends one record as the writer writes it; name is the name's bytes.
     static void appendRecord(QByteArray &text, QByteArrayView name, quint8 count);
-    // Whether the writer writes a name's bytes as they are: all but a name that holds both a
-    // double quote and a line end, which no file gives and the name entry refuses. Such a name
-    // has its quotes written as "?" (mended), so that the file still reads back.
+    // Whether the writer writes a name's bytes as they are: all but a name holding a double quote
+    // whose record would read back as something else: one that also holds a line end, or one
+    // whose record reads by the plain rule as a shorter name ("a",7,"b" is two records), which no
+    // file gives and the name entry refuses. Such a name has its quotes written as "?" (mended),
+    // so that the file still reads back.
     static bool writesAsItIs(QByteArrayView name);
     static QByteArray mended(QByteArrayView name);
     // What follows a name in its record: the closing quote, the comma, the count and CR LF.

@@ -143,8 +143,10 @@ std::optional<PrizeFileError> PrizeRecordReader::faultBeforeName() const
     return std::nullopt;
 }
 
-// m_position is at the opening quote. A name that holds double quotes, as the writer writes it,
-// is the whole record's line but for the quote before it and the quote, comma and count after it.
+// m_position is at the opening quote. The record is read strictly where it can be: its name ends
+// at the first closing quote. Only where that reading fails does the name hold double quotes, as
+// the writer writes such a name: the whole record's line but for the quote before it and the
+// quote, comma and count after it.
 std::optional<PrizeFileError> PrizeRecordReader::readQuotedName(QByteArrayView &name)
 {
     using Kind = PrizeFileError::Kind;
@@ -155,11 +157,13 @@ std::optional<PrizeFileError> PrizeRecordReader::readQuotedName(QByteArrayView &
         return fault(Kind::UnclosedQuote, m_fieldLine,
                      QStringLiteral("景品名を始める引用符 \" を閉じる引用符がありません"));
     }
-    if (const auto countStart = countOfQuotedLine(end)) {
-        name = m_text.sliced(start, *countStart - 2 - start);
-        // The comma before the count is the field's separator.
-        m_position = *countStart - 1;
-        return std::nullopt;
+    if (!readsStrictly(end)) {
+        if (const auto countStart = countOfQuotedLine(end)) {
+            name = m_text.sliced(start, *countStart - 2 - start);
+            // The comma before the count is the field's separator.
+            m_position = *countStart - 1;
+            return std::nullopt;
+        }
     }
     name = m_text.sliced(start, end - start);
     // Line ends between quotes are rare; counted only where there are any.
@@ -173,6 +177,32 @@ std::optional<PrizeFileError> PrizeRecordReader::readQuotedName(QByteArrayView &
                                     "あります"));
     }
     return std::nullopt;
+}
+
+// Whether the record whose quoted name closes first at firstClose reads by the plain rule: blanks
+// and a separator (or the end of the text) after the closing quote, and no double quote in the
+// count that follows.
+//     "",4,"",5,"n6",6   -> "",4 reads so: the name is empty, whatever the line holds after it
+//     "12"インチ",1      -> no: インチ follows the closing quote
+//     "a",5",3           -> no: the count 5" holds a double quote
+bool PrizeRecordReader::readsStrictly(qsizetype firstClose) const
+{
+    qsizetype position = firstClose + 1;
+    while (position < m_text.size() && isBlank(m_text[position]))
+        ++position;
+    if (position == m_text.size())
+        return true;
+    if (!isSeparator(m_text[position]))
+        return false;
+    if (m_text[position] == '\r' && position + 1 < m_text.size() && m_text[position + 1] == '\n')
+        ++position;
+    ++position;
+    while (position < m_text.size() && !isSeparator(m_text[position])) {
+        if (m_text[position] == '"')
+            return false;
+        ++position;
+    }
+    return true;
 }
 
 // Where the count begins when the line of the quoted name that begins at m_position and whose

@@ -33,6 +33,7 @@ private:
     std::optional<PrizeFileError> faultBeforeName() const;
     std::optional<PrizeFileError> readQuotedName(QByteArrayView &name);
     std::optional<PrizeFileError> readBareName(QByteArrayView &name);
+    bool readsStrictly(qsizetype firstClose) const;
     std::optional<qsizetype> countOfQuotedLine(qsizetype firstClose) const;
     std::optional<PrizeFileError> readCount(quint8 &count);
     void beginField();

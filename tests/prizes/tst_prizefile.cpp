@@ -98,6 +98,49 @@ QByteArrayList cutIntoNames(const QByteArray &bytes, qsizetype size)
     return names;
 }
 
+// A table whose records mix the shapes the stream rule meets: names and free places, names that
+// hold double quotes as the writer writes them (records 100, 500 and 1000), counts of every width.
+PrizeTable streamTable()
+{
+    PrizeTable table;
+    for (int record = 0; record < Records; ++record) {
+        const int design = PrizeTable::FirstDesign + record / PrizeTable::SlotCount;
+        const int slot = record % PrizeTable::SlotCount;
+        QByteArray name;
+        if (record == 100)
+            name = "12\"\x83\x43\x83\x93\x83\x60"; // 12"インチ
+        else if (record == 500)
+            name = "a\",5";
+        else if (record == 1000)
+            name = "\"x";
+        else if (record % 3 != 1)
+            name = "n" + QByteArray::number(record);
+        table.setSlot(design, slot, name, quint8(record % 256));
+    }
+    return table;
+}
+
+// The records of streamTable() laid out as lay says: lay(record, "\"name\"", "count") gives what
+// stands before the record (a separator, blanks) and the record itself. A record whose name holds
+// a double quote stands alone on its line, as the writer writes it.
+template <typename Lay> QByteArray streamFile(Lay lay)
+{
+    const PrizeTable table = streamTable();
+    QByteArray text;
+    for (int record = 0; record < Records; ++record) {
+        const int design = PrizeTable::FirstDesign + record / PrizeTable::SlotCount;
+        const int slot = record % PrizeTable::SlotCount;
+        const QByteArray name = '"' + table.nameBytes(design, slot).toByteArray() + '"';
+        const QByteArray count = QByteArray::number(table.count(design, slot));
+        if (name.count('"') > 2)
+            text += (text.isEmpty() || text.endsWith('\n') ? "" : "\r\n") + name + ',' + count
+                + "\r\n";
+        else
+            text += lay(record, text.isEmpty() || text.endsWith('\n'), name, count);
+    }
+    return text;
+}
+
 ino_t inodeOf(const QString &path)
 {
     struct stat status = {};
@@ -242,7 +285,6 @@ private slots:
                                "\"\"\"",
                                "\",\"",
                                "a\"\"b",
-                               "a\",1,\"b",
                                " \"x\" ",
                                "\",0",
                                "x\"\t",
@@ -340,6 +382,53 @@ private slots:
         QCOMPARE(table, goldenTable());
     }
 
+    // The stream rule: a comma or a line end ends a field, so where the lines break does not
+    // matter. Each layout reads as the table the writer would write one record a line, and a
+    // record that reads by the plain rule is read so, also beside names that hold quotes.
+    void streamLayouts_readTheSameTable_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        using Layout = QByteArray (*)(int, bool, const QByteArray &, const QByteArray &);
+        const auto add
+            = [](const char *title, Layout lay) { QTest::newRow(title) << streamFile(lay); };
+        add("one record a line", [](int, bool, const QByteArray &name, const QByteArray &count) {
+            return name + ',' + count + "\r\n";
+        });
+        add("three records a line",
+            [](int record, bool lineStart, const QByteArray &name, const QByteArray &count) {
+                const QByteArray before = lineStart ? "" : ",";
+                return before + name + ',' + count + (record % 3 == 2 ? "\r\n" : "");
+            });
+        add("every record on one line",
+            [](int, bool lineStart, const QByteArray &name, const QByteArray &count) {
+                return (lineStart ? "" : ",") + name + ',' + count;
+            });
+        add("each count on the next line",
+            [](int, bool, const QByteArray &name, const QByteArray &count) {
+                return name + "\r\n" + count + "\r\n";
+            });
+        add("a line break where the comma was, lines of LF",
+            [](int record, bool lineStart, const QByteArray &name, const QByteArray &count) {
+                const QByteArray before = lineStart ? "" : (record % 2 ? "\n" : ",");
+                return before + name + '\n' + count;
+            });
+        add("blanks before every field",
+            [](int, bool lineStart, const QByteArray &name, const QByteArray &count) {
+                return (lineStart ? "" : ",") + QByteArray(" \t") + name + " ,\t " + count;
+            });
+    }
+
+    void streamLayouts_readTheSameTable()
+    {
+        QFETCH(QByteArray, text);
+        PrizeTable table;
+        const auto error = PrizeFileFormat::decode(text, table, QStringLiteral("Data.ini"));
+        QVERIFY2(!error, error ? qPrintable(error->message()) : "");
+        QCOMPARE(table, streamTable());
+        // Written back as the writer writes it.
+        QCOMPARE(PrizeFileFormat::encode(table), PrizeFileFormat::encode(streamTable()));
+    }
+
     void tolerantReading_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -363,6 +452,10 @@ private slots:
         row("count followed by text", "\"a\",7 pieces", "a", 7);
         row("minus zero", "\"a\",-0", "a", 0);
         row("count without a number", "\"a\",abc", "a", 0);
+        // Records that read by the plain rule are read so, whatever the rest of their line holds.
+        QTest::newRow("an empty name, then more records on its line")
+            << QByteArray("\"\",0,\"\",0,\"n6\",6\r\n") + blankFile().mid(18) << 2
+            << QStringLiteral("n6") << 6;
         row("comma in a quoted name, count without a number", "\"a,b\",x", "a,b", 0);
         row("empty count", "\"a\",", "a", 0);
         row("count of blanks", "\"a\", \t ", "a", 0);
@@ -464,11 +557,14 @@ private slots:
         row("comma after a quote", "a\",b");
         row("quote, comma and digits", "a\",5");
         row("quote, comma and digits, twice", "\",1\",2");
-        row("a record in the name", "a\",7,\"b");
+
         row("UTF-8 byte order mark first", "\xEF\xBB\xBF\"a");
         row("UTF-16 byte order mark first", "\xFF\xFE\"a");
         QTest::newRow("quote and line end")
             << QByteArray("a\"\r\nb") << QByteArray("\"a?\r\nb\",1") << QByteArray("a?\r\nb");
+        // As written, it would read as two records, "a" and "b", as the earlier program read it.
+        QTest::newRow("a record in the name")
+            << QByteArray("a\",7,\"b") << QByteArray("\"a?,7,?b\",1") << QByteArray("a?,7,?b");
     }
 
     void nameWithQuotes_isWrittenAsItIsAndReadsBack()
