@@ -96,22 +96,39 @@ def main_window(app):
     return windows[0]
 
 
+def gone(error):
+    """Whether an error of the bus says that the object asked about has gone: a window closed or a
+    list filled anew between listing the objects and reading one."""
+    return "No such object path" in str(error) or "UnknownObject" in str(error)
+
+
 def descendants(root):
-    """Every object below root, in the order of the tree."""
-    for child in root:
-        if child is None:
-            continue
+    """Every object below root, in the order of the tree; one that goes while it is listed is
+    left out, with what was below it."""
+    try:
+        children = [child for child in root if child is not None]
+    except GLib.GError as error:
+        if gone(error):
+            return
+        raise
+    for child in children:
         yield child
         yield from descendants(child)
 
 
+def matches(accessible, role, name):
+    """Whether the object has the role and the name; one that has gone has neither."""
+    try:
+        return ((role is None or accessible.getRoleName() == role)
+                and (name is None or name_of(accessible) == name))
+    except GLib.GError as error:
+        if gone(error):
+            return False
+        raise
+
+
 def find_all(root, role=None, name=None):
-    return [
-        accessible
-        for accessible in descendants(root)
-        if (role is None or accessible.getRoleName() == role)
-        and (name is None or name_of(accessible) == name)
-    ]
+    return [accessible for accessible in descendants(root) if matches(accessible, role, name)]
 
 
 def find(root, role=None, name=None):
@@ -150,8 +167,15 @@ def has_state(accessible, state):
 
 def shown_frames(app, name):
     """The program's windows of that title that are on the screen."""
-    return [frame for frame in find_all(app, "frame", name)
-            if has_state(frame, pyatspi.STATE_SHOWING)]
+    shown = []
+    for frame in find_all(app, "frame", name):
+        try:
+            if has_state(frame, pyatspi.STATE_SHOWING):
+                shown.append(frame)
+        except GLib.GError as error:
+            if not gone(error):
+                raise
+    return shown
 
 
 def rows(table):

@@ -8,19 +8,16 @@ program=$1
 assets=$2
 source "$(dirname "${BASH_SOURCE[0]}")/xsession.sh"
 
-# Waits until the active window belongs to the program; prints its id.
-active_window() {
-    local id
-    for _ in $(seq 100); do
-        id=$(xdotool getactivewindow 2>/dev/null || true)
-        if [ -n "$id" ] && [ "$(xdotool getwindowpid "$id" 2>/dev/null || true)" = "$program_pid" ]
-        then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
+# Whether window $1 is a dialog (a message box) rather than a main window.
+is_dialog() { xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q DIALOG; }
+
+# Whether the active window is the program's, and a dialog ($1 = dialog) or its main window
+# ($1 = main); sets $active to its id.
+active_is() {
+    active=$(xdotool getactivewindow 2>/dev/null || true)
+    [ -n "$active" ] && [ "$(xdotool getwindowpid "$active" 2>/dev/null || true)" = "$program_pid" ] \
+        || return 1
+    if [ "$1" = dialog ]; then is_dialog "$active"; else ! is_dialog "$active"; fi
 }
 
 start_display
@@ -37,20 +34,18 @@ cp "$data" "$work/damaged.ini"
 (cd "$work/data" && exec env -u QT_QPA_PLATFORM "$program") >"$work/program.log" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
-question=$(active_window) || fail "no question about the damaged file: $(cat "$work/program.log")"
+wait_until 20 active_is dialog || fail "no question about the damaged file: $(cat "$work/program.log")"
+question=$active
 grep -q "「前の版で開く」を選ぶと" "$work/program.log" || fail "the question offers no earlier version"
 grep -qF "$versions" "$work/program.log" \
     || fail "the question does not name the folder of versions in full: $(cat "$work/program.log")"
+# Active is not yet focused: the key goes where the input focus is once the window has it.
+xdotool windowfocus --sync "$question"
 xdotool key Return
 
 # The main window, active once the question is gone.
-window=""
-for _ in $(seq 50); do
-    window=$(active_window) || true
-    [ -n "$window" ] && [ "$window" != "$question" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] && [ "$window" != "$question" ] || fail "the window did not go on after Enter"
+wait_until 20 active_is main || fail "the window did not go on after Enter"
+window=$active
 cmp -s "$versions/opened-20261212-100000.ini" "$data" \
     || fail "Data.ini is not the earlier version: $(prize_record 12 0 "$data")"
 damaged=("$versions"/damaged-*.ini)
