@@ -80,7 +80,9 @@ bool KeptVersion::isNewer(const KeptVersion &one, const KeptVersion &other)
 {
     if (one.time != other.time)
         return one.time > other.time;
-    return one.number > other.number;
+    if (one.number != other.number)
+        return one.number > other.number;
+    return one.modified > other.modified;
 }
 
 std::optional<PrizeTable> KeptVersion::read() const
@@ -115,15 +117,16 @@ std::optional<KeptVersion> KeptVersion::ofEarlierName(const QString &target, con
     if (!name.startsWith(prefix))
         return std::nullopt;
     const QString rest = name.mid(prefix.size());
+    const qint64 modified = file.lastModified().toMSecsSinceEpoch() * 1000000;
     if (rest == QLatin1String("tessaron-bak"))
-        return KeptVersion {path, Kind::Opened, file.lastModified()};
+        return KeptVersion {path, Kind::Opened, file.lastModified(), 1, modified};
     if (rest == QLatin1String("bak"))
-        return KeptVersion {path, Kind::Backup, file.lastModified()};
+        return KeptVersion {path, Kind::Backup, file.lastModified(), 1, modified};
     for (const auto kind : {Kind::Changed, Kind::Unfinished, Kind::Replaced}) {
         if (!rest.startsWith(nameOf(kind) + QLatin1Char('-')))
             continue;
         if (const auto named = kindAndTime(rest))
-            return KeptVersion {path, kind, named->time, named->number};
+            return KeptVersion {path, kind, named->time, named->number, modified};
     }
     return std::nullopt;
 }

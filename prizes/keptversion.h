@@ -44,11 +44,15 @@ struct KeptVersion
     QDateTime time;
     // Of the versions kept in the same second: 1 for the first, 2 for "-2" …
     int number = 1;
+    // When its file was last written, in nanoseconds since the epoch, where it is known (0 where
+    // not): of versions of the same second, the one written later is the newer.
+    qint64 modified = 0;
 
     // "opened", "changed", "damaged", "before-restore", "pending", "replaced", "backup": the part
     // of a name that tells the kind.
     static QString nameOf(Kind kind);
-    // The order of versions newest first: by time, then by the number of the same second.
+    // The order of versions newest first: by time, then by the number of the same second, then by
+    // when their files were written.
     static bool isNewer(const KeptVersion &one, const KeptVersion &other);
 
     // The version's records, read from its file; none for a damaged one, or one that does not

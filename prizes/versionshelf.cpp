@@ -236,7 +236,7 @@ std::variant<QString, SystemError> VersionShelf::keepInFolders(Keeping keeping) 
 {
     std::optional<SystemError> failure;
     for (const QString &path : folders()) {
-        auto opened = open(path);
+        auto opened = open(path, true);
         if (const auto *error = std::get_if<SystemError>(&opened)) {
             failure = failure.value_or(*error);
             continue;
@@ -255,9 +255,7 @@ QList<KeptVersion> VersionShelf::list() const
 {
     QList<KeptVersion> versions;
     for (const QString &path : folders()) {
-        if (!QFileInfo::exists(path))
-            continue;
-        const auto opened = open(path);
+        const auto opened = open(path, false);
         if (const auto *folder = std::get_if<Folder>(&opened))
             versions << versionsIn(*folder);
     }
@@ -277,9 +275,7 @@ QList<KeptVersion> VersionShelf::list() const
 void VersionShelf::tidy() const
 {
     for (const QString &path : folders()) {
-        if (!QFileInfo::exists(path))
-            continue;
-        const auto opened = open(path);
+        const auto opened = open(path, false);
         const auto *folder = std::get_if<Folder>(&opened);
         if (!folder)
             continue;
@@ -306,16 +302,18 @@ std::optional<VersionShelf::Refusal> VersionShelf::besideRefusal() const
     return std::nullopt;
 }
 
-// Opens the folder at path, made if it is not there, never through a link at its name. Beside
+// Opens the folder at path, made if it is not there and make says so, never through a link at its
+// name. Beside
 // the file, the folder is as private as the file, for whoever may list its folder (the file's read
 // bits give the folder's search bits: 0600 gives 0700, 0644 gives 0755), and owned as the file is,
 // so that the user whose records they are keeps versions in it also after a save by root. A folder
 // of the user's own is theirs alone.
-std::variant<VersionShelf::Folder, SystemError> VersionShelf::open(const QString &path) const
+std::variant<VersionShelf::Folder, SystemError> VersionShelf::open(const QString &path,
+                                                                   bool make) const
 {
     const bool isUsers = !m_besideFile || path != m_folder;
     const QFileInfo info(path);
-    if (isUsers && !QDir().mkpath(info.absolutePath()))
+    if (make && isUsers && !QDir().mkpath(info.absolutePath()))
         return SystemError {errno ? errno : EACCES};
     const auto owner = FileOwner::of(m_target);
     const Owners owners {fileUser(), owner ? std::optional(owner->user) : std::nullopt};
@@ -329,8 +327,8 @@ std::variant<VersionShelf::Folder, SystemError> VersionShelf::open(const QString
     mode_t mode = 0700;
     if (owner && !isUsers)
         mode |= (owner->mode & 0666) | ((owner->mode & 0444) >> 2);
-    const bool made = ::mkdirat(parent, name.constData(), mode) == 0;
-    if (!made && errno != EEXIST)
+    const bool made = make && ::mkdirat(parent, name.constData(), mode) == 0;
+    if (make && !made && errno != EEXIST)
         return SystemError {errno};
     struct stat named = {};
     if (::fstatat(parent, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0)
@@ -379,6 +377,7 @@ QList<KeptVersion> VersionShelf::versionsIn(const Folder &folder) const
                       AT_SYMLINK_NOFOLLOW)
                 == 0
             && S_ISREG(status.st_mode) && folder.owners().holds(status.st_uid)) {
+            version->modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
             versions << *version;
         }
     }

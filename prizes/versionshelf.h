@@ -90,7 +90,7 @@ private:
 
     template <typename Keeping>
     std::variant<QString, SystemError> keepInFolders(Keeping keeping) const;
-    std::variant<Folder, SystemError> open(const QString &path) const;
+    std::variant<Folder, SystemError> open(const QString &path, bool make) const;
     QList<KeptVersion> versionsIn(const Folder &folder) const;
     std::optional<KeptVersion> holding(const Folder &folder, const TextPieces &bytes) const;
     std::variant<QString, SystemError> placeNew(const Folder &folder, KeptVersion::Kind kind,
