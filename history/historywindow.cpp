@@ -1,6 +1,7 @@
 #include "history/historywindow.h"
 
 #include "board/designnames.h"
+#include "engine/commandbutton.h"
 #include "engine/fonts.h"
 #include "engine/label.h"
 #include "history/differencemodel.h"
@@ -97,8 +98,8 @@ void HistoryWindow::createControls()
     connect(m_search, &QLineEdit::textChanged, this, &HistoryWindow::searchChanged);
 
     m_totals = new NoticeLabel(QString(), this);
-    m_bringIn = new QPushButton(QStringLiteral("選んだ行を入れる"), this);
-    m_restore = new QPushButton(QStringLiteral("この版に戻す"), this);
+    m_bringIn = new CommandButton(QStringLiteral("選んだ行を入れる"), this);
+    m_restore = new CommandButton(QStringLiteral("この版に戻す"), this);
     connect(m_bringIn, &QPushButton::clicked, this, &HistoryWindow::bringInChosen);
     connect(m_restore, &QPushButton::clicked, this, &HistoryWindow::restoreChosen);
 

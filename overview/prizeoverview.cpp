@@ -1,6 +1,7 @@
 #include "overview/prizeoverview.h"
 
 #include "board/designnames.h"
+#include "engine/commandbutton.h"
 #include "engine/fonts.h"
 #include "engine/label.h"
 #include "overview/prizecsv.h"
@@ -54,7 +55,7 @@ void PrizeOverview::createControls()
     createTable();
 
     m_totals = new NoticeLabel(QString(), this);
-    m_export = new QPushButton(QStringLiteral("CSV に書き出す…"), this);
+    m_export = new CommandButton(QStringLiteral("CSV に書き出す…"), this);
     connect(m_export, &QPushButton::clicked, this, &PrizeOverview::exportList);
     connect(m_found, &QAbstractItemModel::rowsInserted, this, &PrizeOverview::showTotals);
     connect(m_found, &QAbstractItemModel::rowsRemoved, this, &PrizeOverview::showTotals);

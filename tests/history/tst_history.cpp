@@ -280,12 +280,26 @@ private slots:
     }
 
     // The whole version made today's records, today's kept first as a version of its own.
+    // Pressed with the mouse, or with Enter where it has the focus, as in a dialog.
+    void restore_keepsTodayAndIsOneStepOfUndo_data()
+    {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("clicked") << false;
+        QTest::newRow("Enter on the focused button") << true;
+    }
+
     void restore_keepsTodayAndIsOneStepOfUndo()
     {
+        QFETCH(bool, byEnter);
         openHistory();
         chooseVersion(2);
         const QByteArray before = m_folder->bytes();
-        realmouse::click(history(), realmouse::centreOf(history(), history()->restoreButton()));
+        if (byEnter) {
+            history()->restoreButton()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(history()->restoreButton(), Qt::Key_Return);
+        } else {
+            realmouse::click(history(), realmouse::centreOf(history(), history()->restoreButton()));
+        }
         QCOMPARE(m_form->prizeTable(), opened());
         QTRY_COMPARE_WITH_TIMEOUT(m_folder->bytes(), bytesOf(opened()), 1500);
         QCOMPARE(m_form->Label1()->text(), restoredNote());

@@ -461,8 +461,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(overview()));
     }
 
+    // Pressed with the mouse, or with Enter where it has the focus, as in a dialog.
+    void exportButton_writesCsvWhereTheDialogSays_data()
+    {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("clicked") << false;
+        QTest::newRow("Enter on the focused button") << true;
+    }
+
     void exportButton_writesCsvWhereTheDialogSays()
     {
+        QFETCH(bool, byEnter);
         seed(9, 0, QStringLiteral("=1+1"), 1);
         // A lead byte without its trail byte, from a file.
         m_form->prizeTable().setSlot(9, 1, QByteArray("x\x81"), 2);
@@ -480,7 +489,13 @@ private slots:
             dialog->selectFile(folder.filePath(QStringLiteral("prizes")));
             static_cast<QDialog *>(dialog)->accept();
         });
-        realmouse::click(overview(), realmouse::centreOf(overview(), overview()->exportButton()));
+        if (byEnter) {
+            overview()->exportButton()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(overview()->exportButton(), Qt::Key_Return);
+        } else {
+            realmouse::click(overview(),
+                             realmouse::centreOf(overview(), overview()->exportButton()));
+        }
         QVERIFY2(asked.endsWith(QStringLiteral("/景品一覧.csv")), qPrintable(asked));
         QFile written(folder.filePath(QStringLiteral("prizes.csv")));
         QVERIFY(written.open(QIODevice::ReadOnly));
