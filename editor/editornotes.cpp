@@ -46,6 +46,11 @@ QString removalUndoableNote()
     return QStringLiteral("消去しました。Ctrl+Z キーで元に戻せます");
 }
 
+QString countOutOfRangeNote(const QString &typed)
+{
+    return QStringLiteral("獲得数は 0～255 です（%1 は入れられません）").arg(typed);
+}
+
 QString prizeAddedNote(const QString &name)
 {
     return QStringLiteral("「%1」を追加しました").arg(name);
@@ -65,7 +70,8 @@ QStringList editorNotes()
         notes << nameRefusalNote({Verdict::Unwritable, character, {}});
     // The longest a typed name can be: the entry holds no more than 32767 characters.
     notes << nameRefusalNote({Verdict::TooLong, {}, QByteArray(2 * 32767, 'x')});
-    notes << listFullNote() << noPrizeDesignShownNote() << removalUndoableNote();
+    notes << listFullNote() << noPrizeDesignShownNote() << removalUndoableNote()
+          << countOutOfRangeNote(QStringLiteral("999999"));
     return notes;
 }
 

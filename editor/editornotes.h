@@ -14,6 +14,8 @@ QString nameRefusalNote(const NameCheck &check);
 QString listFullNote();
 QString noPrizeDesignShownNote();
 QString removalUndoableNote();
+// The count typed (its digits as typed) lies outside what the file holds, 0 to 255.
+QString countOutOfRangeNote(const QString &typed);
 
 // What screen readers hear when a prize named name was added; the help label does not show it.
 QString prizeAddedNote(const QString &name);

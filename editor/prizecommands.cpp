@@ -18,12 +18,13 @@ PrizeEditor::AddPrize::AddPrize(PrizeEditor &editor, int design, int slot, const
 void PrizeEditor::AddPrize::redo()
 {
     m_editor.changeTable([this](PrizeTable &table) { table.storeEntry(m_design, m_slot, m_name); });
-    // Added by the user, the entry is scrolled into view and the selection stays.
+    // Added by the user, the entry is scrolled into view and selected, so that the count shown
+    // and the spinner are the new prize's.
     if (!std::exchange(m_added, true))
         m_editor.showAddedEntry(m_slot);
     else
         m_editor.showEntry(m_design, m_slot);
-    m_editor.announceAdded(m_name);
+    m_editor.announceAdded(m_editor.m_table.name(m_design, m_slot));
 }
 
 void PrizeEditor::AddPrize::undo()

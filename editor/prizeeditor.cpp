@@ -77,9 +77,13 @@ PrizeEditor::PrizeEditor(ManualDrag &drag, const Hand &hand, const Board &board,
     // Selecting an item, with the mouse or the keyboard, is the list's click; the refills block
     // this signal, since they select nothing that the user chose.
     connect(m_list1, &ListBox::itemSelectionChanged, this, &PrizeEditor::List1_Click);
+    // A click on the entry already selected (the one just added, say) is a click all the same.
+    connect(m_list1, &ListBox::itemClicked, this, &PrizeEditor::List1_Click);
     connect(m_list1, &ListBox::itemDoubleClicked, this, &PrizeEditor::List1_DblClick);
     connect(m_list1, &ListBox::keyDown, this, &PrizeEditor::List1_KeyDown);
     connect(m_upDown1, &UpDown::valueChanged, this, &PrizeEditor::UpDown1_Change);
+    connect(m_upDown1, &UpDown::typedOutOfRange, this,
+            [this](const QString &typed) { emit noticeWanted(countOutOfRangeNote(typed)); });
 }
 
 void PrizeEditor::createControls()
@@ -112,7 +116,8 @@ void PrizeEditor::createControls()
     // Screen readers hear the count labelled by its caption.
     m_label4->setBuddy(m_label3);
 
-    m_upDown1 = new UpDown(m_label3, 0, 99, this);
+    // The counts the file holds.
+    m_upDown1 = new UpDown(m_label3, 0, 255, this);
     m_upDown1->setGeometry(twipsRect(4260, 240, 195, 255));
     m_upDown1->setReadOnly(true); // no entry is selected
     m_upDown1->setAccessibleName(QStringLiteral("獲得数"));
@@ -205,7 +210,7 @@ void PrizeEditor::appendItem(int slot)
 void PrizeEditor::showAddedEntry(int slot)
 {
     appendItem(slot);
-    m_list1->scrollToItem(m_list1->item(slot));
+    selectEntry(slot);
 }
 
 void PrizeEditor::announceAdded(const QString &name)

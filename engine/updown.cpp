@@ -9,6 +9,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 namespace tessaron {
 
@@ -16,6 +21,11 @@ namespace {
 // The first repeat comes after the usual keyboard-like delay, then steps follow quickly.
 constexpr int RepeatDelayMs = 400;
 constexpr int RepeatIntervalMs = 60;
+constexpr int PageStep = 10;
+// A notch of a mouse wheel.
+constexpr int WheelNotch = 120;
+// More digits than any count holds, so that a number too large is seen whole to be refused.
+constexpr int TypedDigits = 6;
 } // namespace
 
 UpDown::UpDown(Label *buddy, int minimum, int maximum, QWidget *parent)
@@ -44,6 +54,7 @@ QRect UpDown::downArrowRect() const
 
 void UpDown::setValue(int value)
 {
+    m_typed.clear();
     m_value = value;
     showValue();
 }
@@ -51,8 +62,10 @@ void UpDown::setValue(int value)
 void UpDown::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
-    if (readOnly)
+    if (readOnly) {
         stopRepeating();
+        dropTyped();
+    }
 }
 
 void UpDown::showValue()
@@ -62,13 +75,15 @@ void UpDown::showValue()
     QAccessible::updateAccessibility(&changed);
 }
 
-void UpDown::step(Arrow arrow)
+void UpDown::step(Arrow arrow, int by)
 {
     if (!isEnabled() || m_readOnly || arrow == Arrow::None)
         return;
     if (arrow == Arrow::Up ? m_value >= m_maximum : m_value <= m_minimum)
         return;
-    m_value += arrow == Arrow::Up ? 1 : -1;
+    m_typed.clear();
+    m_value = arrow == Arrow::Up ? std::min(m_value + by, m_maximum)
+                                 : std::max(m_value - by, m_minimum);
     showValue();
     emit valueChanged(m_value);
 }
@@ -111,12 +126,93 @@ void UpDown::mouseReleaseEvent(QMouseEvent *event)
 
 void UpDown::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Up)
+    switch (event->key()) {
+    case Qt::Key_Up:
         step(Arrow::Up);
-    else if (event->key() == Qt::Key_Down)
+        return;
+    case Qt::Key_Down:
         step(Arrow::Down);
-    else
-        QWidget::keyPressEvent(event);
+        return;
+    case Qt::Key_PageUp:
+        step(Arrow::Up, PageStep);
+        return;
+    case Qt::Key_PageDown:
+        step(Arrow::Down, PageStep);
+        return;
+    default:
+        if (!type(event))
+            QWidget::keyPressEvent(event);
+    }
+}
+
+// Takes a digit, Backspace, Enter or Escape while the value can change; returns whether it did.
+bool UpDown::type(QKeyEvent *event)
+{
+    if (!isEnabled() || m_readOnly)
+        return false;
+    const QString text = event->text();
+    if (text.size() == 1 && text.at(0).isDigit() && text.at(0).unicode() < 128) {
+        if (m_typed.size() < TypedDigits)
+            m_typed += text;
+        m_buddy->setText(m_typed);
+        return true;
+    }
+    if (m_typed.isEmpty())
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        m_typed.chop(1);
+        m_buddy->setText(m_typed.isEmpty() ? QString::number(m_value) : m_typed);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        enterTyped();
+        return true;
+    case Qt::Key_Escape:
+        dropTyped();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void UpDown::enterTyped()
+{
+    const QString typed = std::exchange(m_typed, QString());
+    bool isNumber = false;
+    const int value = typed.toInt(&isNumber);
+    showValue();
+    if (!isNumber || value < m_minimum || value > m_maximum) {
+        emit typedOutOfRange(typed);
+        return;
+    }
+    if (value == m_value)
+        return;
+    m_value = value;
+    showValue();
+    emit valueChanged(m_value);
+}
+
+void UpDown::dropTyped()
+{
+    if (m_typed.isEmpty())
+        return;
+    m_typed.clear();
+    showValue();
+}
+
+void UpDown::wheelEvent(QWheelEvent *event)
+{
+    if (!isEnabled() || m_readOnly) {
+        event->ignore();
+        return;
+    }
+    m_wheelTurned += event->angleDelta().y();
+    while (std::abs(m_wheelTurned) >= WheelNotch) {
+        step(m_wheelTurned > 0 ? Arrow::Up : Arrow::Down);
+        m_wheelTurned -= m_wheelTurned > 0 ? WheelNotch : -WheelNotch;
+    }
+    event->accept();
 }
 
 bool UpDown::event(QEvent *event)
@@ -124,6 +220,19 @@ bool UpDown::event(QEvent *event)
     // The window has lost the focus: minimised, or the user went to another window.
     if (event->type() == QEvent::WindowDeactivate)
         stopRepeating();
+    // While digits are typed, the keys that end or mend them are the spinner's, not a shortcut's.
+    if (event->type() == QEvent::ShortcutOverride && !m_typed.isEmpty()) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Backspace:
+            event->accept();
+            return true;
+        default:
+            break;
+        }
+    }
     return QWidget::event(event);
 }
 
@@ -135,8 +244,10 @@ void UpDown::hideEvent(QHideEvent *event)
 
 void UpDown::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::EnabledChange && !isEnabled())
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) {
         stopRepeating();
+        dropTyped();
+    }
     QWidget::changeEvent(event);
 }
 
@@ -148,6 +259,7 @@ void UpDown::focusInEvent(QFocusEvent *event)
 
 void UpDown::focusOutEvent(QFocusEvent *event)
 {
+    dropTyped();
     m_buddy->update();
     QWidget::focusOutEvent(event);
 }

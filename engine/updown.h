@@ -10,12 +10,16 @@ class Label;
 // A spinner of two arrow buttons, one above the other, paired with a buddy label that shows its
 // value. The spinner owns the value and writes it into the buddy. A click on an arrow steps the
 // value by one within the range and reports it through valueChanged(); holding an arrow repeats the
-// step. setValue() shows any value as it is, also one outside the arrows' range (a count of 120
-// read from a file), and reports nothing; an arrow that would leave the range does nothing, so
-// the up arrow never lowers such a value. Disabled, the spinner greys its arrows and reports
-// nothing. Read-only, it looks and presses as an enabled spinner but its value stays. Screen
-// readers find it as a spin button that carries the value. Focused, the Up and Down keys step it,
-// and its buddy shows the focus mark once the keyboard has moved the focus.
+// step. setValue() shows any value as it is, also one outside the arrows' range, and reports
+// nothing; an arrow that would leave the range does nothing, so the up arrow never lowers such a
+// value. Disabled, the spinner greys its arrows and reports nothing. Read-only, it looks and
+// presses as an enabled spinner but its value stays. Screen readers find it as a spin button that
+// carries the value. Focused, the Up and Down keys step it by one, PageUp and PageDown by ten (to
+// the end of the range at most), and its buddy shows the focus mark once the keyboard has moved the
+// focus; the wheel over it steps it by one a notch. Digits typed while it is focused show in the
+// buddy, and Enter makes them the value, reported once; Backspace takes back a digit, Escape or
+// the focus leaving drops them. A typed number outside the range changes nothing and is reported
+// through typedOutOfRange().
 //
 // A held arrow repeats only while it is really held: the repeat stops when the button is
 // released anywhere, the spinner or its window is hidden or minimised, the window loses the
@@ -40,6 +44,8 @@ public:
 
 signals:
     void valueChanged(int value);
+    // Digits typed and entered that give no value of the range: "300".
+    void typedOutOfRange(const QString &typed);
 
 protected:
     bool event(QEvent *event) override;
@@ -47,6 +53,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void changeEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -55,7 +62,10 @@ protected:
 private:
     enum class Arrow { None, Up, Down };
 
-    void step(Arrow arrow);
+    void step(Arrow arrow, int by = 1);
+    bool type(QKeyEvent *event);
+    void enterTyped();
+    void dropTyped();
     void showValue();
     void repeat();
     bool arrowStillHeld() const;
@@ -69,6 +79,10 @@ private:
     bool m_readOnly = false;
     Arrow m_pressed = Arrow::None;
     QTimer m_repeat;
+    // The digits typed since the last Enter, shown in the buddy in place of the value.
+    QString m_typed;
+    // Of a wheel that turns in steps finer than a notch.
+    int m_wheelTurned = 0;
 };
 
 } // namespace tessaron

@@ -3,8 +3,9 @@ accessibility bus: the focus on the first panel at start, where F1 announces the
 Shift+Tab into the palette and the arrow keys through it, each picture focused by its name; Ctrl+C
 there, which announces what the hand holds, and Ctrl+V on two panels, whose names change; Delete,
 and the names after Ctrl+Z and Ctrl+Shift+Z; Ctrl+V on the preview, which names the picture and the
-list; prizes added from the keyboard, each announced, and a name refused on the way; Down in the
-list, which selects the first prize and shows its count; Escape, which empties the hand.
+list; prizes added from the keyboard, each announced and selected, and a name refused on the way;
+Up in the list, which selects the prize before and shows its count; Escape, which empties the
+hand.
 
 Argument: the assets folder (for the design names)."""
 
@@ -120,9 +121,14 @@ events.wait_for("Space on 新しい景品", FOCUSED, "text", "景品名", 1)
 key("R", "u", "b", "y", "Return")
 announced("Enter on Ruby", "「Ruby」を追加しました")
 find(prize_list, "list item", "Ruby")
+events.wait_for("Enter on Ruby", SELECTED, "list item", "Ruby", 1)
+events.wait_for("Enter on Ruby", VALUE_CHANGED, "spin button", "獲得数")
+check(spinner.queryValue().currentValue == 1, "the spinner does not carry the new prize's count 1",
+      f"it carries {spinner.queryValue().currentValue}")
 check(name_of(help_label) == helps["TypeNewPrize"], "the help label does not keep its text",
       name_of(help_label))
-ok("Ruby typed and added with Enter: 「Ruby」を追加しました is announced, the help label keeps its text")
+ok("Ruby typed and added with Enter: 「Ruby」を追加しました is announced, Ruby is selected with its "
+   "count 1, the help label keeps its text")
 
 key("quotedbl", "Return")
 announced('Enter on Ruby"', '景品名に「"」は使えません。直してから Enter キーを押してください')
@@ -133,13 +139,14 @@ check(name_of(help_label) == helps["TypeNewPrize"],
       "the refusal did not give way to the help text it covered", name_of(help_label))
 ok("a name with a double quote refused, then put right: the help label shows its text again")
 
-key("shift+Tab", "shift+Tab", "Down")
-events.wait_for("Down in the list with nothing selected", SELECTED, "list item", "Ruby", 1)
-events.wait_for("Down in the list with nothing selected", VALUE_CHANGED, "spin button", "獲得数")
+events.wait_for("Enter on Ruby2", SELECTED, "list item", "Ruby2", 1)
+key("shift+Tab", "shift+Tab", "Up")
+events.wait_for("Up in the list from Ruby2", SELECTED, "list item", "Ruby", 1)
+events.wait_for("Up in the list from Ruby2", VALUE_CHANGED, "spin button", "獲得数")
 check(spinner.queryValue().currentValue == 1, "the spinner does not carry Ruby's count 1",
       f"it carries {spinner.queryValue().currentValue}")
-announced("Down in the list", helps["DoubleClickRemoves"])
-ok("Down in the list selects the first prize, Ruby: its count 1 and the hint on removing")
+announced("Up in the list", helps["DoubleClickRemoves"])
+ok("Up in the list from the prize just added selects Ruby: its count 1 and the hint on removing")
 
 key("Escape")
 announced("Escape", "「剣」を手放しました")

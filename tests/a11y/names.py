@@ -58,13 +58,13 @@ ok("the empty preview is プレビュー: 空, the list 景品リスト and the 
 
 spinner = find(prize_data, "spin button", "獲得数")
 value = spinner.queryValue()
-check((value.currentValue, value.minimumValue, value.maximumValue) == (0, 0, 99),
-      "the spinner does not carry the value 0 from 0 to 99",
+check((value.currentValue, value.minimumValue, value.maximumValue) == (0, 0, 255),
+      "the spinner does not carry the value 0 from 0 to 255",
       f"{value.currentValue} from {value.minimumValue} to {value.maximumValue}")
 count = find(prize_data, "label", "0")
 labels = [name_of(label) for label in related(count, pyatspi.RELATION_LABELLED_BY)]
 check(labels == ["獲得数"], "the count is not labelled by 獲得数", f"labelled by {labels}")
-ok("the spinner 獲得数 carries its value 0 from 0 to 99; the count 0 is labelled by 獲得数")
+ok("the spinner 獲得数 carries its value 0 from 0 to 255; the count 0 is labelled by 獲得数")
 
 help_label = find(window, "notification", helps["DragFromPalette"])
 ok("the help label is a notification that carries its text")

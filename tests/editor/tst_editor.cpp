@@ -153,7 +153,9 @@ private slots:
                  QByteArray("\"\x87\x40\xFB\xFC\x81\x60\xB1\xB2\xB3\",1"));
     }
 
-    void enter_keepsTheSelectionAndShowsTheNewEntry()
+    // The prize added is the one selected: its count shows, the spinner counts it, and a screen
+    // reader hears its name as the file keeps it, whatever the characters.
+    void enter_selectsTheNewEntryAndCountsIt()
     {
         QStringList names;
         for (int slot = 0; slot < 12; ++slot)
@@ -162,13 +164,22 @@ private slots:
         m_form->prizeTable().setCount(27, 1, 6);
         dropDesignOnPreview(27);
         clickItem(1);
-        addName(QStringLiteral("newest"));
+        QCOMPARE(editor().Label3()->text(), QStringLiteral("6"));
+        addName(QStringLiteral("雷の剣①"));
         QListWidgetItem *added = editor().List1()->item(12);
-        QCOMPARE(added->text(), QStringLiteral("newest"));
+        QCOMPARE(added->text(), QStringLiteral("雷の剣①"));
         const QRect shown = editor().List1()->viewport()->rect();
         QVERIFY(shown.contains(editor().List1()->visualItemRect(added)));
-        QCOMPARE(editor().List1()->selectedRow(), 1);
-        QCOMPARE(editor().Label3()->text(), QStringLiteral("6"));
+        QCOMPARE(editor().List1()->selectedRow(), 12);
+        QCOMPARE(editor().Label3()->text(), QStringLiteral("1"));
+        const auto *heard = editor().findChild<NoticeLabel *>();
+        QVERIFY(heard);
+        QCOMPARE(heard->text(), QStringLiteral("「雷の剣①」を追加しました"));
+        for (int step = 0; step < 3; ++step)
+            clickArrow(Up);
+        QCOMPARE(m_form->prizeTable().count(27, 12), 4);
+        QCOMPARE(m_form->prizeTable().count(27, 1), 6);
+        QCOMPARE(editor().Label3()->text(), QStringLiteral("4"));
     }
 
     void enter_addressesShownDesignNotLastPressed()
@@ -738,9 +749,10 @@ private slots:
         QTest::newRow("5 up") << 5 << Up << 6;
         QTest::newRow("5 down") << 5 << Down << 4;
         QTest::newRow("0 down stays") << 0 << Down << 0;
-        QTest::newRow("99 up stays") << 99 << Up << 99;
-        QTest::newRow("120 from the file, up stays") << 120 << Up << 120;
-        QTest::newRow("120 from the file, down by one") << 120 << Down << 119;
+        QTest::newRow("99 up, past two digits") << 99 << Up << 100;
+        QTest::newRow("150 from the file, up") << 150 << Up << 151;
+        QTest::newRow("150 from the file, down by one") << 150 << Down << 149;
+        QTest::newRow("255 up stays") << 255 << Up << 255;
         QTest::newRow("255 down by one") << 255 << Down << 254;
     }
 
@@ -759,6 +771,84 @@ private slots:
         QCOMPARE(editor().Label3()->text(), QString::number(expected));
         QCOMPARE(int(m_form->prizeTable().count(33, 1)), expected);
         QCOMPARE(m_form->prizeTable().count(33, 0), 1);
+    }
+
+    // With the count focused: PageUp and PageDown step by ten, the wheel by one a notch, and a
+    // count typed with Enter takes its place in one step of undo; a count the file cannot hold
+    // is refused with a note.
+    void spinner_keysWheelAndTypedCount_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("done");
+        // For keys typed: what the count shows before Enter (none is pressed after Escape).
+        QTest::addColumn<QString>("showing");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("undoSteps");
+        QTest::newRow("PageUp") << 5 << "PageUp" << QString() << 15 << 1;
+        QTest::newRow("PageUp near the top") << 250 << "PageUp" << QString() << 255 << 1;
+        QTest::newRow("PageDown near the bottom") << 5 << "PageDown" << QString() << 0 << 1;
+        QTest::newRow("the wheel up a notch") << 5 << "wheel 120" << QString() << 6 << 1;
+        QTest::newRow("the wheel down two notches") << 5 << "wheel -240" << QString() << 3 << 1;
+        QTest::newRow("the wheel by half notches") << 5 << "wheel 60 60" << QString() << 6 << 1;
+        QTest::newRow("150 typed") << 5 << "type 150"
+                                   << "150" << 150 << 1;
+        QTest::newRow("a digit taken back") << 5 << "type 123\b"
+                                            << "12" << 12 << 1;
+        QTest::newRow("255 typed") << 5 << "type 255"
+                                   << "255" << 255 << 1;
+        QTest::newRow("256 typed: refused") << 5 << "type 256"
+                                            << "256" << 5 << 0;
+        QTest::newRow("the same count typed") << 5 << "type 5"
+                                              << "5" << 5 << 0;
+        QTest::newRow("typed, then Escape") << 5 << "type 77\x1b"
+                                            << "5" << 5 << 0;
+    }
+
+    void spinner_keysWheelAndTypedCount()
+    {
+        QFETCH(int, stored);
+        QFETCH(QString, done);
+        QFETCH(QString, showing);
+        QFETCH(int, expected);
+        QFETCH(int, undoSteps);
+        seedList(33, {"first", "second"});
+        m_form->prizeTable().setCount(33, 1, quint8(stored));
+        dropDesignOnPreview(33);
+        clickItem(1);
+        UpDown *spinner = editor().UpDown1();
+        spinner->setFocus(Qt::TabFocusReason);
+        QVERIFY(spinner->hasFocus());
+        QString heard;
+        connect(&editor(), &PrizeEditor::noticeWanted, this,
+                [&heard](const QString &note) { heard = note; });
+        if (done == QLatin1String("PageUp") || done == QLatin1String("PageDown")) {
+            QTest::keyClick(spinner,
+                            done == QLatin1String("PageUp") ? Qt::Key_PageUp : Qt::Key_PageDown);
+        } else if (done.startsWith(QLatin1String("wheel"))) {
+            const QPoint at = spinner->rect().center();
+            for (const QString &turn : done.split(u' ').mid(1)) {
+                QWheelEvent wheel(at, spinner->mapToGlobal(at), {}, QPoint(0, turn.toInt()),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(spinner, &wheel);
+            }
+        } else {
+            for (const QChar key : done.mid(5)) {
+                if (key == u'\b')
+                    QTest::keyClick(spinner, Qt::Key_Backspace);
+                else if (key == u'\x1b')
+                    QTest::keyClick(spinner, Qt::Key_Escape);
+                else
+                    QTest::keyClicks(spinner, QString(key));
+            }
+            QCOMPARE(editor().Label3()->text(), showing);
+            if (!done.endsWith(u'\x1b'))
+                QTest::keyClick(spinner, Qt::Key_Return);
+        }
+        QCOMPARE(editor().Label3()->text(), QString::number(expected));
+        QCOMPARE(int(m_form->prizeTable().count(33, 1)), expected);
+        QCOMPARE(undoStack().count(), undoSteps);
+        if (done == QLatin1String("type 256"))
+            QCOMPARE(heard, QStringLiteral("獲得数は 0～255 です（256 は入れられません）"));
     }
 
     void spinner_heldRepeats()

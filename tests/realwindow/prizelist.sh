@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One typical use of the prize list under real X input, with a window manager: design 12 dropped on
-# the preview, a prize added and counted, the window closed from the window manager; Data.ini holds
-# the prize. Started again, the list shows it, and a double click removes it for good.
+# the preview, a prize added (and selected, its count shown) and counted, the window closed from
+# the window manager; Data.ini holds the prize. Started again, the list shows it, and a double
+# click removes it for good.
 set -euo pipefail
 program=$1
 assets=$2
@@ -29,13 +30,11 @@ before=$(area_digest "${entry[@]}")
 click $(at "${new_prize[@]}")
 # Typed before the entry has the focus, the name would go astray.
 wait_until 5 area_changed "$before" "${entry[@]}" || fail "the new-prize button did not open the entry"
+before=$(area_digest "${count[@]}")
 xdotool type "Ruby sword"
 xdotool key Return
 wait_until 5 list_shows_a_name || fail "the new prize does not show in the list"
-
-before=$(area_digest "${count[@]}")
-click $(at "${first_item[@]}")
-wait_until 5 area_changed "$before" "${count[@]}" || fail "selecting the prize did not show its count"
+wait_until 5 area_changed "$before" "${count[@]}" || fail "the new prize's count 1 does not show"
 before=$(area_digest "${count[@]}")
 click $(at "${up_arrow[@]}")
 wait_until 5 area_changed "$before" "${count[@]}" || fail "the up arrow did not change the count"

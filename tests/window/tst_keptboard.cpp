@@ -248,7 +248,9 @@ private slots:
         const KeptBoard kept(prizeFile());
         QVERIFY(QDir().mkpath(QFileInfo(kept.path()).path()));
         const QByteArray path = QFile::encodeName(kept.path());
-        QCOMPARE(kind == "folder" ? ::mkdir(path, 0700) : ::mkfifo(path, 0600), 0);
+        QCOMPARE(kind == "folder" ? ::mkdir(path.constData(), 0700)
+                                  : ::mkfifo(path.constData(), 0600),
+                 0);
 
         const auto reading = kept.read();
         QVERIFY(!reading.faces);
