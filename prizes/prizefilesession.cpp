@@ -592,6 +592,28 @@ std::optional<PrizeFileError> PrizeFileSession::openRescue(PrizeTable &table)
     PrizeTable version;
     if (auto failure = PrizeFile::load(m_rescue->path, version))
         return failure;
+    if (auto failure = openInstead(version, QStringLiteral("前の版で開けません")))
+        return failure;
+    table = version;
+    m_rescue.reset();
+    return std::nullopt;
+}
+
+std::optional<PrizeFileError> PrizeFileSession::openBlankInstead(PrizeTable &table)
+{
+    const PrizeTable blank;
+    if (auto failure = openInstead(blank, QStringLiteral("新しく作れません")))
+        return failure;
+    table = blank;
+    m_rescue.reset();
+    return std::nullopt;
+}
+
+// Keeps the file that could not be read as a version (Damaged), byte for byte, then saves table as
+// the file; what cannot be done says so after a colon, as "前の版で開けません".
+std::optional<PrizeFileError> PrizeFileSession::openInstead(const PrizeTable &table,
+                                                           const QString &cannot)
+{
     auto reading = FileStamp::read(m_target, PrizeFileFormat::MaxFileBytes);
     auto *read = std::get_if<FileStamp::Reading>(&reading);
     const auto kept = read ? m_versions.keep(KeptVersion::Kind::Damaged, {read->bytes})
@@ -600,9 +622,9 @@ std::optional<PrizeFileError> PrizeFileSession::openRescue(PrizeTable &table)
     if (const auto *error = std::get_if<SystemError>(&kept)) {
         return PrizeFileError(
             PrizeFileError::Kind::NotSaved, m_path,
-            QStringLiteral("読めないファイルを %1 に残せないため、前の版で開けません: %2。"
+            QStringLiteral("読めないファイルを %1 に残せないため、%2: %3。"
                            "ファイルは変わっていません")
-                .arg(QDir::toNativeSeparators(m_versions.folder()), error->text()));
+                .arg(QDir::toNativeSeparators(m_versions.folder()), cannot, error->text()));
     }
     // The file as it was is kept already, as the damaged one: the save keeps no other copy.
     m_openingBytes = std::move(read->bytes);
@@ -610,13 +632,11 @@ std::optional<PrizeFileError> PrizeFileSession::openRescue(PrizeTable &table)
     m_stampedTable.reset();
     m_openingVersionKept = true;
     m_loaded = true;
-    const SaveOutcome saved = save(version);
+    const SaveOutcome saved = save(table);
     if (saved.failure) {
         m_loaded = false;
         return saved.failure;
     }
-    table = version;
-    m_rescue.reset();
     return std::nullopt;
 }
 

@@ -118,6 +118,10 @@ public:
     // rescue's table as the file and reads it into table. The file that could not be read is
     // replaced only once it is kept.
     std::optional<PrizeFileError> openRescue(PrizeTable &table);
+    // After a load refused for a fault in the file's text, with no whole version to open: keeps
+    // the file as a version (Damaged), byte for byte, then makes it a blank table and reads that
+    // into table.
+    std::optional<PrizeFileError> openBlankInstead(PrizeTable &table);
     // After a load refused because the file is missing: makes it, a blank table (never over a
     // file that has come since: that one is read), and reads it into table.
     std::optional<PrizeFileError> createBlank(PrizeTable &table);
@@ -138,6 +142,7 @@ public:
     VersionShelf versions() const { return m_versions; }
 
 private:
+    std::optional<PrizeFileError> openInstead(const PrizeTable &table, const QString &cannot);
     SaveOutcome replace(const PrizeFileText &text, bool keepsOutsideVersion);
     SaveOutcome overwrite(const PrizeFileText &text, bool keepsOutsideVersion);
     bool fileLacksRecordsOf(const PrizeTable &table) const;

@@ -73,6 +73,11 @@ std::optional<PrizeFileError> RecordKeeper::createBlank()
     return opened(m_session.createBlank(m_table));
 }
 
+std::optional<PrizeFileError> RecordKeeper::openBlankInstead()
+{
+    return opened(m_session.openBlankInstead(m_table));
+}
+
 std::optional<PrizeFileError> RecordKeeper::opened(std::optional<PrizeFileError> failure)
 {
     followSession();

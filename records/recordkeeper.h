@@ -61,8 +61,11 @@ public:
     // the file kept as a version and the rescue's table opened and saved as the file
     // (PrizeFileSession::openRescue);
     std::optional<PrizeFileError> openRescue();
-    // a blank table made the file where there is none (PrizeFileSession::createBlank).
+    // a blank table made the file where there is none (PrizeFileSession::createBlank);
     std::optional<PrizeFileError> createBlank();
+    // the file kept as a version and made a blank table, after its text was refused with no
+    // whole version kept (PrizeFileSession::openBlankInstead).
+    std::optional<PrizeFileError> openBlankInstead();
 
     // The table has changed: it is saved as the user goes. A save that fails is noted once
     // (saveFailedNote), tried again every five seconds and at the next change, and noted again

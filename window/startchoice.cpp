@@ -12,14 +12,17 @@ namespace tessaron {
 
 namespace {
 
-// Asks, with the way in as the default button; returns whether the user took it.
-bool ask(QWidget *window, QMessageBox::Icon icon, const QString &text, const QString &wayIn)
+enum class Default { WayIn, End };
+
+// Asks, the way in beside 「終了」; returns whether the user took it.
+bool ask(QWidget *window, QMessageBox::Icon icon, const QString &text, const QString &wayIn,
+         Default byDefault = Default::WayIn)
 {
     qInfo("%s", qUtf8Printable(text));
     QMessageBox box(icon, window->windowTitle(), text, QMessageBox::NoButton, window);
     QPushButton *in = box.addButton(wayIn, QMessageBox::AcceptRole);
     QPushButton *end = box.addButton(QStringLiteral("終了"), QMessageBox::RejectRole);
-    box.setDefaultButton(in);
+    box.setDefaultButton(byDefault == Default::WayIn ? in : end);
     box.setEscapeButton(end);
     box.exec();
     return box.clickedButton() == in;
@@ -50,6 +53,16 @@ std::optional<StartRefusal> offerWayIn(QWidget *window, RecordKeeper &records,
         if (!ask(window, QMessageBox::Question, text, QStringLiteral("新しく作る")))
             return StartRefusal {failure.message(), true};
         wayInFailed = records.createBlank();
+    } else if (failure.isFaultOfText()) {
+        // Nothing to open instead: a blank file, but only when asked for, as it leaves the
+        // records behind.
+        const QString text = failure.message()
+            + QStringLiteral("\n\n「新しく作る」を選ぶと、今の %1 を %2 に残してから、景品データが"
+                             "空の %1 にして開きます。")
+                  .arg(name, QDir::toNativeSeparators(records.versions().folderInUse()));
+        if (!ask(window, QMessageBox::Critical, text, QStringLiteral("新しく作る"), Default::End))
+            return StartRefusal {failure.message(), true};
+        wayInFailed = records.openBlankInstead();
     } else {
         return StartRefusal {failure.message()};
     }

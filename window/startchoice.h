@@ -25,7 +25,10 @@ struct StartRefusal
 //   keeps the file as it is as a version and opens the newest whole version, saved as the file at
 //   once (RecordKeeper::openRescue);
 // - a missing file: the message and the choice 「新しく作る」 (the default; the box names the
-//   folder in full) or 「終了」; the first makes a blank file and opens it (createBlank).
+//   folder in full) or 「終了」; the first makes a blank file and opens it (createBlank);
+// - a file refused for its text with no whole version kept: the message and the choice
+//   「新しく作る」 or 「終了」 (the default), naming the folder where the file is kept first, byte for
+//   byte, before a blank table takes its place (RecordKeeper::openBlankInstead).
 // Any other failure, 「終了」, a stop signal that closes the box, and a way in that fails end the
 // run. Returns none once the records are read. The box's text goes to the error output too, as
 // every message of the start does.

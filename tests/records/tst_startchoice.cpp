@@ -1,6 +1,7 @@
 // What the start offers where Data.ini cannot be read: a damaged file with a whole version kept
 // opens that version (the damaged file kept first) or ends; a missing file is made blank or the
-// run ends; any other refusal ends the run with its message alone. What counts is what the box
+// run ends; a damaged file with nothing kept is made blank (kept first) only when asked for, the
+// run ending by default; any other refusal ends the run with its message alone. What counts is what the box
 // says, what the window opens with and what lands in the files.
 #include "prizes/prizefileformat.h"
 #include "prizes/prizefilesession.h"
@@ -23,7 +24,7 @@ using namespace windowdriver;
 namespace {
 
 // The scenes of the folder at start.
-enum class Scene { DamagedWithVersion, Missing, MissingWithVersion, DamagedAlone };
+enum class Scene { DamagedWithVersion, Missing, MissingWithVersion, DamagedAlone, NotAFile };
 
 } // namespace
 
@@ -58,8 +59,13 @@ private slots:
         QTest::newRow("missing: ended") << Scene::Missing << blank << "終了" << false;
         QTest::newRow("missing, a version kept: made blank all the same")
             << Scene::MissingWithVersion << blank << "新しく作る" << true;
-        QTest::newRow("damaged, nothing kept: only the message")
-            << Scene::DamagedAlone << QStringList() << QString() << false;
+        const QStringList blankOrEnd {"終了", "新しく作る"};
+        QTest::newRow("damaged, nothing kept: made blank, the file kept first")
+            << Scene::DamagedAlone << blankOrEnd << "新しく作る" << true;
+        QTest::newRow("damaged, nothing kept: ended by default")
+            << Scene::DamagedAlone << blankOrEnd << "終了" << false;
+        QTest::newRow("no file but a folder at the name: only the message")
+            << Scene::NotAFile << QStringList() << QString() << false;
     }
 
     void start_onAFileThatCannotBeRead()
@@ -73,9 +79,11 @@ private slots:
         const QByteArray damaged = "\r\n" + bytesOf(tableWith(QStringLiteral("today")));
         const QByteArray earlier = bytesOf(tableWith(QStringLiteral("earlier"), 5));
         const bool missing = scene == Scene::Missing || scene == Scene::MissingWithVersion;
-        if (missing)
+        if (missing || scene == Scene::NotAFile)
             QVERIFY(QFile::remove(file));
-        else
+        if (scene == Scene::NotAFile)
+            QVERIFY(QDir().mkdir(file));
+        else if (!missing)
             QVERIFY(writeBytes(file, damaged));
         if (scene == Scene::DamagedWithVersion || scene == Scene::MissingWithVersion) {
             QVERIFY(QDir().mkdir(file + QStringLiteral(".versions")));
@@ -119,9 +127,12 @@ private slots:
             QVERIFY2(text.contains(QDir::toNativeSeparators(folder)), qPrintable(text));
         }
 
-        if (scene == Scene::DamagedWithVersion && starts) {
-            QCOMPARE(m_form->prizeTable(), tableWith(QStringLiteral("earlier"), 5));
-            QCOMPARE(readBytes(file), earlier);
+        if ((scene == Scene::DamagedWithVersion || scene == Scene::DamagedAlone) && starts) {
+            const PrizeTable opened = scene == Scene::DamagedAlone
+                ? PrizeTable()
+                : tableWith(QStringLiteral("earlier"), 5);
+            QCOMPARE(m_form->prizeTable(), opened);
+            QCOMPARE(readBytes(file), bytesOf(opened));
             const QStringList set = versionsOf(file, QStringLiteral("damaged"));
             QCOMPARE(set.size(), 1);
             QCOMPARE(readBytes(versionPath(file, set.first())), damaged);
@@ -134,7 +145,7 @@ private slots:
         } else {
             // Ended: the files as they were.
             QCOMPARE(QFileInfo::exists(file), !missing);
-            if (!missing)
+            if (!missing && scene != Scene::NotAFile)
                 QCOMPARE(readBytes(file), damaged);
             QCOMPARE(versionsOf(file), before);
             QCOMPARE(failure.value_or(QString()), refusal);
@@ -146,8 +157,8 @@ private:
     static QString refusalOf(const QString &file)
     {
         PrizeFileSession session(file);
-        if (session.claim())
-            return {};
+        if (const auto refusal = session.claim())
+            return refusal->message();
         PrizeTable table;
         const auto failure = session.load(table);
         return failure ? failure->message() : QString();
