@@ -7,6 +7,7 @@
 #include "prizes/prizefileformat.h"
 #include "prizes/prizefiletext.h"
 #include "prizes/sessionnotes.h"
+#include "prizes/utf8names.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -612,7 +613,7 @@ std::optional<PrizeFileError> PrizeFileSession::openBlankInstead(PrizeTable &tab
 // Keeps the file that could not be read as a version (Damaged), byte for byte, then saves table as
 // the file; what cannot be done says so after a colon, as "前の版で開けません".
 std::optional<PrizeFileError> PrizeFileSession::openInstead(const PrizeTable &table,
-                                                           const QString &cannot)
+                                                            const QString &cannot)
 {
     auto reading = FileStamp::read(m_target, PrizeFileFormat::MaxFileBytes);
     auto *read = std::get_if<FileStamp::Reading>(&reading);
@@ -637,6 +638,28 @@ std::optional<PrizeFileError> PrizeFileSession::openInstead(const PrizeTable &ta
         m_loaded = false;
         return saved.failure;
     }
+    return std::nullopt;
+}
+
+bool PrizeFileSession::wasUtf8Text() const
+{
+    return m_loaded && Utf8Names::isUtf8Text(m_openingBytes);
+}
+
+std::optional<PrizeFileError> PrizeFileSession::readNamesAsUtf8(PrizeTable &table)
+{
+    const auto converted = Utf8Names::inCodePage932(table);
+    if (const auto *refusal = std::get_if<Utf8Names::Refusal>(&converted)) {
+        return PrizeFileError(PrizeFileError::Kind::NotShiftJis, m_path,
+                              QStringLiteral("記録 %1 の景品名「%2」は Shift_JIS にない文字を含む"
+                                             "ため、UTF-8 として読めません。ファイルは変わって"
+                                             "いません")
+                                  .arg(QString::number(refusal->record), refusal->name));
+    }
+    const PrizeTable &names = std::get<PrizeTable>(converted);
+    if (const SaveOutcome saved = save(names); saved.failure)
+        return saved.failure;
+    table = names;
     return std::nullopt;
 }
 

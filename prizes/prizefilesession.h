@@ -125,6 +125,12 @@ public:
     // After a load refused because the file is missing: makes it, a blank table (never over a
     // file that has come since: that one is read), and reads it into table.
     std::optional<PrizeFileError> createBlank(PrizeTable &table);
+    // Whether the file as it was read is UTF-8 text (Utf8Names::isUtf8Text).
+    bool wasUtf8Text() const;
+    // After a load of such a file: its names read as UTF-8 and saved in code page 932 at once
+    // (the file as it was is kept as the opened version first), into table; or, where a name has
+    // no code page 932 spelling, the record that has it named and nothing changed.
+    std::optional<PrizeFileError> readNamesAsUtf8(PrizeTable &table);
     // Writes table, but only after a load: a file that could not be read is never written.
     SaveOutcome save(const PrizeTable &table);
     // Looks whether another program has changed the file since this run last read or wrote it,

@@ -78,6 +78,11 @@ std::optional<PrizeFileError> RecordKeeper::openBlankInstead()
     return opened(m_session.openBlankInstead(m_table));
 }
 
+std::optional<PrizeFileError> RecordKeeper::readNamesAsUtf8()
+{
+    return m_session.readNamesAsUtf8(m_table);
+}
+
 std::optional<PrizeFileError> RecordKeeper::opened(std::optional<PrizeFileError> failure)
 {
     followSession();

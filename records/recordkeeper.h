@@ -67,6 +67,11 @@ public:
     // whole version kept (PrizeFileSession::openBlankInstead).
     std::optional<PrizeFileError> openBlankInstead();
 
+    // Once the file is read: whether it is UTF-8 text, and its names read so and saved in code
+    // page 932 (PrizeFileSession::readNamesAsUtf8).
+    bool wasUtf8Text() const { return m_session.wasUtf8Text(); }
+    std::optional<PrizeFileError> readNamesAsUtf8();
+
     // The table has changed: it is saved as the user goes. A save that fails is noted once
     // (saveFailedNote), tried again every five seconds and at the next change, and noted again
     // when it goes through (savedAgainNote).

@@ -303,6 +303,7 @@ std::optional<QString> Form1::Form_Activate()
             return refusal->message;
         }
     }
+    offerUtf8Reading(this, *m_records, m_prizeTable);
     m_history->startLooking();
     return std::nullopt;
 }

@@ -1,6 +1,8 @@
 #include "window/startchoice.h"
 
+#include "engine/longtext.h"
 #include "prizes/prizefileerror.h"
+#include "prizes/utf8names.h"
 #include "records/recordkeeper.h"
 
 #include <QDir>
@@ -14,14 +16,14 @@ namespace {
 
 enum class Default { WayIn, End };
 
-// Asks, the way in beside 「終了」; returns whether the user took it.
+// Asks, the way in beside the other way (「終了」); returns whether the user took the way in.
 bool ask(QWidget *window, QMessageBox::Icon icon, const QString &text, const QString &wayIn,
-         Default byDefault = Default::WayIn)
+         Default byDefault = Default::WayIn, const QString &other = QStringLiteral("終了"))
 {
     qInfo("%s", qUtf8Printable(text));
     QMessageBox box(icon, window->windowTitle(), text, QMessageBox::NoButton, window);
     QPushButton *in = box.addButton(wayIn, QMessageBox::AcceptRole);
-    QPushButton *end = box.addButton(QStringLiteral("終了"), QMessageBox::RejectRole);
+    QPushButton *end = box.addButton(other, QMessageBox::RejectRole);
     box.setDefaultButton(byDefault == Default::WayIn ? in : end);
     box.setEscapeButton(end);
     box.exec();
@@ -69,6 +71,31 @@ std::optional<StartRefusal> offerWayIn(QWidget *window, RecordKeeper &records,
     if (wayInFailed)
         return StartRefusal {wayInFailed->message()};
     return std::nullopt;
+}
+
+void offerUtf8Reading(QWidget *window, RecordKeeper &records, const PrizeTable &table)
+{
+    if (!records.wasUtf8Text())
+        return;
+    const QString name = QFileInfo(records.path()).fileName();
+    QString text = QStringLiteral("%1 は UTF-8 で保存されているようです。Shift_JIS として読むと、"
+                                  "景品名が化けます")
+                       .arg(name);
+    if (const auto example = Utf8Names::example(table)) {
+        text += QStringLiteral("（「%1」が「%2」に）")
+                    .arg(startOf(example->asUtf8), startOf(example->asCodePage932));
+    }
+    text += QStringLiteral("。\n\n「UTF-8 として読む」を選ぶと、今の %1 を %2 に残してから、"
+                           "景品名を Shift_JIS に直して保存します。")
+                .arg(name, QDir::toNativeSeparators(records.versions().folderInUse()));
+    if (!ask(window, QMessageBox::Question, text, QStringLiteral("UTF-8 として読む"),
+             Default::WayIn, QStringLiteral("そのまま開く"))) {
+        return;
+    }
+    if (const auto refused = records.readNamesAsUtf8()) {
+        qWarning("%s", qUtf8Printable(refused->message()));
+        QMessageBox::warning(window, window->windowTitle(), refused->message());
+    }
 }
 
 } // namespace tessaron

@@ -1,13 +1,15 @@
 // What the start offers where Data.ini cannot be read: a damaged file with a whole version kept
 // opens that version (the damaged file kept first) or ends; a missing file is made blank or the
 // run ends; a damaged file with nothing kept is made blank (kept first) only when asked for, the
-// run ending by default; any other refusal ends the run with its message alone. What counts is what the box
-// says, what the window opens with and what lands in the files.
+// run ending by default; any other refusal ends the run with its message alone. What counts is what
+// the box says, what the window opens with and what lands in the files.
+#include "prizes/cp932codec.h"
 #include "prizes/prizefileformat.h"
 #include "prizes/prizefilesession.h"
 #include "window/form1.h"
 
 #include "boxanswer.h"
+#include "cp932.h"
 #include "datafolder.h"
 #include "recordfiles.h"
 #include "windowdriver.h"
@@ -149,6 +151,89 @@ private slots:
                 QCOMPARE(readBytes(file), damaged);
             QCOMPARE(versionsOf(file), before);
             QCOMPARE(failure.value_or(QString()), refusal);
+        }
+    }
+
+    // A Data.ini an editor saved as UTF-8: the start says so, with a name both ways, and offers
+    // to read it so (the default), the file kept as it was first, or to open it as it is. A name
+    // that code page 932 cannot hold refuses the reading, naming its record; a file of code page
+    // 932 is asked about never.
+    void start_onAUtf8File_offersToReadItSo_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("utf8");
+        // The button pressed in the question ("" for none asked); the box that follows ("").
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<QString>("then");
+        QTest::newRow("read as UTF-8") << "ルビーの剣" << true << "UTF-8 として読む"
+                                       << "";
+        QTest::newRow("opened as it is") << "ルビーの剣" << true << "そのまま開く"
+                                         << "";
+        QTest::newRow("a name Shift_JIS cannot hold") << "ルビー😀" << true << "UTF-8 として読む"
+                                                      << "記録 165 の景品名「ルビー😀」";
+        QTest::newRow("a file of code page 932: no question") << "ルビーの剣" << false << ""
+                                                              << "";
+        QTest::newRow("ASCII alone: no question") << "Ruby" << true << ""
+                                                  << "";
+    }
+
+    void start_onAUtf8File_offersToReadItSo()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, utf8);
+        QFETCH(QString, pressed);
+        QFETCH(QString, then);
+        m_folder = std::make_unique<DataFolder>();
+        const QString file = m_folder->filePath();
+        // Design 12's first slot, record 165, as an editor would save it.
+        PrizeTable saved;
+        saved.setSlot(12, 0, utf8 ? name.toUtf8() : cp932(name), 3);
+        const QByteArray bytes = bytesOf(saved);
+        QVERIFY(writeBytes(file, bytes));
+
+        m_form = std::make_unique<Form1>(file);
+        QStringList asked;
+        const BoxAnswer answer([&](QMessageBox *box) {
+            asked << box->text();
+            if (asked.size() == 1 && !pressed.isEmpty()) {
+                QCOMPARE(box->defaultButton()->text(), QStringLiteral("UTF-8 として読む"));
+                for (QAbstractButton *button : box->buttons()) {
+                    if (button->text() == pressed)
+                        button->click();
+                }
+            } else {
+                box->accept();
+            }
+        });
+        QVERIFY(!m_form->start());
+        if (pressed.isEmpty()) {
+            QCOMPARE(asked, QStringList());
+            QCOMPARE(readBytes(file), bytes);
+            return;
+        }
+        QCOMPARE(asked.size(), then.isEmpty() ? 1 : 2);
+        QVERIFY2(asked.first().contains(QStringLiteral("UTF-8 で保存されているようです")),
+                 qPrintable(asked.first()));
+        QVERIFY2(
+            asked.first().contains(
+                QStringLiteral("「%1」が「%2」に").arg(name, Cp932Codec::decode(name.toUtf8()))),
+            qPrintable(asked.first()));
+        QVERIFY2(
+            asked.first().contains(QDir::toNativeSeparators(file + QStringLiteral(".versions"))),
+            qPrintable(asked.first()));
+        const bool converted = pressed == QStringLiteral("UTF-8 として読む") && then.isEmpty();
+        if (!then.isEmpty())
+            QVERIFY2(asked.last().contains(then), qPrintable(asked.last()));
+        QCOMPARE(m_form->prizeTable().name(12, 0),
+                 converted ? name : Cp932Codec::decode(name.toUtf8()));
+        if (converted) {
+            QCOMPARE(readBytes(file), bytesOf(tableWith(name, 3)));
+            const QStringList opened = versionsOf(file, QStringLiteral("opened"));
+            QCOMPARE(opened.size(), 1);
+            QCOMPARE(readBytes(versionPath(file, opened.first())), bytes);
+        } else {
+            QCOMPARE(readBytes(file), bytes);
+            QCOMPARE(versionsOf(file), QStringList());
         }
     }
 
