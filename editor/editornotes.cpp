@@ -46,6 +46,11 @@ QString removalUndoableNote()
     return QStringLiteral("消去しました。Ctrl+Z キーで元に戻せます");
 }
 
+QString sameNameNote(int count)
+{
+    return QStringLiteral("同じ名前の景品がもう %1 件あります").arg(count);
+}
+
 QString countOutOfRangeNote(const QString &typed)
 {
     return QStringLiteral("獲得数は 0～255 です（%1 は入れられません）").arg(typed);
@@ -71,7 +76,7 @@ QStringList editorNotes()
     // The longest a typed name can be: the entry holds no more than 32767 characters.
     notes << nameRefusalNote({Verdict::TooLong, {}, QByteArray(2 * 32767, 'x')});
     notes << listFullNote() << noPrizeDesignShownNote() << removalUndoableNote()
-          << countOutOfRangeNote(QStringLiteral("999999"));
+          << countOutOfRangeNote(QStringLiteral("999999")) << sameNameNote(PrizeTable::LastSlot);
     return notes;
 }
 

@@ -14,6 +14,8 @@ QString nameRefusalNote(const NameCheck &check);
 QString listFullNote();
 QString noPrizeDesignShownNote();
 QString removalUndoableNote();
+// A prize was added whose name the list held count times already.
+QString sameNameNote(int count);
 // The count typed (its digits as typed) lies outside what the file holds, 0 to 255.
 QString countOutOfRangeNote(const QString &typed);
 

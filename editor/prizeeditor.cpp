@@ -209,7 +209,11 @@ void PrizeEditor::appendItem(int slot)
 
 void PrizeEditor::showAddedEntry(int slot)
 {
-    appendItem(slot);
+    // A gap of the list (（空き）) becomes the new entry; otherwise it comes last.
+    if (slot < m_list1->count())
+        fillList(true);
+    else
+        appendItem(slot);
     selectEntry(slot);
 }
 
@@ -276,9 +280,10 @@ bool PrizeEditor::Text1_KeyPress(int keyAscii)
         emit refusalWanted(noPrizeDesignShownNote());
         return true;
     }
-    // The new entry goes after the last one, so it never takes a named slot.
-    const int slot = m_table.entryCount(*m_shownDesign);
-    if (slot > PrizeTable::LastSlot) {
+    // The new entry takes the first free place: a gap in the list (（空き）) or the place after its
+    // last entry. A design is full only when every place holds a name.
+    const auto slot = m_table.firstFreeSlot(*m_shownDesign);
+    if (!slot) {
         emit refusalWanted(listFullNote());
         return true;
     }
@@ -287,7 +292,11 @@ bool PrizeEditor::Text1_KeyPress(int keyAscii)
         emit refusalWanted(nameRefusalNote(check));
         return true;
     }
-    m_undoStack.push(new AddPrize(*this, *m_shownDesign, slot, check.bytes));
+    const int sameNamed = m_table.entriesNamed(*m_shownDesign, check.bytes);
+    m_undoStack.push(new AddPrize(*this, *m_shownDesign, *slot, check.bytes));
+    // Duplicates are allowed, but seldom meant.
+    if (sameNamed > 0)
+        emit noticeWanted(sameNameNote(sameNamed));
     return true;
 }
 

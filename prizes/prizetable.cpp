@@ -83,6 +83,25 @@ bool PrizeTable::holdsAPrize() const
     return false;
 }
 
+std::optional<int> PrizeTable::firstFreeSlot(int design) const
+{
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        if (slotAt(design, slot).name.isEmpty())
+            return slot;
+    }
+    return std::nullopt;
+}
+
+int PrizeTable::entriesNamed(int design, QByteArrayView name) const
+{
+    int named = 0;
+    for (int slot = 0; slot < SlotCount; ++slot) {
+        if (!name.isEmpty() && nameBytes(design, slot) == name)
+            ++named;
+    }
+    return named;
+}
+
 QStringList PrizeTable::list(int design) const
 {
     QStringList names;

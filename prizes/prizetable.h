@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 namespace tessaron {
 
@@ -42,6 +43,10 @@ public:
     int entryCount(int design) const;
     // Whether any slot of any design holds a name: a blank table holds none.
     bool holdsAPrize() const;
+    // The first slot of the design without a name, none when all 41 are named.
+    std::optional<int> firstFreeSlot(int design) const;
+    // How many slots of the design hold this name.
+    int entriesNamed(int design, QByteArrayView name) const;
     // The prize list: the names of slots 0, 1, 2 ... up to the last named slot, an empty name for a
     // free slot before it: {"あ", "", "う"} when slots 0 and 2 are named. A design without names
     // gives an empty list, one whose 41 slots are all named 41 names.

@@ -360,9 +360,10 @@ private slots:
         QTest::keyClick(editor().Text1(), Qt::Key_Return);
         QCOMPARE(listItems().last(), QStringLiteral("tart"));
         QCOMPARE(m_form->Label1()->text(), shown);
-        // Another add leaves it as it is.
+        // Another add of the same name is kept too, and said.
         QTest::keyClick(editor().Text1(), Qt::Key_Return);
-        QCOMPARE(m_form->Label1()->text(), shown);
+        QCOMPARE(listItems().filter(QStringLiteral("tart")).size(), 2);
+        QCOMPARE(m_form->Label1()->text(), QStringLiteral("同じ名前の景品がもう 1 件あります"));
     }
 
     void longestName_isKeptShownAndLoadsBack()
@@ -553,27 +554,66 @@ private slots:
         clickArrow(Up);
         QCOMPARE(m_form->prizeTable().count(17, 1), 6);
 
-        addName(QStringLiteral("e"));
-        QCOMPARE(m_form->prizeTable().name(17, 4), QStringLiteral("e"));
-        QCOMPARE(listItems(), (QStringList {"a", Gap, "c", "d", "e"}));
-
-        clickItem(1);
         doubleClickItem(1);
-        QCOMPARE(listItems(), (QStringList {"a", "c", "d", "e"}));
-        QCOMPARE(m_form->prizeTable().list(17), (QStringList {"a", "c", "d", "e"}));
+        QCOMPARE(listItems(), (QStringList {"a", "c", "d"}));
+        QCOMPARE(m_form->prizeTable().list(17), (QStringList {"a", "c", "d"}));
         m_form->close();
         QCOMPARE(prizeRecord(m_folder->bytes(), 17, 1), QByteArray("\"c\",1"));
     }
 
-    void addition_neverOverwritesANamedSlot()
+    // A new name takes the first free place, a gap of the list or the place after its last
+    // entry: a design whose last place holds a name still takes names in its gaps, and is full
+    // only when all 41 places hold names. Undone, the gap is as it was, its count too.
+    void addition_takesTheFirstFreePlace_data()
     {
-        m_form->prizeTable().storeEntry(22, 6, cp932(QStringLiteral("far")));
-        dropDesignOnPreview(22);
-        QCOMPARE(listItems().size(), 7);
-        addName(QStringLiteral("near"));
-        QCOMPARE(m_form->prizeTable().name(22, 6), QStringLiteral("far"));
-        QCOMPARE(m_form->prizeTable().name(22, 7), QStringLiteral("near"));
-        QCOMPARE(m_form->prizeTable().name(22, 0), QString());
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<int>("slot");
+        QStringList lastNamed(PrizeTable::SlotCount);
+        lastNamed[0] = QStringLiteral("A");
+        lastNamed[2] = QStringLiteral("C");
+        lastNamed[PrizeTable::LastSlot] = QStringLiteral("Z");
+        QTest::newRow("the gap in a list whose last place holds a name") << lastNamed << 1;
+        QTest::newRow("the gaps before a named place") << QStringList {"", "", "c"} << 0;
+        QTest::newRow("after the last entry") << QStringList {"a", "b"} << 2;
+        QTest::newRow("an empty list") << QStringList() << 0;
+    }
+
+    void addition_takesTheFirstFreePlace()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(int, slot);
+        seedList(8, names);
+        m_form->prizeTable().setCount(8, slot, 9);
+        dropDesignOnPreview(8);
+        const QStringList before = listItems();
+        const QByteArray table = encodedTable();
+        addName(QStringLiteral("new"));
+        QCOMPARE(m_form->prizeTable().name(8, slot), QStringLiteral("new"));
+        QCOMPARE(m_form->prizeTable().count(8, slot), 1);
+        QStringList after = before;
+        if (slot < after.size())
+            after[slot] = QStringLiteral("new");
+        else
+            after << QStringLiteral("new");
+        QCOMPARE(listItems(), after);
+        QCOMPARE(editor().List1()->selectedRow(), slot);
+        QCOMPARE(editor().Label3()->text(), QStringLiteral("1"));
+        QVERIFY(m_form->Label1()->text() != ListFull);
+        undoStack().undo();
+        QCOMPARE(listItems(), before);
+        QCOMPARE(encodedTable(), table);
+    }
+
+    // The same name twice is kept, as the file allows, but the help box says so.
+    void sameNameTwice_isAddedAndSaidSo()
+    {
+        seedList(9, {"medal", "cup", "medal"});
+        dropDesignOnPreview(9);
+        addName(QStringLiteral("medal"));
+        QCOMPARE(m_form->prizeTable().name(9, 3), QStringLiteral("medal"));
+        QCOMPARE(m_form->Label1()->text(), QStringLiteral("同じ名前の景品がもう 2 件あります"));
+        addName(QStringLiteral("bowl"));
+        QCOMPARE(m_form->Label1()->text(), TypeNewPrize);
     }
 
     void longName_endsWithEllipsisAndShowsWholeInTooltip()
@@ -955,9 +995,9 @@ private slots:
         QTest::addColumn<int>("entryAfterRedo"); // selected after the redo, or -1
         QTest::addColumn<QString>("countAfterRedo");
 
+        // The new name takes the gap: undone, the gap comes back with its count.
         QTest::newRow("adding") << Change::Add << QStringList {"one", Gap, "three"}
-                                << QStringList {"one", Gap, "three", "four"} << -1 << "0" << 3
-                                << "1";
+                                << QStringList {"one", "four", "three"} << -1 << "0" << 1 << "1";
         QTest::newRow("counting") << Change::Count << QStringList {"one", Gap, "three"}
                                   << QStringList {"one", Gap, "three"} << 2 << "7" << 2 << "10";
         QTest::newRow("removing") << Change::Remove << QStringList {"one", Gap, "three"}

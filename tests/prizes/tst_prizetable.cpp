@@ -148,6 +148,25 @@ private slots:
         QVERIFY(table.holdsAPrize());
     }
 
+    // The first place without a name, gaps first; none in a design whose 41 places hold names.
+    void firstFreeSlot_andEntriesNamed()
+    {
+        PrizeTable table;
+        QCOMPARE(table.firstFreeSlot(8), std::optional<int>(0));
+        table.storeEntry(8, 0, "a");
+        table.storeEntry(8, 2, "a");
+        table.storeEntry(8, PrizeTable::LastSlot, "z");
+        QCOMPARE(table.firstFreeSlot(8), std::optional<int>(1));
+        QCOMPARE(table.entriesNamed(8, "a"), 2);
+        QCOMPARE(table.entriesNamed(8, "z"), 1);
+        QCOMPARE(table.entriesNamed(8, "tart"), 0);
+        QCOMPARE(table.entriesNamed(9, "a"), 0);
+        QCOMPARE(table.entriesNamed(8, ""), 0);
+        for (int slot = 0; slot < PrizeTable::SlotCount; ++slot)
+            table.storeEntry(8, slot, "full");
+        QCOMPARE(table.firstFreeSlot(8), std::nullopt);
+    }
+
     void storeEntry_setsNameAndCountOne_data()
     {
         QTest::addColumn<QStringList>("before");
