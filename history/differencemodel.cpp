@@ -10,11 +10,16 @@ namespace tessaron {
 
 namespace {
 
-const QString None = QStringLiteral("－");
-
+// A count where one side has no such prize: an empty cell on the screen, and a word for a screen
+// reader, which would read a dash as "minus".
 QString countText(const std::optional<quint8> &count)
 {
-    return count ? QString::number(*count) : None;
+    return count ? QString::number(*count) : QString();
+}
+
+QString spokenCount(const std::optional<quint8> &count)
+{
+    return count ? QString::number(*count) : QStringLiteral("なし");
 }
 
 // Names longer than this are decoded when they are shown or searched, not kept decoded: a file of
@@ -126,8 +131,8 @@ QString DifferenceModel::rowText(int row) const
     // One arg() for all: a name may hold a "%1" of its own.
     return QStringLiteral("%1、%2、%3、%4 %5、%6 %7")
         .arg(designName(shown.design), Cp932Codec::decode(shown.name), differenceName(shown.kind),
-             headerData(ThenColumn, Qt::Horizontal).toString(), countText(shown.then),
-             headerData(NowColumn, Qt::Horizontal).toString(), countText(shown.now));
+             headerData(ThenColumn, Qt::Horizontal).toString(), spokenCount(shown.then),
+             headerData(NowColumn, Qt::Horizontal).toString(), spokenCount(shown.now));
 }
 
 } // namespace tessaron

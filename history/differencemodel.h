@@ -11,8 +11,9 @@ namespace tessaron {
 
 // The differences between a kept version and today's records, one row each (recordDifferences):
 // the design (its picture and name), the prize name, what differs (追加, 削除, 獲得数), the count
-// in the version and today ("－" where one has no such prize). A long name shows its start, and
-// whole in its tooltip. Screen readers hear a row whole: "剣、Ruby、削除、その版 3、今 －".
+// in the version and today (an empty cell where one has no such prize). A long name shows its
+// start, and whole in its tooltip. Screen readers hear a row whole:
+//     "剣、Ruby、削除、その版 3、今 なし"
 class DifferenceModel : public QAbstractTableModel
 {
     Q_OBJECT

@@ -194,7 +194,7 @@ VersionShelf::keep(KeptVersion::Kind kind, const TextPieces &bytes, const QDateT
 {
     return keepInFolders([&](const Folder &folder) -> std::variant<QString, SystemError> {
         if (const auto same = holding(folder, bytes))
-            return renameKept(folder, *same, when);
+            return keepAgain(folder, *same, kind, when, bytes);
         return placeNew(folder, kind, when, bytes);
     });
 }
@@ -207,7 +207,7 @@ std::variant<QString, SystemError> VersionShelf::move(KeptVersion::Kind kind, co
         std::variant<QString, SystemError> kept;
         const auto same = bytes ? holding(folder, {*bytes}) : std::nullopt;
         if (same) {
-            kept = renameKept(folder, *same, when);
+            kept = keepAgain(folder, *same, kind, when, {*bytes});
         } else {
             kept = placeAtFreeName(
                 KeptVersion::stemOf(kind, when),
@@ -425,26 +425,36 @@ std::variant<QString, SystemError> VersionShelf::placeNew(const Folder &folder,
     return placed;
 }
 
-// The version that holds the bytes a new keeping would, renamed for it: its bytes stay once, of the
-// kind they were first kept as, at the newest time they were kept, so that the rule keeps them as
-// long as the newer keeping.
+// Bytes that the version kept holds already. Kept again as the same kind, they are the same
+// records seen again: the version stays as it is, at the time it was first kept. Of another kind,
+// some time later,
+// they are an event of its own, kept under a name of its own that leads to the same file (a hard
+// link), so that each version keeps the kind and the time of the event that made it while the bytes
+// stay once on the disk; a file system without links takes a copy.
 std::variant<QString, SystemError>
-VersionShelf::renameKept(const Folder &folder, const KeptVersion &kept, const QDateTime &when) const
+VersionShelf::keepAgain(const Folder &folder, const KeptVersion &kept, KeptVersion::Kind kind,
+                        const QDateTime &when, const TextPieces &bytes) const
 {
-    if (kept.time >= when.addMSecs(-when.time().msec()))
+    // Or of the same second: one moment, one version.
+    if (kept.kind == kind || kept.time >= when.addMSecs(-when.time().msec()))
         return kept.path;
-    const QString from = QFileInfo(kept.path).fileName();
-    const auto renamed = placeAtFreeName(
-        KeptVersion::stemOf(kept.kind, when),
-        [&](const QString &name) {
-            return DurableFile::renameAside(folder.descriptor(), from, folder.descriptor(), name);
+    const QByteArray from = QFile::encodeName(QFileInfo(kept.path).fileName());
+    const auto linked = placeAtFreeName(
+        KeptVersion::stemOf(kind, when),
+        [&](const QString &name) -> std::optional<SystemError> {
+            if (::linkat(folder.descriptor(), from.constData(), folder.descriptor(),
+                         QFile::encodeName(name).constData(), 0)
+                != 0) {
+                return SystemError {errno};
+            }
+            return std::nullopt;
         },
         KeptVersion::suffix());
-    if (const auto *name = std::get_if<QString>(&renamed)) {
+    if (const auto *name = std::get_if<QString>(&linked)) {
         DurableFile::syncFolder(folder.descriptor());
         return folder.pathOf(*name);
     }
-    return renamed;
+    return placeNew(folder, kind, when, bytes);
 }
 
 std::optional<FileOwner> VersionShelf::ownerOfVersions() const

@@ -31,8 +31,9 @@ namespace tessaron {
 //
 // A version is written as a new file that replaces nothing, flushed to the disk before it takes
 // its name, so that a power loss leaves it whole or not there. Bytes that the folder holds already
-// are kept once: the version that holds them keeps the kind it was first kept as, and is renamed
-// for the time of the newer keeping.
+// are kept once: kept again as the same kind, the version stays as it was first kept; as another
+// kind, a name of its own leads to the same file. Each version keeps the kind and the time of the
+// event that made it.
 // After each keeping, the versions that KeepingRule lets go are removed, but for another program's
 // version (Changed) that holds a prize no other file holds: the prize file, or a version that
 // stays. Only files this program made are removed (regular files of the versions' owner, in the
@@ -96,8 +97,9 @@ private:
     std::variant<QString, SystemError> placeNew(const Folder &folder, KeptVersion::Kind kind,
                                                 const QDateTime &when,
                                                 const TextPieces &bytes) const;
-    std::variant<QString, SystemError> renameKept(const Folder &folder, const KeptVersion &kept,
-                                                  const QDateTime &when) const;
+    std::variant<QString, SystemError> keepAgain(const Folder &folder, const KeptVersion &kept,
+                                                 KeptVersion::Kind kind, const QDateTime &when,
+                                                 const TextPieces &bytes) const;
     std::optional<FileOwner> ownerOfVersions() const;
     Owners ownersNow() const;
     void letGoOfOldVersions(const Folder &folder) const;

@@ -13,7 +13,7 @@ SHOWN = "object:state-changed:showing"
 FOCUSED = "object:state-changed:focused"
 VERSION = "2026/12/10 09:00:00、変更前、削除 1・獲得数 1"
 RUBY = "剣、Ruby sword、獲得数、その版 1、今 3"
-AXE = "剣、Axe、削除、その版 2、今 －"
+AXE = "剣、Axe、削除、その版 2、今 なし"
 
 app = application()
 main = main_window(app)

@@ -162,12 +162,11 @@ private slots:
     {
         openHistory();
         chooseVersion(2);
-        QCOMPARE(
-            rowsOf(history()->differenceList()),
-            (QStringList {"剣|Ruby sword|獲得数|1|3", "剣|Axe|削除|2|－", "剣|Shield|追加|－|1"}));
+        QCOMPARE(rowsOf(history()->differenceList()),
+                 (QStringList {"剣|Ruby sword|獲得数|1|3", "剣|Axe|削除|2|", "剣|Shield|追加||1"}));
         const QModelIndex first = history()->differenceList()->model()->index(1, 0);
         QCOMPARE(first.data(Qt::AccessibleTextRole).toString(),
-                 QStringLiteral("剣、Axe、削除、その版 2、今 －"));
+                 QStringLiteral("剣、Axe、削除、その版 2、今 なし"));
         QVERIFY(!first.data(Qt::DecorationRole).value<QIcon>().isNull());
         QCOMPARE(history()->versionList()->model()->index(2, 1).data(Qt::AccessibleTextRole),
                  QVariant(QStringLiteral("2026/12/10 09:00:00、変更前、追加 1・削除 1・獲得数 1")));
@@ -181,10 +180,10 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("found");
         QTest::addColumn<QString>("totals");
-        QTest::newRow("a prize name") << QStringLiteral("axe") << QStringList {"剣|Axe|削除|2|－"}
+        QTest::newRow("a prize name") << QStringLiteral("axe") << QStringList {"剣|Axe|削除|2|"}
                                       << QStringLiteral("違い 1 件");
         QTest::newRow("full-width latin")
-            << QStringLiteral("ｓｈｉｅｌｄ") << QStringList {"剣|Shield|追加|－|1"}
+            << QStringLiteral("ｓｈｉｅｌｄ") << QStringList {"剣|Shield|追加||1"}
             << QStringLiteral("違い 1 件");
         QTest::newRow("a design name and a word")
             << QStringLiteral("剣 ruby") << QStringList {"剣|Ruby sword|獲得数|1|3"}
@@ -249,7 +248,7 @@ private slots:
         QCOMPARE(m_form->editor().shownDesign(), std::optional<int>(12));
         QCOMPARE(m_form->editor().List1()->selectedRow(), 0);
         // What is left of the differences: the prize added since.
-        QCOMPARE(rowsOf(history()->differenceList()), QStringList {"剣|Shield|追加|－|1"});
+        QCOMPARE(rowsOf(history()->differenceList()), QStringList {"剣|Shield|追加||1"});
         QCOMPARE(history()->versionList()->model()->index(2, 2).data().toString(),
                  QStringLiteral("追加 1"));
 
@@ -405,7 +404,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rowsOf(history()->versionList()).value(0).section(u'|', 1),
                                   QStringLiteral("ほかで変更|削除 1"), 1000);
         chooseVersion(0);
-        QCOMPARE(rowsOf(history()->differenceList()), QStringList {"金メダル|Gum|削除|7|－"});
+        QCOMPARE(rowsOf(history()->differenceList()), QStringList {"金メダル|Gum|削除|7|"});
         clickDifference(0);
         realmouse::click(history(), realmouse::centreOf(history(), history()->bringInButton()));
         QCOMPARE(m_form->prizeTable(), outside);

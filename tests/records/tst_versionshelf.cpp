@@ -121,21 +121,28 @@ private slots:
         QCOMPARE(readBytes(kept), bytes);
     }
 
-    // Bytes the folder holds are held once: of the kind first kept, at the newest time kept.
-    void keep_ofBytesHeldAlready_renamesTheirVersion()
+    // Bytes the folder holds are held once on the disk, and each version keeps the kind and the
+    // time of the event that made it: the same kind again is the version as it was first kept;
+    // another kind is a name of its own for the same file.
+    void keep_ofBytesHeldAlready_keepsEachEventOnce()
     {
         Folder folder;
         const QByteArray bytes = bytesOf(tableWith(QStringLiteral("same")));
-        const QString first = keptPath(folder.shelf.keep(Kind::Changed, {bytes}, Kept));
+        const QString first = keptPath(folder.shelf.keep(Kind::BeforeRestore, {bytes}, Kept));
+        QCOMPARE(first, folder.versionPath(QStringLiteral("before-restore-20261213-101500.ini")));
         const ino_t file = inodeOf(first);
-        const QString renamed = folder.versionPath(QStringLiteral("changed-20261213-101600.ini"));
-        QCOMPARE(keptPath(folder.shelf.keep(Kind::Opened, {bytes}, Kept.addSecs(60))), renamed);
-        QCOMPARE(folder.versions(), QStringList {"changed-20261213-101600.ini"});
-        QCOMPARE(inodeOf(renamed), file);
 
-        // Kept again at an earlier time: nothing changes.
-        QCOMPARE(keptPath(folder.shelf.keep(Kind::Opened, {bytes}, Kept)), renamed);
-        QCOMPARE(folder.versions(), QStringList {"changed-20261213-101600.ini"});
+        // The same kind an hour later: the records seen again.
+        QCOMPARE(keptPath(folder.shelf.keep(Kind::BeforeRestore, {bytes}, Kept.addSecs(3600))),
+                 first);
+        // Opened a day later: an event of its own, the same file.
+        const QString opened = keptPath(folder.shelf.keep(Kind::Opened, {bytes}, Kept.addDays(1)));
+        QCOMPARE(opened, folder.versionPath(QStringLiteral("opened-20261214-101500.ini")));
+        QCOMPARE(inodeOf(opened), file);
+        QCOMPARE(
+            folder.versions(),
+            (QStringList {"before-restore-20261213-101500.ini", "opened-20261214-101500.ini"}));
+        QCOMPARE(readBytes(first), bytes);
     }
 
     void keep_letsGoOfWhatTheRuleKeepsNoMore()
