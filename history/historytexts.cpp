@@ -76,10 +76,8 @@ QString restoredNote()
 QString broughtInNote(int notFitting)
 {
     if (notFitting > 0) {
-        return QStringLiteral(
-                   "入れました。%1 件は景品が %2 件の絵柄に入りません。Ctrl+Z で戻せます")
-            .arg(notFitting)
-            .arg(PrizeTable::SlotCount);
+        return QStringLiteral("入れました（%1 件は絵柄がいっぱい）。Ctrl+Z キーで元に戻せます")
+            .arg(notFitting);
     }
     return QStringLiteral("選んだ行を入れました。Ctrl+Z キーで元に戻せます");
 }

@@ -45,15 +45,19 @@ bool PrizeFileError::isFaultOfText() const
     return false;
 }
 
-QString PrizeFileError::message() const
+QString PrizeFileError::fault() const
 {
-    const QString fault = m_line == 0
+    return m_line == 0
         ? QStringLiteral("%1: %2").arg(m_path, m_reason)
         : QStringLiteral("%1 の %2 行目（記録 %3）: %4")
               .arg(m_path, QString::number(m_line), QString::number(m_record), m_reason);
+}
+
+QString PrizeFileError::message() const
+{
     if (m_remedy.isEmpty())
-        return fault;
-    return fault + QStringLiteral("\n\n") + m_remedy;
+        return fault();
+    return fault() + QStringLiteral("\n\n") + m_remedy;
 }
 
 QString whereIs(const QString &path)

@@ -46,6 +46,8 @@ public:
     // E.g. "Data.ini の 12 行目（記録 12）: 獲得数 256 が 0～255 の範囲にありません", and after a
     // blank line the remedy, where there is one.
     QString message() const;
+    // The message without the remedy.
+    QString fault() const;
 
     // What the user can do about it, a sentence of its own.
     void setRemedy(const QString &remedy) { m_remedy = remedy; }

@@ -132,7 +132,8 @@ PrizeFileError PrizeFileSession::inUse(const WriterLock::Holder &holder) const
     const QString keptOut = QStringLiteral(
         "二つのウインドウで同じ記録を書き換えないよう、こちらは開かずに終わります");
     const QString reason = holder.isThisProgram()
-        ? QStringLiteral("すでにほかの Tessaron%1が開いています。%2").arg(detail, keptOut)
+        ? QStringLiteral("すでにほかの Tessaron%1が開いています。そのウインドウを前に出します。%2")
+              .arg(detail, keptOut)
         : QStringLiteral("ほかのプロセス%1が %2 のロックを持っています。%3")
               .arg(detail, shownName(holder.lockedFile.isEmpty() ? m_target : holder.lockedFile),
                    keptOut);

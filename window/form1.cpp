@@ -234,6 +234,12 @@ std::optional<QString> Form1::claimPrizeFile()
 {
     if (const auto refusal = m_records->claim()) {
         m_otherCopyHasFile = refusal->kind() == PrizeFileError::Kind::InUse;
+        // How to find the process that holds the file is for the error output (and the manual);
+        // the box says only that another window has it.
+        if (m_otherCopyHasFile) {
+            m_startDetail = refusal->message();
+            return refusal->fault();
+        }
         return refusal->message();
     }
     m_raiseRequests = new RaiseRequests(m_records->target(), this);

@@ -81,6 +81,9 @@ public:
     bool closingUnattended() const { return m_closingUnattended; }
     // Whether the user has read why the start ended, in the box where they chose to end.
     bool startRefusalTold() const { return m_startRefusalTold; }
+    // Why the start ended, in full for the error output, where that says more than start()'s
+    // message: how to find the process that has the file.
+    std::optional<QString> startDetail() const { return m_startDetail; }
 
     // Opens the overview of every prize list (景品一覧) beside this window (placeBeside), or brings
     // it to the front with the focus in its search: Ctrl+F, or the context menu of the prize data
@@ -145,6 +148,7 @@ private:
     bool m_otherCopyHasFile = false;
     bool m_closingUnattended = false;
     bool m_startRefusalTold = false;
+    std::optional<QString> m_startDetail;
     bool m_saveFailed = false;
 };
 

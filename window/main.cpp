@@ -17,7 +17,7 @@ int main(int argc, char *argv[])
     if (const auto failure = form.start()) {
         // The prize file could not be read, or another copy has it open: the program ends before
         // anything could overwrite it.
-        qWarning("%s", qUtf8Printable(*failure));
+        qWarning("%s", qUtf8Printable(form.startDetail().value_or(*failure)));
         if (!form.closingUnattended() && !form.startRefusalTold())
             QMessageBox::critical(&form, form.windowTitle(), *failure);
         form.bringOtherCopyToFront();

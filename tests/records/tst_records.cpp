@@ -344,6 +344,10 @@ private slots:
             QVERIFY(refusal);
             QVERIFY2(refusal->contains(QString::number(QCoreApplication::applicationPid())),
                      qPrintable(*refusal));
+            // How to look the process up is for the error output, not for the box.
+            QVERIFY2(!refusal->contains(QStringLiteral("ps -p")), qPrintable(*refusal));
+            QVERIFY2(second.startDetail().value_or(QString()).contains(QStringLiteral("ps -p")),
+                     qPrintable(second.startDetail().value_or(QString())));
             QVERIFY(!second.isVisible());
         }
         QCOMPARE(m_folder->bytes(), before);
