@@ -61,6 +61,11 @@ QString prizeAddedNote(const QString &name)
     return QStringLiteral("「%1」を追加しました").arg(name);
 }
 
+QString prizeRenamedNote(const QString &before, const QString &after)
+{
+    return QStringLiteral("「%1」を「%2」に変えました").arg(before, after);
+}
+
 QStringList editorNotes()
 {
     using Verdict = NameCheck::Verdict;

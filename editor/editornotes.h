@@ -19,8 +19,10 @@ QString sameNameNote(int count);
 // The count typed (its digits as typed) lies outside what the file holds, 0 to 255.
 QString countOutOfRangeNote(const QString &typed);
 
-// What screen readers hear when a prize named name was added; the help label does not show it.
+// What screen readers hear when a prize named name was added, or one's name changed from before
+// to after; the help label does not show it.
 QString prizeAddedNote(const QString &name);
+QString prizeRenamedNote(const QString &before, const QString &after);
 
 // Every note above that the help label shows: a refusal for each reason, one for a character the
 // file cannot keep in each width it may take, and the longest length a name can have.

@@ -1,6 +1,8 @@
 #include "editor/prizecommands.h"
 
 #include "editor/editornotes.h"
+#include "engine/label.h"
+#include "prizes/cp932codec.h"
 #include "prizes/prizetable.h"
 
 #include <utility>
@@ -87,6 +89,35 @@ void PrizeEditor::RemovePrize::undo()
     m_editor.changeTable(
         [this](PrizeTable &table) { table.insertEntry(m_design, m_slot, m_name, m_count); });
     m_editor.showEntry(m_design, m_slot);
+}
+
+PrizeEditor::RenamePrize::RenamePrize(PrizeEditor &editor, int design, int slot,
+                                      const QByteArray &name)
+    : m_editor(editor)
+    , m_design(design)
+    , m_slot(slot)
+    , m_before(editor.m_table.nameBytes(design, slot).toByteArray())
+    , m_after(name)
+{ }
+
+void PrizeEditor::RenamePrize::redo()
+{
+    rename(m_before, m_after);
+}
+
+void PrizeEditor::RenamePrize::undo()
+{
+    rename(m_after, m_before);
+}
+
+void PrizeEditor::RenamePrize::rename(const QByteArray &from, const QByteArray &to)
+{
+    m_editor.changeTable([this, &to](PrizeTable &table) {
+        table.setSlot(m_design, m_slot, to, table.count(m_design, m_slot));
+    });
+    m_editor.showEntry(m_design, m_slot);
+    m_editor.m_addedNotice->announce(
+        prizeRenamedNote(Cp932Codec::decode(from), Cp932Codec::decode(to)));
 }
 
 PrizeEditor::ReplaceRecords::ReplaceRecords(PrizeEditor &editor, const PrizeTable &records,

@@ -12,7 +12,7 @@ namespace tessaron {
 // editor and then shows the change; done again by a redo, or undone, it shows the design's list
 // with the entry selected, whatever the frame showed.
 
-// A prize added after the last entry of a design's list, into a free slot.
+// A prize added into the first free slot of a design.
 class PrizeEditor::AddPrize : public QUndoCommand
 {
 public:
@@ -68,6 +68,26 @@ private:
     const int m_slot;
     const QByteArray m_name;
     const quint8 m_count;
+};
+
+// A prize's name changed; its count and place stay.
+class PrizeEditor::RenamePrize : public QUndoCommand
+{
+public:
+    // name: the new name's bytes.
+    RenamePrize(PrizeEditor &editor, int design, int slot, const QByteArray &name);
+
+    void undo() override;
+    void redo() override;
+
+private:
+    void rename(const QByteArray &from, const QByteArray &to);
+
+    PrizeEditor &m_editor;
+    const int m_design;
+    const int m_slot;
+    const QByteArray m_before;
+    const QByteArray m_after;
 };
 
 // The whole table replaced, by a kept version or by one with some of its records brought in.

@@ -21,6 +21,8 @@
 #include "prizes/prizename.h"
 #include "prizes/prizetable.h"
 
+#include <QAction>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QUndoStack>
@@ -82,6 +84,8 @@ PrizeEditor::PrizeEditor(ManualDrag &drag, const Hand &hand, const Board &board,
     connect(m_list1, &ListBox::itemDoubleClicked, this, &PrizeEditor::List1_DblClick);
     connect(m_list1, &ListBox::keyDown, this, &PrizeEditor::List1_KeyDown);
     connect(m_upDown1, &UpDown::valueChanged, this, &PrizeEditor::UpDown1_Change);
+    connect(m_nameEdit, &TextBox::returnPressed, this, &PrizeEditor::keepEditedName);
+    m_nameEdit->installEventFilter(this);
     connect(m_upDown1, &UpDown::typedOutOfRange, this,
             [this](const QString &typed) { emit noticeWanted(countOutOfRangeNote(typed)); });
 }
@@ -137,6 +141,19 @@ void PrizeEditor::createControls()
 
     m_addedNotice = new NoticeLabel(QString(), this);
     m_addedNotice->hide();
+
+    // Over the list, where the name stands; shown while a name is changed.
+    m_nameEdit = new TextBox(m_list1->viewport());
+    m_nameEdit->setFont(interfaceFont());
+    m_nameEdit->setValidator(new WindowsTyping(m_nameEdit));
+    m_nameEdit->setAccessibleName(QStringLiteral("新しい景品名"));
+    m_nameEdit->hide();
+
+    m_renameAction = new QAction(QStringLiteral("名前を変える"), this);
+    m_renameAction->setShortcut(QKeySequence(Qt::Key_F2));
+    m_renameAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_renameAction, &QAction::triggered, this, &PrizeEditor::renameSelectedEntry);
+    addAction(m_renameAction);
 }
 
 void PrizeEditor::namePreview()
@@ -250,6 +267,7 @@ void PrizeEditor::showCount()
     const auto entry = selectedEntry();
     m_upDown1->setValue(entry ? m_table.count(*m_shownDesign, *entry) : 0);
     m_upDown1->setReadOnly(!entry);
+    m_renameAction->setEnabled(entry && !m_table.nameBytes(*m_shownDesign, *entry).isEmpty());
 }
 
 void PrizeEditor::Picture2_DragDrop(PictureControl *source)
@@ -323,6 +341,64 @@ void PrizeEditor::removeSelectedEntry()
 {
     if (const auto entry = selectedEntry())
         m_undoStack.push(new RemovePrize(*this, *m_shownDesign, *entry));
+}
+
+void PrizeEditor::renameSelectedEntry()
+{
+    const auto entry = selectedEntry();
+    if (!entry || m_table.nameBytes(*m_shownDesign, *entry).isEmpty())
+        return;
+    m_renaming = entry;
+    m_nameEdit->setGeometry(m_list1->visualItemRect(m_list1->item(*entry)));
+    m_nameEdit->setText(m_table.name(*m_shownDesign, *entry));
+    m_nameEdit->selectAll();
+    m_nameEdit->show();
+    m_nameEdit->setFocus(Qt::OtherFocusReason);
+}
+
+// Enter in the box: the name as the name entry takes one, or refused with the same note.
+void PrizeEditor::keepEditedName()
+{
+    if (!m_renaming || !m_shownDesign)
+        return;
+    const NameCheck check = checkName(m_nameEdit->text());
+    if (!check.keepable()) {
+        emit refusalWanted(nameRefusalNote(check));
+        return;
+    }
+    const int slot = *m_renaming;
+    endRenaming();
+    if (check.bytes != m_table.nameBytes(*m_shownDesign, slot))
+        m_undoStack.push(new RenamePrize(*this, *m_shownDesign, slot, check.bytes));
+}
+
+void PrizeEditor::endRenaming()
+{
+    if (!m_renaming)
+        return;
+    m_renaming.reset();
+    m_nameEdit->hide();
+    m_list1->setFocus(Qt::OtherFocusReason);
+}
+
+// Escape, or the focus going elsewhere, drops the name being changed. Escape is the box's while a
+// name is changed, not the window's shortcut.
+bool PrizeEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_nameEdit)
+        return Frame::eventFilter(watched, event);
+    const bool isKey
+        = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    const bool escape = isKey && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+    if (escape && event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    if (escape || (event->type() == QEvent::FocusOut && m_renaming)) {
+        endRenaming();
+        return escape;
+    }
+    return Frame::eventFilter(watched, event);
 }
 
 void PrizeEditor::UpDown1_Change(int value)

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+class QAction;
 class QUndoStack;
 
 namespace tessaron {
@@ -46,6 +47,10 @@ class UpDown;
 // label keeps its text, and the list shows the new entry.
 //
 // Ctrl+V on the preview drops there what the hand holds (engine/hand.h), as a drop with the mouse.
+//
+// F2 on a selected prize, or 名前を変える in the frame's context menu, edits its name in place,
+// by the rules of the name entry: Enter keeps it (a step of undo, heard by screen readers as
+// "「A」を「B」に変えました"), Escape or leaving the box drops it.
 class PrizeEditor : public Frame
 {
     Q_OBJECT
@@ -86,6 +91,12 @@ public:
     void List1_DblClick();
     void List1_KeyDown(int key);
     void UpDown1_Change(int value);
+    // F2: the selected prize's name edited in place; nothing for a free place.
+    void renameSelectedEntry();
+    // 名前を変える, F2.
+    QAction *renameAction() const { return m_renameAction; }
+    // The box the name is edited in while it is.
+    TextBox *nameEdit() const { return m_nameEdit; }
 
     // The design's list as a drop of its palette image on the preview shows it, then the entry as
     // a click selects it: its count shown and the help text on removing (none: nothing selected,
@@ -97,6 +108,9 @@ public:
     // shown (a design and a slot) where one is given, and otherwise the list it showed, anew.
     void replaceRecords(const PrizeTable &records, const QString &note,
                         std::optional<std::pair<int, int>> shown = std::nullopt);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     // The help label is to show the window's help text of this number.
@@ -116,6 +130,7 @@ private:
     class AddPrize;
     class CountPrize;
     class RemovePrize;
+    class RenamePrize;
     class ReplaceRecords;
 
     void createControls();
@@ -129,6 +144,8 @@ private:
     void selectEntry(std::optional<int> entry);
     void showCount();
     void removeSelectedEntry();
+    void keepEditedName();
+    void endRenaming();
     // The one way the prize table changes, for the user's changes and their undo and redo alike.
     void changeTable(const std::function<void(PrizeTable &)> &change);
     void namePreview();
@@ -148,6 +165,9 @@ private:
     CommandButton *m_command2 = nullptr; // Command2: the new-prize button
     TextBox *m_text1 = nullptr; // Text1: the name entry for a new prize
     NoticeLabel *m_addedNotice = nullptr; // for screen readers alone: the prize last added
+    QAction *m_renameAction = nullptr;
+    TextBox *m_nameEdit = nullptr; // over the entry whose name is being changed
+    std::optional<int> m_renaming;
 };
 
 } // namespace tessaron

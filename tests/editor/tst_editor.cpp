@@ -616,6 +616,82 @@ private slots:
         QCOMPARE(m_form->Label1()->text(), TypeNewPrize);
     }
 
+    // F2 on a prize, or 名前を変える in the frame's context menu, edits its name where it stands:
+    // Enter keeps it, its count and place too, as one step of undo, and a screen reader hears it;
+    // Escape drops it; a name the file cannot keep is refused as in the name entry.
+    void rename_byF2OrTheContextMenu_data()
+    {
+        QTest::addColumn<bool>("byMenu");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<QString>("named"); // the name afterwards
+        QTest::addColumn<int>("undoSteps");
+        QTest::newRow("F2, Enter") << false << "雷の剣" << Qt::Key_Return << "雷の剣" << 1;
+        QTest::newRow("the menu, Enter") << true << "雷の剣" << Qt::Key_Return << "雷の剣" << 1;
+        QTest::newRow("F2, Escape") << false << "雷の剣" << Qt::Key_Escape << "cup" << 0;
+        QTest::newRow("F2, a double quote refused")
+            << false << "7\"cup" << Qt::Key_Return << "cup" << 0;
+        QTest::newRow("F2, the same name") << false << "cup" << Qt::Key_Return << "cup" << 0;
+    }
+
+    void rename_byF2OrTheContextMenu()
+    {
+        QFETCH(bool, byMenu);
+        QFETCH(QString, typed);
+        QFETCH(Qt::Key, key);
+        QFETCH(QString, named);
+        QFETCH(int, undoSteps);
+        seedList(16, {"bowl", "cup", "plate"});
+        m_form->prizeTable().setCount(16, 1, 7);
+        dropDesignOnPreview(16);
+        clickItem(1);
+        if (byMenu) {
+            QVERIFY(editor().actions().contains(editor().renameAction()));
+            QVERIFY(editor().renameAction()->isEnabled());
+            editor().renameAction()->trigger();
+        } else {
+            QTest::keyClick(editor().List1(), Qt::Key_F2);
+        }
+        TextBox *edit = editor().nameEdit();
+        QVERIFY(edit->isVisible());
+        QVERIFY(edit->hasFocus());
+        QCOMPARE(edit->text(), QStringLiteral("cup"));
+        QCOMPARE(edit->selectedText(), QStringLiteral("cup"));
+        edit->setText(typed);
+        QTest::keyClick(edit, key);
+        QCOMPARE(m_form->prizeTable().name(16, 1), named);
+        QCOMPARE(m_form->prizeTable().count(16, 1), 7);
+        QCOMPARE(listItems(), (QStringList {"bowl", named, "plate"}));
+        QCOMPARE(undoStack().count(), undoSteps);
+        if (typed.contains(u'"')) {
+            QVERIFY(edit->isVisible());
+            QVERIFY2(m_form->Label1()->text().contains(QStringLiteral("「\"」は使えません")),
+                     qPrintable(m_form->Label1()->text()));
+            return;
+        }
+        QVERIFY(!edit->isVisible());
+        QCOMPARE(editor().List1()->selectedRow(), 1);
+        if (undoSteps == 0)
+            return;
+        QCOMPARE(editor().findChild<NoticeLabel *>()->text(),
+                 QStringLiteral("「cup」を「雷の剣」に変えました"));
+        undoStack().undo();
+        QCOMPARE(m_form->prizeTable().name(16, 1), QStringLiteral("cup"));
+        m_form->close();
+        QCOMPARE(prizeRecord(m_folder->bytes(), 16, 1), QByteArray("\"cup\",7"));
+    }
+
+    // A free place has no name to change.
+    void rename_ofAFreePlace_isNotOffered()
+    {
+        seedList(16, {"bowl", "", "plate"});
+        dropDesignOnPreview(16);
+        clickItem(1);
+        QVERIFY(!editor().renameAction()->isEnabled());
+        QTest::keyClick(editor().List1(), Qt::Key_F2);
+        QVERIFY(!editor().nameEdit()->isVisible());
+    }
+
     void longName_endsWithEllipsisAndShowsWholeInTooltip()
     {
         const QString name = QStringLiteral("とても長い名前の景品、限定版の特大ぬいぐるみセット");

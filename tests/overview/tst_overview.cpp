@@ -173,7 +173,8 @@ private slots:
         QStringList offered;
         pickFromContextMenu(pointOn(control), offered, QStringLiteral("景品一覧を開く"));
         QCOMPARE(offered,
-                 (QStringList {QStringLiteral("景品一覧を開く\tCtrl+F"),
+                 (QStringList {QStringLiteral("名前を変える\tF2"),
+                               QStringLiteral("景品一覧を開く\tCtrl+F"),
                                QStringLiteral("記録の履歴を開く\tCtrl+H")}));
         QVERIFY(overview() && overview()->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(overview()));

@@ -4,11 +4,13 @@
 #include "window/form1.h"
 #include "window/stopsignals.h"
 
+#include "boxanswer.h"
 #include "cp932.h"
 #include "datafolder.h"
 #include "prizerecords.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -48,7 +50,10 @@ private slots:
         source.close();
         DataFolder folder(source.fileName());
         Form1 form(folder.filePath());
+        // Asked whether to make a blank file instead: 「終了」, the default.
+        const BoxAnswer answer([](QMessageBox *box) { box->defaultButton()->click(); });
         const auto failure = form.start();
+        QCOMPARE(answer.count(), 1);
         QVERIFY(failure);
         QVERIFY2(failure->contains(QStringLiteral("Data.ini")) && failure->contains('2')
                      && failure->contains(QStringLiteral("256")),
