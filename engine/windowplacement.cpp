@@ -18,31 +18,61 @@ int keptInside(int start, int length, int first, int room)
 
 } // namespace
 
-QPoint placeBeside(const QRect &window, QSize size, const QRect &screen)
+QRect placeBeside(const QRect &window, QSize size, QSize minimum, const QRect &screen,
+                  const QRect &keepClear)
 {
+    minimum = minimum.boundedTo(screen.size());
+    size = size.boundedTo(screen.size()).expandedTo(minimum);
+    const auto inside = [&screen](QPoint place, QSize placed) {
+        return QRect(QPoint(keptInside(place.x(), placed.width(), screen.left(), screen.width()),
+                            keptInside(place.y(), placed.height(), screen.top(), screen.height())),
+                     placed);
+    };
+    // Beside it where there is room, made narrower or lower to fit it, in this order.
+    const int roomRight = screen.right() - window.right();
+    const int roomLeft = window.left() - screen.left();
+    const int roomBelow = screen.bottom() - window.bottom();
+    const int roomAbove = window.top() - screen.top();
+    if (roomRight >= minimum.width()) {
+        const QSize placed(std::min(size.width(), roomRight), size.height());
+        return inside({window.right() + 1, window.top()}, placed);
+    }
+    if (roomLeft >= minimum.width()) {
+        const QSize placed(std::min(size.width(), roomLeft), size.height());
+        return inside({window.left() - placed.width(), window.top()}, placed);
+    }
+    if (roomBelow >= minimum.height()) {
+        const QSize placed(size.width(), std::min(size.height(), roomBelow));
+        return inside({window.left(), window.bottom() + 1}, placed);
+    }
+    if (roomAbove >= minimum.height()) {
+        const QSize placed(size.width(), std::min(size.height(), roomAbove));
+        return inside({window.left(), window.top() - placed.height()}, placed);
+    }
+    // No room: the covered area is the covered width times the covered height, each least at a
+    // side of the screen or touching a side of the window: those places are all there is to try.
     const int right = window.right() + 1;
     const int left = window.left() - size.width();
     const int below = window.bottom() + 1;
     const int above = window.top() - size.height();
-    // Beside it where there is room, in this order. Failing that, the covered area is the covered
-    // width times the covered height, each least at a side of the screen or touching a side of the
-    // window: those places are all there is to try.
-    QList<QPoint> places {{right, window.top()},
-                          {left, window.top()},
-                          {window.left(), below},
-                          {window.left(), above}};
+    QList<QPoint> places;
     for (const int y : {below, above, screen.top(), screen.bottom() + 1 - size.height()}) {
         for (const int x : {right, left, screen.right() + 1 - size.width(), screen.left()})
             places.append({x, y});
     }
-    QList<std::pair<QPoint, qint64>> covering;
+    QList<std::pair<QRect, qint64>> covering;
     for (const QPoint &place : std::as_const(places)) {
-        const QRect placed(
-            QPoint(keptInside(place.x(), size.width(), screen.left(), screen.width()),
-                   keptInside(place.y(), size.height(), screen.top(), screen.height())),
-            size);
+        const QRect placed = inside(place, size);
         const QRect covered = placed.intersected(window);
-        covering.append({placed.topLeft(), qint64(covered.width()) * covered.height()});
+        covering.append({placed, qint64(covered.width()) * covered.height()});
+    }
+    // Clear of keepClear where any place is.
+    if (std::any_of(covering.cbegin(), covering.cend(),
+                    [&](auto place) { return !place.first.intersects(keepClear); })) {
+        covering.erase(
+            std::remove_if(covering.begin(), covering.end(),
+                           [&](auto place) { return place.first.intersects(keepClear); }),
+            covering.end());
     }
     // Unless a place covers nothing, places that cover about as much count as one: a pixel or two
     // more room on one side of a centred window (its frame is not the same all round) says nothing
@@ -57,12 +87,17 @@ QPoint placeBeside(const QRect &window, QSize size, const QRect &screen)
         ->first;
 }
 
-void moveBeside(QWidget *window, const QWidget *shown)
+void moveBeside(QWidget *window, const QWidget *shown, const QWidget *keepClear)
 {
     const QRect frame = shown->frameGeometry();
     const QSize frameMargins = frame.size() - shown->size();
-    window->move(
-        placeBeside(frame, window->size() + frameMargins, shown->screen()->availableGeometry()));
+    const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize());
+    const QRect clear
+        = keepClear ? QRect(keepClear->mapToGlobal(QPoint(0, 0)), keepClear->size()) : QRect();
+    const QRect placed = placeBeside(frame, window->size() + frameMargins, minimum + frameMargins,
+                                     shown->screen()->availableGeometry(), clear);
+    window->resize(placed.size() - frameMargins);
+    window->move(placed.topLeft());
 }
 
 } // namespace tessaron

@@ -30,15 +30,28 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace tessaron {
+
+namespace {
+
+// Room for the frame a window manager adds around the client area, title bar above, which is not
+// known before the window is shown: more than window managers take, so that the title bar stays
+// on the screen.
+const QMargins FrameAllowance(8, 32, 8, 8);
+
+} // namespace
 
 Form1::Form1(const QString &prizeFilePath, QWidget *parent)
     : Form1(prizeFilePath, m_systemClock, parent)
@@ -58,19 +71,36 @@ Form1::Form1(const QString &prizeFilePath, Clock &clock, QWidget *parent)
     colours.setColor(QPalette::Window, FormGreen);
     setPalette(colours);
     setAutoFillBackground(true);
-    // Controls stand at fixed places; resizing the window moves none of them, and it cannot be made
-    // smaller than the designed client area, which would hide the palette and the prize data.
-    resize(twipsToPixels(9465), twipsToPixels(7680));
+    // Controls stand at fixed places on the designed client area; resizing the window moves none
+    // of them, and it cannot be made smaller than that area, which would hide the palette and the
+    // prize data, but on a screen too small for it (a small one at a scale of two): there the
+    // window fits the screen and the area scrolls.
+    m_content = new QWidget;
+    m_content->setFixedSize(twipsToPixels(9465), twipsToPixels(7680));
+    m_scroller = new QScrollArea(this);
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setFocusPolicy(Qt::NoFocus);
+    m_scroller->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_scroller->setWidget(m_content);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_scroller);
+    resize(m_content->size());
     setMinimumSize(size());
+    // The keyboard's focus is always in sight.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && m_content->isAncestorOf(now))
+            m_scroller->ensureWidgetVisible(now, 0, 0);
+    });
 
-    m_drag = new ManualDrag(this);
+    m_drag = new ManualDrag(m_content);
     m_hand = std::make_unique<Hand>(*m_drag);
-    m_board = new Board(this, *m_drag, *m_hand, m_undoStack);
+    m_board = new Board(m_content, *m_drag, *m_hand, m_undoStack);
     createHelpFrame();
     connect(m_board, &Board::noticeWanted, this,
             [this](const QString &notice) { m_help->showNotice(notice); });
 
-    m_frame2 = new PrizeEditor(*m_drag, *m_hand, *m_board, m_prizeTable, m_undoStack, this);
+    m_frame2 = new PrizeEditor(*m_drag, *m_hand, *m_board, m_prizeTable, m_undoStack, m_content);
     connect(m_frame2, &PrizeEditor::helpTextWanted, this, [this](int text) { m_help->show(text); });
     connect(m_frame2, &PrizeEditor::noticeWanted, this,
             [this](const QString &notice) { m_help->showNotice(notice); });
@@ -163,7 +193,7 @@ void Form1::openOverview()
     // Beside this window, each time it opens, wherever this one stands by then; brought back
     // while open, it stays where the user has it.
     if (!m_overview->isVisible())
-        moveBeside(m_overview.get(), this);
+        moveBeside(m_overview.get(), this, m_frame2);
     m_overview->open();
 }
 
@@ -190,13 +220,15 @@ Form1::~Form1()
     // Qt would delete the children only after every member. The last made go first: each was
     // handed what was made before it.
     m_overview.reset();
+    while (!m_content->children().isEmpty())
+        delete m_content->children().constLast();
     while (!children().isEmpty())
         delete children().constLast();
 }
 
 void Form1::createHelpFrame()
 {
-    m_frame3 = new Frame(QStringLiteral("説明"), Frame::Look::ThreeD, this);
+    m_frame3 = new Frame(QStringLiteral("説明"), Frame::Look::ThreeD, m_content);
     m_frame3->setGeometry(twipsRect(360, 4920, 4695, 1095));
 
     m_label1 = new NoticeLabel(QStringLiteral("説明ウインドウ"), m_frame3);
@@ -291,9 +323,16 @@ void Form1::showCentred()
 {
     // The client area is centred: the frame a window manager adds is not known before the window
     // is shown, and setting the client's geometry places the window the same way with or without
-    // one.
-    setGeometry(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size(),
-                                    screen()->availableGeometry()));
+    // one. Where the screen is too small, the window fits it, its title bar on the screen.
+    const QRect available = screen()->availableGeometry();
+    const QRect room = available.marginsRemoved(FrameAllowance);
+    const QSize fits = room.size().expandedTo(QSize(1, 1));
+    setMinimumSize(m_content->size().boundedTo(fits));
+    resize(m_content->size().boundedTo(fits));
+    QRect client = QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, size(), available);
+    client.moveTop(std::clamp(client.top(), room.top(), room.bottom() + 1 - client.height()));
+    client.moveLeft(std::clamp(client.left(), room.left(), room.right() + 1 - client.width()));
+    setGeometry(client);
     show();
     // Moved to a screen of another scale, the window shows the pictures at the size for it.
     connect(windowHandle(), &QWindow::screenChanged, m_board,

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+class QScrollArea;
+
 namespace tessaron {
 
 class Board;
@@ -99,6 +101,9 @@ public:
     // Ctrl+Shift+Z and Ctrl+Y redo it.
     QUndoStack &undoStack() { return m_undoStack; }
 
+    // The designed client area (631 x 512 pixels at a scale of 1), which holds the controls placed
+    // on the window.
+    QWidget *clientArea() const { return m_content; }
     Board &board() const { return *m_board; }
     HelpMessages &help() const { return *m_help; }
     ManualDrag &drag() const { return *m_drag; }
@@ -129,6 +134,9 @@ private:
     // What the controls hold references to comes first: members go in the reverse order, and the
     // controls, which Qt would delete only after every member, go in the destructor before them.
     SystemClock m_systemClock;
+    // The designed client area, in a scroll area that scrolls only on a screen too small for it.
+    QScrollArea *m_scroller = nullptr;
+    QWidget *m_content = nullptr;
     // What paces the saves of the records and of the board.
     Clock &m_clock;
     PrizeTable m_prizeTable;

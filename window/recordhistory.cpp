@@ -54,7 +54,7 @@ void RecordHistory::open()
     // Where the versions are now: the folder of the file may have moved.
     m_window->showVersionsOf(m_records.versions());
     if (!m_window->isVisible())
-        moveBeside(m_window.get(), m_mainWindow);
+        moveBeside(m_window.get(), m_mainWindow, &m_editor);
     m_window->open();
 }
 

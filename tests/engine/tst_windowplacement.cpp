@@ -62,7 +62,48 @@ private slots:
         QFETCH(QPoint, placed);
 
         const QRect main(window, Main);
-        QCOMPARE(tessaron::placeBeside(main, Second, screen), placed);
+        QCOMPARE(tessaron::placeBeside(main, Second, Second, screen), QRect(placed, Second));
+    }
+
+    // A window that can be made smaller fits the room beside the other, or the screen; it is
+    // never smaller than its minimum, nor larger than the screen.
+    void placed_madeToFit_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QPoint>("window");
+        QTest::addColumn<QRect>("placed");
+        QTest::newRow("as wide as the room on the right")
+            << QRect(0, 0, 1280, 1024) << QPoint(323, 243) << QRect(956, 243, 324, 560);
+        QTest::newRow("on the left, where the right has less than its minimum")
+            << QRect(0, 0, 1280, 1024) << QPoint(340, 243) << QRect(0, 243, 340, 560);
+        QTest::newRow("below, as low as the room there")
+            << QRect(0, 0, 900, 1200) << QPoint(133, 200) << QRect(133, 737, 600, 463);
+        QTest::newRow("a screen smaller than both windows, a scale of 2 on 1280 x 1024")
+            << QRect(0, 0, 640, 512) << QPoint(0, 0) << QRect(40, 0, 600, 512);
+    }
+
+    void placed_madeToFit()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QPoint, window);
+        QFETCH(QRect, placed);
+        const QRect main(window, Main);
+        const QRect got = tessaron::placeBeside(main, QSize(600, 560), QSize(320, 300), screen);
+        QCOMPARE(got, placed);
+        QVERIFY(screen.contains(got));
+    }
+
+    // With no room beside it, the second window covers the least it can of the first, but never a
+    // part of it to keep clear (the prize data the overview leads to) where any place is clear.
+    void placed_clearOfWhatItLeadsTo()
+    {
+        const QRect screen(0, 0, 1024, 768);
+        const QRect main(QPoint(196, 108), Main);
+        const QRect prizeData(main.left() + 25, main.top() + 428, 313, 97);
+        const QRect placed = tessaron::placeBeside(main, Second, Second, screen, prizeData);
+        QVERIFY(screen.contains(placed));
+        QVERIFY2(!placed.intersects(prizeData),
+                 qPrintable(QStringLiteral("at %1,%2").arg(placed.x()).arg(placed.y())));
     }
 
     // Every place on a small screen, for the rule itself: on the screen, covering nothing when any
@@ -79,7 +120,8 @@ private slots:
                     for (int py = 0; py + small.height() <= screen.height(); py += 3)
                         least = std::min(least, areaOf(main & QRect(QPoint(px, py), small)));
                 }
-                const QRect placed(tessaron::placeBeside(main, small, screen), small);
+                const QRect placed = tessaron::placeBeside(main, small, small, screen);
+                QCOMPARE(placed.size(), small);
                 QVERIFY(screen.contains(placed));
                 const qint64 covered = areaOf(main & placed);
                 const qint64 allowed = least == 0 ? 0 : least + areaOf(main) / 100;

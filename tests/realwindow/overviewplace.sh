@@ -4,8 +4,10 @@
 # with Escape and opened again after the main window has moved near the screen's right edge, on its
 # left. With $3 = noroom (1024 x 768, no room around the centred main window): on the screen, over
 # no more of the main window than the least any place would cover, give or take a hundredth of it,
-# and not over the prize data frame (景品データ), which the overview leads to. Frames are measured as
-# the window manager draws them, title bar and borders included.
+# and not over the prize data frame (景品データ), which the overview leads to. With $3 = scaletwo (a
+# scale of 2 on 1280 x 1024, too small for the main window): every window on the screen, the main
+# window's title bar too, and 記録の履歴 (Ctrl+H) with it. Frames are measured as the window manager
+# draws them, title bar and borders included.
 set -euo pipefail
 program=$1
 assets=$2
@@ -91,6 +93,32 @@ noroom)
         || [ "$(overlap "${overview[1]}" "${overview[3]}" "${prize_data[1]}" "${prize_data[3]}")" = 0 ] \
         || fail "the overview covers the prize data frame at ${prize_data[*]}"
     echo "ok - it leaves the prize data frame 景品データ in sight"
+    ;;
+scaletwo)
+    start_display 1280x1024
+    start_window_manager
+    blank_data_folder
+    export QT_SCALE_FACTOR=2
+    client_size=fitted
+    start_program "$work/data"
+    open_overview
+    on_screen() { # x y width height
+        [ "$1" -ge 0 ] && [ "$2" -ge 0 ] && [ $(($1 + $3)) -le 1280 ] && [ $(($2 + $4)) -le 1024 ]
+    }
+    on_screen "${main[@]}" || fail "the main window reaches past the screen: ${main[*]}"
+    echo "ok - the main window, title bar and all, is on the screen"
+    on_screen "${overview[@]}" || fail "the overview reaches past the screen: ${overview[*]}"
+    echo "ok - the overview is on the screen"
+    xdotool key Escape
+    wait_until 5 not_shown || fail "Escape did not close the overview"
+    xdotool windowactivate --sync "$window"
+    xdotool key ctrl+h
+    id=$(timeout 10 xdotool search --sync --onlyvisible --name '^記録の履歴$' | head -n 1) \
+        || fail "Ctrl+H opened no window 記録の履歴"
+    wait_until 5 framed "$id" || fail "the window manager did not frame 記録の履歴"
+    history=($(frame_of "$id"))
+    on_screen "${history[@]}" || fail "記録の履歴 reaches past the screen: ${history[*]}"
+    echo "ok - 記録の履歴 is on the screen, its buttons with it"
     ;;
 *)
     fail "no such case: $screen"

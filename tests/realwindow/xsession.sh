@@ -21,7 +21,9 @@ start_program() {
     local WIDTH HEIGHT
     WIDTH=$(awk '/^ *Width:/ { print $NF }' <<<"$info")
     HEIGHT=$(awk '/^ *Height:/ { print $NF }' <<<"$info")
-    [ "$WIDTH" = 631 ] && [ "$HEIGHT" = 512 ] || fail "the window is ${WIDTH}x$HEIGHT, not 631x512"
+    # As designed, unless a case says the window is made to fit a screen too small for it.
+    [ "${client_size:-631x512}" = fitted ] || [ "${WIDTH}x$HEIGHT" = "${client_size:-631x512}" ] \
+        || fail "the window is ${WIDTH}x$HEIGHT, not ${client_size:-631x512}"
 }
 
 # Screen coordinates of the centre of a panel (0 to 19).

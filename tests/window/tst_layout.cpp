@@ -300,8 +300,9 @@ private:
     {
         Board &board = form.board();
         PrizeEditor &editor = form.editor();
+        // The window's client area as designed, which holds the controls placed on the window.
         if (name == QLatin1String("window"))
-            return &form;
+            return form.clientArea();
         if (name.startsWith(QLatin1String("Pict(")))
             return board.Pict(name.mid(5).chopped(1).toInt());
         if (name.startsWith(QLatin1String("Card(")))

@@ -6,7 +6,8 @@
 // keeps showing the same picture as the palette. The window icon is the designed 32 x 32 picture at
 // a scale of 1 and the 64-pixel one at a scale of 2.
 //
-// Each case needs its screens: a scale of 1, QT_SCALE_FACTOR=2, or two screens of scales 1 and 2
+// Each case needs its screens: a scale of 1, a screen of scale 2 large enough for the window
+// (fixtures/large-screen-scale-2.json), or two screens of scales 1 and 2
 // (fixtures/two-screens.json); CTest runs each with its own, and a case skips elsewhere.
 #include "board/board.h"
 #include "editor/prizeeditor.h"
