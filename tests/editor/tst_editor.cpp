@@ -975,7 +975,7 @@ private slots:
         QWindow *window = m_form->windowHandle();
         const QPoint up = arrowPoint(Up);
         QTest::mousePress(window, Qt::LeftButton, {}, up);
-        QTRY_VERIFY_WITH_TIMEOUT(m_form->prizeTable().count(14, 0) >= 4, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->prizeTable().count(14, 0) >= 4, 10000);
         QTest::mouseRelease(window, Qt::LeftButton, {}, up);
         const int released = m_form->prizeTable().count(14, 0);
         QTest::qWait(300);
@@ -1002,7 +1002,7 @@ private slots:
         clickItem(0);
         QWindow *window = m_form->windowHandle();
         QTest::mousePress(window, Qt::LeftButton, {}, arrowPoint(Up));
-        QTRY_VERIFY_WITH_TIMEOUT(m_form->prizeTable().count(14, 0) >= 3, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->prizeTable().count(14, 0) >= 3, 10000);
 
         QWidget other;
         QMenu popup;

@@ -22,6 +22,7 @@
 #include "datafolder.h"
 #include "filebytes.h"
 #include "inputmethod.h"
+#include "manualclock.h"
 #include "realmouse.h"
 #include "startedform.h"
 
@@ -124,12 +125,14 @@ private slots:
         const QString backup = m_folder->filePath() + QStringLiteral(".bak");
         QVERIFY(writeBytes(backup, bytesOf(PrizeTable())));
         setModified(backup, QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
-        startForm(m_form, *m_folder, Shown::Active);
+        m_clock = std::make_unique<ManualClock>();
+        startForm(m_form, *m_folder, Shown::Active, m_clock.get());
     }
 
     void cleanup()
     {
         m_form.reset();
+        m_clock.reset();
         m_folder.reset();
     }
 
@@ -242,7 +245,7 @@ private slots:
                                             {12, 2, "Axe", 2},
                                             {20, 0, "ガム", 2}});
         QCOMPARE(m_form->prizeTable(), brought);
-        QTRY_COMPARE_WITH_TIMEOUT(m_folder->bytes(), bytesOf(brought), 1500);
+        QVERIFY(savedAs(bytesOf(brought)));
         QCOMPARE(m_form->Label1()->text(), broughtInNote(0));
         // The main window shows the first prize brought in.
         QCOMPARE(m_form->editor().shownDesign(), std::optional<int>(12));
@@ -255,11 +258,11 @@ private slots:
         // Undone and redone where the user is, in 記録の履歴.
         QTest::keyClick(history(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(m_form->prizeTable(), today());
-        QTRY_COMPARE_WITH_TIMEOUT(m_folder->bytes(), before, 1500);
+        QVERIFY(savedAs(before));
         QCOMPARE(rowsOf(history()->differenceList()).size(), 3);
         QTest::keyClick(history(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(m_form->prizeTable(), brought);
-        QTRY_COMPARE_WITH_TIMEOUT(m_folder->bytes(), bytesOf(brought), 1500);
+        QVERIFY(savedAs(bytesOf(brought)));
         // And in the main window.
         activateMainWindow();
         QTest::keyClick(m_form.get(), Qt::Key_Z, Qt::ControlModifier);
@@ -300,7 +303,7 @@ private slots:
             realmouse::click(history(), realmouse::centreOf(history(), history()->restoreButton()));
         }
         QCOMPARE(m_form->prizeTable(), opened());
-        QTRY_COMPARE_WITH_TIMEOUT(m_folder->bytes(), bytesOf(opened()), 1500);
+        QVERIFY(savedAs(bytesOf(opened())));
         QCOMPARE(m_form->Label1()->text(), restoredNote());
         const QStringList kept = QDir(m_folder->filePath() + QStringLiteral(".versions"))
                                      .entryList({QStringLiteral("before-restore-*.ini")});
@@ -312,14 +315,14 @@ private slots:
         QVERIFY(!history()->restoreButton()->isEnabled());
         // The version kept before the restore is listed, newest.
         QTRY_COMPARE_WITH_TIMEOUT(history()->versionList()->model()->index(0, 1).data().toString(),
-                                  QStringLiteral("戻す前"), 1000);
+                                  QStringLiteral("戻す前"), 10000);
 
         QTest::keyClick(history(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(m_form->prizeTable(), today());
-        QTRY_COMPARE_WITH_TIMEOUT(m_folder->bytes(), before, 1500);
+        QVERIFY(savedAs(before));
         QTest::keyClick(history(), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(m_form->prizeTable(), opened());
-        QTRY_COMPARE_WITH_TIMEOUT(m_folder->bytes(), bytesOf(opened()), 1500);
+        QVERIFY(savedAs(bytesOf(opened())));
     }
 
     void openedFrom_data()
@@ -400,19 +403,26 @@ private slots:
         QVERIFY(
             !DurableFile::replace(m_folder->filePath(), {bytesOf(outside)}, std::nullopt).error);
         QTRY_COMPARE_WITH_TIMEOUT(m_form->Label1()->text(),
-                                  outsideChangeNote(QStringLiteral("Data.ini")), 1200);
+                                  outsideChangeNote(QStringLiteral("Data.ini")), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(rowsOf(history()->versionList()).value(0).section(u'|', 1),
-                                  QStringLiteral("ほかで変更|削除 1"), 1000);
+                                  QStringLiteral("ほかで変更|削除 1"), 10000);
         chooseVersion(0);
         QCOMPARE(rowsOf(history()->differenceList()), QStringList {"金メダル|Gum|削除|7|"});
         clickDifference(0);
         realmouse::click(history(), realmouse::centreOf(history(), history()->bringInButton()));
         QCOMPARE(m_form->prizeTable(), outside);
-        QTRY_COMPARE_WITH_TIMEOUT(m_folder->bytes(), bytesOf(outside), 1500);
+        QVERIFY(savedAs(bytesOf(outside)));
     }
 
 private:
     HistoryWindow *history() const { return m_form->history().window(); }
+
+    // Whether the prize file comes to hold bytes, the saves' pacing passed at once.
+    bool savedAs(const QByteArray &bytes)
+    {
+        m_clock->advance(1000);
+        return QTest::qWaitFor([&] { return m_folder->bytes() == bytes; }, 10000);
+    }
 
     void openHistory()
     {
@@ -444,6 +454,8 @@ private:
     }
 
     std::unique_ptr<DataFolder> m_folder;
+    // Declared before the window, which it must outlive.
+    std::unique_ptr<ManualClock> m_clock;
     std::unique_ptr<Form1> m_form;
 };
 

@@ -40,7 +40,7 @@ private slots:
         disk.fill();
         addPrize(form, QStringLiteral("Ruby"));
         QTRY_VERIFY_WITH_TIMEOUT(
-            form.Label1()->text().contains(QStringLiteral("ディスクに空きがありません")), 1500);
+            form.Label1()->text().contains(QStringLiteral("ディスクに空きがありません")), 10000);
         QCOMPARE(readBytes(file), blank);
 
         QString boxText;

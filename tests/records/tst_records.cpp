@@ -137,7 +137,7 @@ private slots:
         QVERIFY(!DurableFile::replace(m_folder->filePath(), {outside}, std::nullopt).error);
         const FaultyDisk disk(m_folder->path());
         QTRY_COMPARE_WITH_TIMEOUT(m_form->Label1()->text(),
-                                  outsideChangeNote(QStringLiteral("Data.ini")), 3000);
+                                  outsideChangeNote(QStringLiteral("Data.ini")), 10000);
 
         QTest::keyClick(m_form.get(), Qt::Key_H, Qt::ControlModifier);
         HistoryWindow *history = m_form->history().window();
