@@ -35,5 +35,10 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# An install cut short earlier (a machine stopped mid-way) leaves packages half configured, and
+# apt-get refuses to do anything until they are finished; those count as missing above.
+if [ -n "$(dpkg --audit)" ]; then
+    dpkg --configure -a
+fi
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}"
