@@ -96,8 +96,19 @@ xprop -id "$first_window" _NET_WM_STATE | grep -q _NET_WM_STATE_HIDDEN \
     && fail "the window is still minimised"
 echo "ok - a second copy brings a minimised window back to the front"
 
+# Each search finds nothing (and fails) until the window is mapped: a miss is waited out, not an
+# end of the script.
+visible_window_of() {
+    xdotool search --all --onlyvisible --pid "$1" --name '^Tessaron$' 2>/dev/null | head -n 1 || true
+}
+
 for program_pid in "$first" "$cover"; do
-    window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name '^Tessaron$' | head -n 1)
+    for _ in $(seq 50); do
+        window=$(visible_window_of "$program_pid")
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "no window of process $program_pid to close"
     close_window
 done
 
@@ -117,7 +128,7 @@ grep -q 'Geometry: 631x512' <<<"$geometry" && fail "the window opened before the
 xdotool key Return
 window=""
 for _ in $(seq 50); do
-    window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name '^Tessaron$' | head -n 1)
+    window=$(visible_window_of "$program_pid")
     [ -n "$window" ] && [ "$window" != "$question" ] && break
     sleep 0.1
 done
