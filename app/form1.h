@@ -1,7 +1,7 @@
 #pragma once
 
-#include "prizes/prizetable.h"
-#include "records/clock.h"
+#include "format/prizetable.h"
+#include "storage/clock.h"
 
 #include <QUndoStack>
 #include <QWidget>

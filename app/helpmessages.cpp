@@ -1,12 +1,12 @@
-#include "window/helpmessages.h"
+#include "app/helpmessages.h"
 
 #include "board/boardnotes.h"
 #include "editor/editornotes.h"
 #include "editor/prizeeditor.h"
-#include "engine/label.h"
 #include "history/historytexts.h"
-#include "prizes/sessionnotes.h"
-#include "records/keepernotes.h"
+#include "storage/keepernotes.h"
+#include "storage/sessionnotes.h"
+#include "widgets/label.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "window/form1.h"
-#include "window/qtjapanese.h"
-#include "window/stopsignals.h"
+#include "app/form1.h"
+#include "app/qtjapanese.h"
+#include "app/stopsignals.h"
 
 #include <QApplication>
 #include <QMessageBox>

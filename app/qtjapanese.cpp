@@ -1,4 +1,4 @@
-#include "window/qtjapanese.h"
+#include "app/qtjapanese.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,4 +1,4 @@
-#include "window/raiserequests.h"
+#include "app/raiserequests.h"
 
 #include <QCryptographicHash>
 #include <QSocketNotifier>

@@ -1,11 +1,11 @@
-#include "window/recordhistory.h"
+#include "app/recordhistory.h"
 
 #include "editor/prizeeditor.h"
-#include "engine/undokeys.h"
-#include "engine/windowplacement.h"
 #include "history/historytexts.h"
 #include "history/historywindow.h"
-#include "records/recordkeeper.h"
+#include "storage/recordkeeper.h"
+#include "widgets/undokeys.h"
+#include "widgets/windowplacement.h"
 
 #include <QAction>
 #include <QDir>

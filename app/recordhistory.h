@@ -1,7 +1,7 @@
 #pragma once
 
-#include "prizes/keptversion.h"
-#include "prizes/recorddifferences.h"
+#include "format/recorddifferences.h"
+#include "storage/keptversion.h"
 
 #include <QObject>
 #include <QTimer>

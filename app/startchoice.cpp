@@ -1,9 +1,9 @@
-#include "window/startchoice.h"
+#include "app/startchoice.h"
 
-#include "engine/longtext.h"
-#include "prizes/prizefileerror.h"
-#include "prizes/utf8names.h"
-#include "records/recordkeeper.h"
+#include "format/prizefileerror.h"
+#include "format/utf8names.h"
+#include "storage/recordkeeper.h"
+#include "widgets/longtext.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "window/stopsignals.h"
+#include "app/stopsignals.h"
 
 #include <QApplication>
 #include <QDialog>

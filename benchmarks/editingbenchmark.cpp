@@ -12,12 +12,12 @@
 // fault library (tests/diskfaults), which must be loaded before the C library: started without
 // it, the benchmark starts itself again with it. The window runs on the offscreen platform.
 //   <build>/benchmarks/editing_benchmark --benchmark_repetitions=5
+#include "app/form1.h"
 #include "editor/prizeeditor.h"
-#include "engine/listbox.h"
-#include "engine/textbox.h"
-#include "engine/updown.h"
-#include "records/recordkeeper.h"
-#include "window/form1.h"
+#include "storage/recordkeeper.h"
+#include "widgets/listbox.h"
+#include "widgets/textbox.h"
+#include "widgets/updown.h"
 
 #include "diskfaults.h"
 #include "formmouse.h"

@@ -3,13 +3,13 @@
 // those of the version chosen), and gone again. Beside it, what working out the differences of
 // every version at once would cost, which the window does not do. On the offscreen platform,
 // which draws as a screen does.
+#include "format/cp932codec.h"
+#include "format/prizefileformat.h"
+#include "format/recorddifferences.h"
 #include "history/historywindow.h"
-#include "prizes/cp932codec.h"
-#include "prizes/keptversion.h"
-#include "prizes/prizefile.h"
-#include "prizes/prizefileformat.h"
-#include "prizes/recorddifferences.h"
-#include "prizes/versionshelf.h"
+#include "storage/keptversion.h"
+#include "storage/prizefile.h"
+#include "storage/versionshelf.h"
 
 #include <QApplication>
 #include <QDir>

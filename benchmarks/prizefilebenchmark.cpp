@@ -1,8 +1,8 @@
-#include "prizes/cp932codec.h"
-#include "prizes/prizefileformat.h"
-#include "prizes/prizefilesession.h"
-#include "prizes/prizename.h"
-#include "prizes/prizetable.h"
+#include "format/cp932codec.h"
+#include "format/prizefileformat.h"
+#include "format/prizename.h"
+#include "format/prizetable.h"
+#include "storage/prizefilesession.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,17 +1,17 @@
 #include "board/board.h"
 
 #include "board/boardnotes.h"
-#include "board/designnames.h"
 #include "board/palettegrid.h"
-#include "board/pictures.h"
-#include "engine/accessibility.h"
-#include "engine/commandbutton.h"
-#include "engine/fonts.h"
-#include "engine/frame.h"
-#include "engine/hand.h"
-#include "engine/manualdrag.h"
-#include "engine/picturecontrol.h"
-#include "engine/twips.h"
+#include "designs/designnames.h"
+#include "designs/pictures.h"
+#include "widgets/accessibility.h"
+#include "widgets/commandbutton.h"
+#include "widgets/fonts.h"
+#include "widgets/frame.h"
+#include "widgets/hand.h"
+#include "widgets/manualdrag.h"
+#include "widgets/picturecontrol.h"
+#include "widgets/twips.h"
 
 #include <QUndoCommand>
 #include <QUndoStack>

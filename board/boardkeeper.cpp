@@ -1,6 +1,6 @@
-#include "window/boardkeeper.h"
+#include "board/boardkeeper.h"
 
-#include "prizes/prizefileerror.h"
+#include "format/prizefileerror.h"
 
 namespace tessaron {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "board/board.h"
-#include "records/savepacing.h"
-#include "window/keptboard.h"
+#include "board/keptboard.h"
+#include "storage/savepacing.h"
 
 #include <QObject>
 

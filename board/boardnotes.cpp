@@ -1,7 +1,7 @@
 #include "board/boardnotes.h"
 
 #include "board/board.h"
-#include "board/designnames.h"
+#include "designs/designnames.h"
 
 namespace tessaron {
 

@@ -1,9 +1,9 @@
-#include "window/keptboard.h"
+#include "board/keptboard.h"
 
 #include "board/facestext.h"
-#include "prizes/durablefile.h"
-#include "prizes/filestamp.h"
-#include "prizes/freename.h"
+#include "storage/durablefile.h"
+#include "storage/filestamp.h"
+#include "storage/freename.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "board/board.h"
-#include "prizes/systemerror.h"
+#include "storage/systemerror.h"
 
 #include <QString>
 

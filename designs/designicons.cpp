@@ -1,6 +1,6 @@
-#include "overview/designicons.h"
+#include "designs/designicons.h"
 
-#include "board/pictures.h"
+#include "designs/pictures.h"
 
 namespace tessaron {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prizes/prizetable.h"
+#include "format/prizetable.h"
 
 #include <QIcon>
 

@@ -1,4 +1,4 @@
-#include "board/designnames.h"
+#include "designs/designnames.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "board/pictures.h"
+#include "designs/pictures.h"
 
 #include "assets/pictureassets.h"
 

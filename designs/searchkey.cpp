@@ -1,4 +1,4 @@
-#include "overview/searchkey.h"
+#include "designs/searchkey.h"
 
 #include <unicode/unorm2.h>
 #include <unicode/utypes.h>

@@ -1,6 +1,6 @@
-#include "overview/searchkeysfilter.h"
+#include "designs/searchkeysfilter.h"
 
-#include "overview/searchkey.h"
+#include "designs/searchkey.h"
 
 namespace tessaron {
 

@@ -1,7 +1,7 @@
 #include "editor/editornotes.h"
 
-#include "prizes/prizename.h"
-#include "prizes/prizetable.h"
+#include "format/prizename.h"
+#include "format/prizetable.h"
 
 namespace tessaron {
 

@@ -1,9 +1,9 @@
 #include "editor/prizecommands.h"
 
 #include "editor/editornotes.h"
-#include "engine/label.h"
-#include "prizes/cp932codec.h"
-#include "prizes/prizetable.h"
+#include "format/cp932codec.h"
+#include "format/prizetable.h"
+#include "widgets/label.h"
 
 #include <utility>
 

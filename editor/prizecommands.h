@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editor/prizeeditor.h"
-#include "prizes/prizetable.h"
+#include "format/prizetable.h"
 
 #include <QByteArray>
 #include <QUndoCommand>

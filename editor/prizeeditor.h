@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/frame.h"
+#include "widgets/frame.h"
 
 #include <functional>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "prizes/cp932codec.h"
+#include "format/cp932codec.h"
 
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>

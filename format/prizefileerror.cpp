@@ -1,4 +1,4 @@
-#include "prizes/prizefileerror.h"
+#include "format/prizefileerror.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "prizes/prizefileformat.h"
+#include "format/prizefileformat.h"
 
-#include "prizes/prizefiletext.h"
-#include "prizes/prizerecordreader.h"
+#include "format/prizefiletext.h"
+#include "format/prizerecordreader.h"
 
 namespace tessaron {
 

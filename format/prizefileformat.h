@@ -1,7 +1,7 @@
 #pragma once
 
-#include "prizes/prizefileerror.h"
-#include "prizes/prizetable.h"
+#include "format/prizefileerror.h"
+#include "format/prizetable.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

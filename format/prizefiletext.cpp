@@ -1,6 +1,6 @@
-#include "prizes/prizefiletext.h"
+#include "format/prizefiletext.h"
 
-#include "prizes/prizefileformat.h"
+#include "format/prizefileformat.h"
 
 #include <variant>
 

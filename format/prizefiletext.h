@@ -1,7 +1,7 @@
 #pragma once
 
-#include "prizes/prizetable.h"
-#include "prizes/textpieces.h"
+#include "format/prizetable.h"
+#include "format/textpieces.h"
 
 #include <QByteArray>
 

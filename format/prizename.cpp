@@ -1,6 +1,6 @@
-#include "prizes/prizename.h"
+#include "format/prizename.h"
 
-#include "prizes/cp932codec.h"
+#include "format/cp932codec.h"
 
 namespace tessaron {
 

@@ -1,6 +1,6 @@
-#include "prizes/prizerecordreader.h"
+#include "format/prizerecordreader.h"
 
-#include "prizes/prizetable.h"
+#include "format/prizetable.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prizes/prizefileerror.h"
+#include "format/prizefileerror.h"
 
 #include <QByteArrayView>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "prizes/prizetable.h"
+#include "format/prizetable.h"
 
-#include "prizes/cp932codec.h"
+#include "format/cp932codec.h"
 
 #include <stdexcept>
 #include <string>

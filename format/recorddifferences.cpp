@@ -1,4 +1,4 @@
-#include "prizes/recorddifferences.h"
+#include "format/recorddifferences.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
-#include "prizes/utf8names.h"
+#include "format/utf8names.h"
 
-#include "prizes/cp932codec.h"
+#include "format/cp932codec.h"
 
 #include <QStringDecoder>
 

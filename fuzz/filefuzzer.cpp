@@ -1,5 +1,5 @@
-#include "prizes/prizefileformat.h"
-#include "prizes/prizetable.h"
+#include "format/prizefileformat.h"
+#include "format/prizetable.h"
 
 #include <cstdint>
 #include <cstdio>

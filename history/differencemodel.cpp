@@ -1,10 +1,10 @@
 #include "history/differencemodel.h"
 
-#include "board/designnames.h"
-#include "engine/longtext.h"
+#include "designs/designnames.h"
+#include "designs/searchkey.h"
+#include "format/cp932codec.h"
 #include "history/historytexts.h"
-#include "overview/searchkey.h"
-#include "prizes/cp932codec.h"
+#include "widgets/longtext.h"
 
 namespace tessaron {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "overview/designicons.h"
-#include "overview/searchkeysfilter.h"
-#include "prizes/recorddifferences.h"
+#include "designs/designicons.h"
+#include "designs/searchkeysfilter.h"
+#include "format/recorddifferences.h"
 
 #include <QAbstractTableModel>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "history/historytexts.h"
 
-#include "prizes/prizetable.h"
-#include "prizes/systemerror.h"
+#include "format/prizetable.h"
+#include "storage/systemerror.h"
 
 namespace tessaron {
 

@@ -1,14 +1,14 @@
 #include "history/historywindow.h"
 
-#include "board/designnames.h"
-#include "engine/commandbutton.h"
-#include "engine/fonts.h"
-#include "engine/label.h"
+#include "designs/designnames.h"
+#include "designs/searchkeysfilter.h"
+#include "format/prizetable.h"
 #include "history/differencemodel.h"
 #include "history/historytexts.h"
 #include "history/versionlistmodel.h"
-#include "overview/searchkeysfilter.h"
-#include "prizes/prizetable.h"
+#include "widgets/commandbutton.h"
+#include "widgets/fonts.h"
+#include "widgets/label.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "prizes/keptversion.h"
-#include "prizes/recorddifferences.h"
-#include "prizes/versionshelf.h"
+#include "format/recorddifferences.h"
+#include "storage/keptversion.h"
+#include "storage/versionshelf.h"
 
 #include <QTimer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "history/versionlistmodel.h"
 
+#include "format/recorddifferences.h"
 #include "history/historytexts.h"
-#include "prizes/recorddifferences.h"
 
 namespace tessaron {
 

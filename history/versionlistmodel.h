@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prizes/keptversion.h"
+#include "storage/keptversion.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

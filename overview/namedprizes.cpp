@@ -1,6 +1,6 @@
 #include "overview/namedprizes.h"
 
-#include "prizes/prizetable.h"
+#include "format/prizetable.h"
 
 namespace tessaron {
 

@@ -1,6 +1,6 @@
 #include "overview/prizecsv.h"
 
-#include "board/designnames.h"
+#include "designs/designnames.h"
 
 #include <algorithm>
 

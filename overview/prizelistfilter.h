@@ -1,6 +1,6 @@
 #pragma once
 
-#include "overview/searchkeysfilter.h"
+#include "designs/searchkeysfilter.h"
 
 #include <QCollator>
 

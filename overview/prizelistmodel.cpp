@@ -1,8 +1,8 @@
 #include "overview/prizelistmodel.h"
 
-#include "board/designnames.h"
-#include "engine/longtext.h"
-#include "overview/searchkey.h"
+#include "designs/designnames.h"
+#include "designs/searchkey.h"
+#include "widgets/longtext.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "overview/designicons.h"
+#include "designs/designicons.h"
+#include "designs/searchkeysfilter.h"
+#include "format/prizetable.h"
 #include "overview/namedprizes.h"
-#include "overview/searchkeysfilter.h"
-#include "prizes/prizetable.h"
 
 #include <QAbstractTableModel>
 

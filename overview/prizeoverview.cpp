@@ -1,13 +1,13 @@
 #include "overview/prizeoverview.h"
 
-#include "board/designnames.h"
-#include "engine/commandbutton.h"
-#include "engine/fonts.h"
-#include "engine/label.h"
+#include "designs/designnames.h"
+#include "format/prizetable.h"
 #include "overview/prizecsv.h"
 #include "overview/prizelistfilter.h"
 #include "overview/prizelistmodel.h"
-#include "prizes/prizetable.h"
+#include "widgets/commandbutton.h"
+#include "widgets/fonts.h"
+#include "widgets/label.h"
 
 #include <QAction>
 #include <QBoxLayout>

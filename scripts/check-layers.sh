@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Fails on an include that runs upward. Each folder is one layer and names the layers it includes
-# ("engine/label.h"); a layer may include itself and the layers below it, nothing else:
-#     assets, engine, prizes        the bottom: they include only themselves
-#     board <- engine, assets
-#     editor, overview <- board, engine, prizes
-#     history <- overview, board, engine, prizes
-#     records <- prizes
-#     window <- every layer
+# ("widgets/label.h"); a layer may include itself and the layers below it, nothing else:
+#     assets, widgets, format       the bottom: they include only themselves
+#     storage <- format
+#     designs <- format, assets
+#     board <- widgets, designs, format, storage
+#     editor <- board, widgets, designs, format
+#     overview <- widgets, designs, format
+#     history <- widgets, designs, format, storage
+#     app <- every layer
 # The tests, the benchmarks and the fuzzer stand outside and may include any layer.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -14,14 +16,15 @@ cd "$top"
 
 declare -A below=(
     [assets]=""
-    [engine]=""
-    [prizes]=""
-    [board]="engine assets"
-    [editor]="board engine prizes"
-    [overview]="board engine prizes"
-    [history]="overview board engine prizes"
-    [records]="prizes"
-    [window]="history overview editor records board engine prizes assets"
+    [widgets]=""
+    [format]=""
+    [storage]="format"
+    [designs]="format assets"
+    [board]="widgets designs format storage"
+    [editor]="board widgets designs format"
+    [overview]="widgets designs format"
+    [history]="widgets designs format storage"
+    [app]="history overview editor board designs storage format widgets assets"
 )
 
 status=0

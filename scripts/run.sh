@@ -12,7 +12,7 @@ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target tessaron
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "Tessaron is built ($build/window/tessaron), but there is no display to open its window on:" >&2
+    echo "Tessaron is built ($build/app/tessaron), but there is no display to open its window on:" >&2
     echo "run this command again from a desktop session (DISPLAY or WAYLAND_DISPLAY unset here)." >&2
     exit 1
 fi
@@ -22,4 +22,4 @@ if [ ! -e Data.ini ] && [ ! -L Data.ini ]; then
     cp --no-clobber "$top/assets/Data.ini" Data.ini
     echo "Placed a blank Data.ini in $PWD"
 fi
-exec "$build/window/tessaron"
+exec "$build/app/tessaron"

@@ -6,7 +6,7 @@
 #   scripts/screenshot.sh [path to the built tessaron]
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-program=${1:-$top/build/window/tessaron}
+program=${1:-$top/build/app/tessaron}
 assets=$top/assets
 source "$top/tests/realwindow/xsession.sh"
 

@@ -1,4 +1,4 @@
-#include "records/clock.h"
+#include "storage/clock.h"
 
 #include <algorithm>
 

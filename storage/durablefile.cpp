@@ -1,4 +1,4 @@
-#include "prizes/durablefile.h"
+#include "storage/durablefile.h"
 
 #include <QFile>
 #include <QFileInfo>

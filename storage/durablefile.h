@@ -1,8 +1,8 @@
 #pragma once
 
-#include "prizes/filestamp.h"
-#include "prizes/systemerror.h"
-#include "prizes/textpieces.h"
+#include "format/textpieces.h"
+#include "storage/filestamp.h"
+#include "storage/systemerror.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "prizes/filestamp.h"
+#include "storage/filestamp.h"
 
 #include <QCryptographicHash>
 #include <QFile>

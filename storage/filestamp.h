@@ -1,7 +1,7 @@
 #pragma once
 
-#include "prizes/systemerror.h"
-#include "prizes/textpieces.h"
+#include "format/textpieces.h"
+#include "storage/systemerror.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

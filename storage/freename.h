@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prizes/systemerror.h"
+#include "storage/systemerror.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "prizes/inplacejournal.h"
+#include "storage/inplacejournal.h"
 
-#include "prizes/durablefile.h"
-#include "prizes/filestamp.h"
+#include "storage/durablefile.h"
+#include "storage/filestamp.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "prizes/systemerror.h"
-#include "prizes/textpieces.h"
-#include "prizes/versionshelf.h"
+#include "format/textpieces.h"
+#include "storage/systemerror.h"
+#include "storage/versionshelf.h"
 
 #include <QByteArray>
 #include <QString>

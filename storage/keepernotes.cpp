@@ -1,6 +1,6 @@
-#include "records/keepernotes.h"
+#include "storage/keepernotes.h"
 
-#include "prizes/prizefileerror.h"
+#include "format/prizefileerror.h"
 
 #include <QLocale>
 

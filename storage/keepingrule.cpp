@@ -1,4 +1,4 @@
-#include "prizes/keepingrule.h"
+#include "storage/keepingrule.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,6 +1,6 @@
-#include "prizes/keptversion.h"
+#include "storage/keptversion.h"
 
-#include "prizes/prizefile.h"
+#include "storage/prizefile.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

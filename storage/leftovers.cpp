@@ -1,11 +1,11 @@
-#include "prizes/leftovers.h"
+#include "storage/leftovers.h"
 
-#include "prizes/durablefile.h"
-#include "prizes/filestamp.h"
-#include "prizes/fileuser.h"
-#include "prizes/prizefile.h"
-#include "prizes/prizetable.h"
-#include "prizes/versionshelf.h"
+#include "format/prizetable.h"
+#include "storage/durablefile.h"
+#include "storage/filestamp.h"
+#include "storage/fileuser.h"
+#include "storage/prizefile.h"
+#include "storage/versionshelf.h"
 
 #include <QDir>
 #include <QFile>

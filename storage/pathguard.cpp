@@ -1,4 +1,4 @@
-#include "prizes/pathguard.h"
+#include "storage/pathguard.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "prizes/prizefile.h"
+#include "storage/prizefile.h"
 
-#include "prizes/filestamp.h"
-#include "prizes/prizefileformat.h"
-#include "prizes/systemerror.h"
+#include "format/prizefileformat.h"
+#include "storage/filestamp.h"
+#include "storage/systemerror.h"
 
 #include <QFile>
 #include <QFileInfo>

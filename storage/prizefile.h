@@ -1,7 +1,7 @@
 #pragma once
 
-#include "prizes/filestamp.h"
-#include "prizes/prizefileerror.h"
+#include "format/prizefileerror.h"
+#include "storage/filestamp.h"
 
 #include <QString>
 

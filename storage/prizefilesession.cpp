@@ -1,13 +1,13 @@
-#include "prizes/prizefilesession.h"
+#include "storage/prizefilesession.h"
 
-#include "prizes/durablefile.h"
-#include "prizes/fileuser.h"
-#include "prizes/freename.h"
-#include "prizes/prizefile.h"
-#include "prizes/prizefileformat.h"
-#include "prizes/prizefiletext.h"
-#include "prizes/sessionnotes.h"
-#include "prizes/utf8names.h"
+#include "format/prizefileformat.h"
+#include "format/prizefiletext.h"
+#include "format/utf8names.h"
+#include "storage/durablefile.h"
+#include "storage/fileuser.h"
+#include "storage/freename.h"
+#include "storage/prizefile.h"
+#include "storage/sessionnotes.h"
 
 #include <QDateTime>
 #include <QDir>

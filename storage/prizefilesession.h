@@ -1,12 +1,12 @@
 #pragma once
 
-#include "prizes/filestamp.h"
-#include "prizes/inplacejournal.h"
-#include "prizes/leftovers.h"
-#include "prizes/prizefileerror.h"
-#include "prizes/prizetable.h"
-#include "prizes/versionshelf.h"
-#include "prizes/writerlock.h"
+#include "format/prizefileerror.h"
+#include "format/prizetable.h"
+#include "storage/filestamp.h"
+#include "storage/inplacejournal.h"
+#include "storage/leftovers.h"
+#include "storage/versionshelf.h"
+#include "storage/writerlock.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "records/recordkeeper.h"
+#include "storage/recordkeeper.h"
 
-#include "prizes/prizefiletext.h"
-#include "prizes/sessionnotes.h"
-#include "records/clock.h"
-#include "records/keepernotes.h"
+#include "format/prizefiletext.h"
+#include "storage/clock.h"
+#include "storage/keepernotes.h"
+#include "storage/sessionnotes.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "prizes/keptversion.h"
-#include "prizes/prizefilesession.h"
-#include "prizes/versionshelf.h"
-#include "records/savepacing.h"
-#include "records/savethread.h"
+#include "storage/keptversion.h"
+#include "storage/prizefilesession.h"
+#include "storage/savepacing.h"
+#include "storage/savethread.h"
+#include "storage/versionshelf.h"
 
 #include <QObject>
 #include <QString>

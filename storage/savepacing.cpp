@@ -1,6 +1,6 @@
-#include "records/savepacing.h"
+#include "storage/savepacing.h"
 
-#include "records/clock.h"
+#include "storage/clock.h"
 
 namespace tessaron {
 

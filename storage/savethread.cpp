@@ -1,4 +1,4 @@
-#include "records/savethread.h"
+#include "storage/savethread.h"
 
 namespace tessaron {
 

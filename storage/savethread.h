@@ -1,7 +1,7 @@
 #pragma once
 
-#include "prizes/prizefilesession.h"
-#include "prizes/prizetable.h"
+#include "format/prizetable.h"
+#include "storage/prizefilesession.h"
 
 #include <QObject>
 #include <QThread>

@@ -1,6 +1,6 @@
-#include "prizes/sessionnotes.h"
+#include "storage/sessionnotes.h"
 
-#include "prizes/systemerror.h"
+#include "storage/systemerror.h"
 
 namespace tessaron {
 

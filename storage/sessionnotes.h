@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prizes/versionshelf.h"
+#include "storage/versionshelf.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "prizes/systemerror.h"
+#include "storage/systemerror.h"
 
 #include <cerrno>
 

@@ -1,10 +1,10 @@
-#include "prizes/versionshelf.h"
+#include "storage/versionshelf.h"
 
-#include "prizes/filestamp.h"
-#include "prizes/fileuser.h"
-#include "prizes/freename.h"
-#include "prizes/keepingrule.h"
-#include "prizes/prizefileformat.h"
+#include "format/prizefileformat.h"
+#include "storage/filestamp.h"
+#include "storage/fileuser.h"
+#include "storage/freename.h"
+#include "storage/keepingrule.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "prizes/durablefile.h"
-#include "prizes/keptversion.h"
-#include "prizes/systemerror.h"
-#include "prizes/textpieces.h"
+#include "format/textpieces.h"
+#include "storage/durablefile.h"
+#include "storage/keptversion.h"
+#include "storage/systemerror.h"
 
 #include <QDateTime>
 #include <QList>

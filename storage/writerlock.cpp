@@ -1,4 +1,4 @@
-#include "prizes/writerlock.h"
+#include "storage/writerlock.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "prizes/pathguard.h"
-#include "prizes/systemerror.h"
+#include "storage/pathguard.h"
+#include "storage/systemerror.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "engine/accessibility.h"
+#include "widgets/accessibility.h"
 
-#include "engine/frame.h"
-#include "engine/label.h"
-#include "engine/picturecontrol.h"
-#include "engine/updown.h"
+#include "widgets/frame.h"
+#include "widgets/label.h"
+#include "widgets/picturecontrol.h"
+#include "widgets/updown.h"
 
 #include <QAccessibleWidget>
 

@@ -1,4 +1,4 @@
-#include "engine/commandbutton.h"
+#include "widgets/commandbutton.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
-#include "engine/focusmark.h"
+#include "widgets/focusmark.h"
 
-#include "engine/fillframe.h"
+#include "widgets/fillframe.h"
 
 #include <QPainter>
 #include <QWidget>

@@ -1,8 +1,8 @@
-#include "engine/frame.h"
+#include "widgets/frame.h"
 
-#include "engine/accessibility.h"
-#include "engine/fonts.h"
-#include "engine/formstyle.h"
+#include "widgets/accessibility.h"
+#include "widgets/fonts.h"
+#include "widgets/formstyle.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "engine/hand.h"
+#include "widgets/hand.h"
 
-#include "engine/manualdrag.h"
-#include "engine/picturecontrol.h"
+#include "widgets/manualdrag.h"
+#include "widgets/picturecontrol.h"
 
 #include <QKeySequence>
 

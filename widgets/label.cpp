@@ -1,7 +1,7 @@
-#include "engine/label.h"
+#include "widgets/label.h"
 
-#include "engine/accessibility.h"
-#include "engine/focusmark.h"
+#include "widgets/accessibility.h"
+#include "widgets/focusmark.h"
 
 #include <QAccessible>
 #include <QMouseEvent>

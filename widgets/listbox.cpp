@@ -1,6 +1,6 @@
-#include "engine/listbox.h"
+#include "widgets/listbox.h"
 
-#include "engine/focusmark.h"
+#include "widgets/focusmark.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "engine/longtext.h"
+#include "widgets/longtext.h"
 
 namespace tessaron {
 

@@ -1,7 +1,7 @@
-#include "engine/manualdrag.h"
+#include "widgets/manualdrag.h"
 
-#include "engine/fillframe.h"
-#include "engine/picturecontrol.h"
+#include "widgets/fillframe.h"
+#include "widgets/picturecontrol.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "engine/picturecontrol.h"
+#include "widgets/picturecontrol.h"
 
-#include "engine/accessibility.h"
-#include "engine/focusmark.h"
+#include "widgets/accessibility.h"
+#include "widgets/focusmark.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

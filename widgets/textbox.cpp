@@ -1,6 +1,6 @@
-#include "engine/textbox.h"
+#include "widgets/textbox.h"
 
-#include "engine/undokeys.h"
+#include "widgets/undokeys.h"
 
 #include <QKeyEvent>
 

@@ -1,7 +1,7 @@
-#include "engine/updown.h"
+#include "widgets/updown.h"
 
-#include "engine/accessibility.h"
-#include "engine/label.h"
+#include "widgets/accessibility.h"
+#include "widgets/label.h"
 
 #include <QAccessible>
 #include <QApplication>

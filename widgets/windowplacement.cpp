@@ -1,4 +1,4 @@
-#include "engine/windowplacement.h"
+#include "widgets/windowplacement.h"
 
 #include <QList>
 #include <QScreen>

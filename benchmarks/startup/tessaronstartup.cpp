@@ -1,9 +1,9 @@
 // The real window for the start-up benchmark, started exactly as the program starts it (main.cpp),
 // stopped at its first frame.
+#include "app/form1.h"
+#include "app/qtjapanese.h"
+#include "app/stopsignals.h"
 #include "firstframe.h"
-#include "window/form1.h"
-#include "window/qtjapanese.h"
-#include "window/stopsignals.h"
 
 #include <QApplication>
 

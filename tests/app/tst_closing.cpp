@@ -1,8 +1,8 @@
 // How the window ends: what lands in Data.ini when it closes, when a stop signal arrives, when the
 // desktop session asks programs to save, and when the file could not be read at start.
-#include "prizes/prizetable.h"
-#include "window/form1.h"
-#include "window/stopsignals.h"
+#include "app/form1.h"
+#include "app/stopsignals.h"
+#include "format/prizetable.h"
 
 #include "boxanswer.h"
 #include "cp932.h"

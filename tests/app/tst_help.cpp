@@ -1,15 +1,15 @@
 // The help label: activation shows text 1; clicks, and F1 wherever the focus is, cycle through
 // texts 2, 3, 1 …; texts shown by other controls do not move the cycle; the window activated again
 // changes nothing; every note the label may show fits its box.
+#include "app/form1.h"
+#include "app/helpmessages.h"
 #include "board/board.h"
 #include "editor/prizeeditor.h"
-#include "engine/commandbutton.h"
-#include "engine/label.h"
-#include "engine/listbox.h"
-#include "engine/textbox.h"
-#include "engine/updown.h"
-#include "window/form1.h"
-#include "window/helpmessages.h"
+#include "widgets/commandbutton.h"
+#include "widgets/label.h"
+#include "widgets/listbox.h"
+#include "widgets/textbox.h"
+#include "widgets/updown.h"
 
 #include "datafolder.h"
 #include "formmouse.h"

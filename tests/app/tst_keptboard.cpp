@@ -2,10 +2,10 @@
 // that holds it for one prize file, what a board that cannot be read becomes, and the keeper that
 // writes the user's changes on a thread of its own.
 #include "board/board.h"
+#include "board/boardkeeper.h"
 #include "board/facestext.h"
-#include "records/clock.h"
-#include "window/boardkeeper.h"
-#include "window/keptboard.h"
+#include "board/keptboard.h"
+#include "storage/clock.h"
 
 #include "filebytes.h"
 

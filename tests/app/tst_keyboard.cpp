@@ -6,17 +6,17 @@
 // it. Delete turns a panel face down, and Ctrl+Z undoes what the keys changed. In the prize list
 // the keys that move the selection select an end of it when nothing is selected. Focus marks show
 // once the keyboard has moved the focus, and not before.
+#include "app/form1.h"
+#include "app/helpmessages.h"
 #include "board/board.h"
 #include "editor/prizeeditor.h"
-#include "engine/commandbutton.h"
-#include "engine/label.h"
-#include "engine/listbox.h"
-#include "engine/picturecontrol.h"
-#include "engine/textbox.h"
-#include "engine/updown.h"
-#include "prizes/prizetable.h"
-#include "window/form1.h"
-#include "window/helpmessages.h"
+#include "format/prizetable.h"
+#include "widgets/commandbutton.h"
+#include "widgets/label.h"
+#include "widgets/listbox.h"
+#include "widgets/picturecontrol.h"
+#include "widgets/textbox.h"
+#include "widgets/updown.h"
 
 #include "cp932.h"
 #include "datafolder.h"

@@ -3,13 +3,13 @@
 // Ctrl+Shift+Z turns it face down again. Keys go to the focused control, as the keyboard's do. The
 // board is kept as the user changes it, at the close and at a stop signal; a kept board that cannot
 // be read is set aside and offers nothing; a second copy refused by the lock touches no board.
+#include "app/form1.h"
+#include "app/stopsignals.h"
 #include "board/board.h"
 #include "board/facestext.h"
-#include "engine/commandbutton.h"
-#include "engine/picturecontrol.h"
-#include "window/form1.h"
-#include "window/keptboard.h"
-#include "window/stopsignals.h"
+#include "board/keptboard.h"
+#include "widgets/commandbutton.h"
+#include "widgets/picturecontrol.h"
 
 #include "datafolder.h"
 #include "filebytes.h"

@@ -1,16 +1,16 @@
 // The window's layout: every designed control stands at its twips position divided by 15, in the
 // window's client area or in its frame, with the colours and fonts the window is drawn with; and
 // the window as it starts: centred, every panel face down.
+#include "app/form1.h"
 #include "board/board.h"
 #include "editor/prizeeditor.h"
-#include "engine/commandbutton.h"
-#include "engine/frame.h"
-#include "engine/label.h"
-#include "engine/listbox.h"
-#include "engine/picturecontrol.h"
-#include "engine/textbox.h"
-#include "engine/updown.h"
-#include "window/form1.h"
+#include "widgets/commandbutton.h"
+#include "widgets/frame.h"
+#include "widgets/label.h"
+#include "widgets/listbox.h"
+#include "widgets/picturecontrol.h"
+#include "widgets/textbox.h"
+#include "widgets/updown.h"
 
 #include "datafolder.h"
 

@@ -1,6 +1,6 @@
 // Qt's own words in the window are Japanese whatever the desktop's language: the buttons of the
 // message boxes the window shows and the name entry's edit menu.
-#include "window/qtjapanese.h"
+#include "app/qtjapanese.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

@@ -9,11 +9,11 @@
 // Each case needs its screens: a scale of 1, a screen of scale 2 large enough for the window
 // (fixtures/large-screen-scale-2.json), or two screens of scales 1 and 2
 // (fixtures/two-screens.json); CTest runs each with its own, and a case skips elsewhere.
+#include "app/form1.h"
 #include "board/board.h"
 #include "editor/prizeeditor.h"
-#include "engine/frame.h"
-#include "engine/picturecontrol.h"
-#include "window/form1.h"
+#include "widgets/frame.h"
+#include "widgets/picturecontrol.h"
 
 #include "datafolder.h"
 #include "formmouse.h"

@@ -2,11 +2,11 @@
 // board and its drag stand on a plain window of the program window's size, with nothing else on it
 // but the undo stack the board's changes go to.
 #include "board/board.h"
-#include "engine/commandbutton.h"
-#include "engine/frame.h"
-#include "engine/hand.h"
-#include "engine/manualdrag.h"
-#include "engine/picturecontrol.h"
+#include "widgets/commandbutton.h"
+#include "widgets/frame.h"
+#include "widgets/hand.h"
+#include "widgets/manualdrag.h"
+#include "widgets/picturecontrol.h"
 
 #include "realmouse.h"
 

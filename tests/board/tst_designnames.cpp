@@ -1,7 +1,7 @@
 // What screen readers call the designs: the program's names are the last column of the design
 // table that lists each picture's source, one distinct name to a design, and the back is 裏.
 #include "board/board.h"
-#include "board/designnames.h"
+#include "designs/designnames.h"
 
 #include <QFile>
 #include <QSet>

@@ -2,16 +2,16 @@
 // mouse, clicks on the button, the list and the spinner, names typed into the entry, keys pressed
 // on the focused control. What counts is what the frame shows and what lands in the prize table
 // and in Data.ini.
+#include "app/form1.h"
 #include "board/board.h"
 #include "editor/prizeeditor.h"
-#include "engine/commandbutton.h"
-#include "engine/label.h"
-#include "engine/listbox.h"
-#include "engine/picturecontrol.h"
-#include "engine/textbox.h"
-#include "engine/updown.h"
-#include "prizes/prizetable.h"
-#include "window/form1.h"
+#include "format/prizetable.h"
+#include "widgets/commandbutton.h"
+#include "widgets/label.h"
+#include "widgets/listbox.h"
+#include "widgets/picturecontrol.h"
+#include "widgets/textbox.h"
+#include "widgets/updown.h"
 
 #include "cp932.h"
 #include "datafolder.h"

@@ -4,19 +4,19 @@
 // brought in row by row or as a whole, each one step of the main window's undo, saved as any
 // change; another program's change noticed while the window is open. What counts is what the
 // windows show and what lands in the files.
+#include "app/form1.h"
+#include "app/recordhistory.h"
+#include "designs/searchkeysfilter.h"
 #include "editor/prizeeditor.h"
-#include "engine/label.h"
-#include "engine/listbox.h"
+#include "format/prizefileformat.h"
 #include "history/differencemodel.h"
 #include "history/historytexts.h"
 #include "history/historywindow.h"
 #include "history/versionlistmodel.h"
 #include "overview/prizeoverview.h"
-#include "overview/searchkeysfilter.h"
-#include "prizes/durablefile.h"
-#include "prizes/prizefileformat.h"
-#include "window/form1.h"
-#include "window/recordhistory.h"
+#include "storage/durablefile.h"
+#include "widgets/label.h"
+#include "widgets/listbox.h"
 
 #include "cp932.h"
 #include "datafolder.h"

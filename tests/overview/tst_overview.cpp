@@ -2,19 +2,19 @@
 // or from the prize data frame's context menu, searched by typing, sorted by a click on a column,
 // a prize chosen with a double click or Enter, the list exported, the window closed. What counts
 // is what the two windows show and what lands in the file.
+#include "app/form1.h"
 #include "board/board.h"
 #include "editor/prizeeditor.h"
-#include "engine/commandbutton.h"
-#include "engine/label.h"
-#include "engine/listbox.h"
-#include "engine/picturecontrol.h"
-#include "engine/textbox.h"
-#include "engine/updown.h"
+#include "format/prizetable.h"
 #include "overview/prizelistfilter.h"
 #include "overview/prizelistmodel.h"
 #include "overview/prizeoverview.h"
-#include "prizes/prizetable.h"
-#include "window/form1.h"
+#include "widgets/commandbutton.h"
+#include "widgets/label.h"
+#include "widgets/listbox.h"
+#include "widgets/picturecontrol.h"
+#include "widgets/textbox.h"
+#include "widgets/updown.h"
 
 #include "cp932.h"
 #include "datafolder.h"

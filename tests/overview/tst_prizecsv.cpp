@@ -1,6 +1,6 @@
 // The CSV export, byte by byte: what a spreadsheet reads from the file.
+#include "format/prizetable.h"
 #include "overview/prizecsv.h"
-#include "prizes/prizetable.h"
 
 #include "cp932.h"
 

@@ -1,8 +1,8 @@
 // The overview's rows over a prize table: which prizes it lists and how, what a search finds,
 // the orders it sorts in, the totals, and how a change of the table reaches a view.
+#include "format/prizetable.h"
 #include "overview/prizelistfilter.h"
 #include "overview/prizelistmodel.h"
-#include "prizes/prizetable.h"
 
 #include "cp932.h"
 

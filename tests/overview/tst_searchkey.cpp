@@ -1,6 +1,6 @@
 // The form in which the overview's search compares texts: the spellings a Japanese user takes for
 // one word (full-width and half-width, hiragana and katakana, upper and lower case) meet.
-#include "overview/searchkey.h"
+#include "designs/searchkey.h"
 
 #include <QTest>
 

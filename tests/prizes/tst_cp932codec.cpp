@@ -1,5 +1,5 @@
+#include "format/cp932codec.h"
 #include "prizefixtures.h"
-#include "prizes/cp932codec.h"
 
 #include <QTest>
 

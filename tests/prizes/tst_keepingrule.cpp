@@ -1,7 +1,7 @@
 // Which kept versions stay: the newest 20 of each kind, and the newest of each of the last 60 days;
 // of other programs' versions, also the newest of each minute of the last day; damaged files
 // always.
-#include "prizes/keepingrule.h"
+#include "storage/keepingrule.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
-#include "prizes/prizefile.h"
-#include "prizes/prizefileformat.h"
-#include "prizes/prizefilesession.h"
-#include "prizes/prizefiletext.h"
-#include "prizes/prizetable.h"
+#include "format/prizefileformat.h"
+#include "format/prizefiletext.h"
+#include "format/prizetable.h"
+#include "storage/prizefile.h"
+#include "storage/prizefilesession.h"
 
 #include "cp932.h"
 #include "filebytes.h"

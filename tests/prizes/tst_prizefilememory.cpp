@@ -7,10 +7,10 @@
 // so a fixed outside limit either stops the program before it starts or never reaches the reader.
 
 #include "filebytes.h"
+#include "format/prizefileformat.h"
+#include "format/prizetable.h"
 #include "prizefixtures.h"
-#include "prizes/prizefile.h"
-#include "prizes/prizefileformat.h"
-#include "prizes/prizetable.h"
+#include "storage/prizefile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "prizes/cp932codec.h"
-#include "prizes/prizefileformat.h"
-#include "prizes/prizename.h"
-#include "prizes/prizetable.h"
+#include "format/cp932codec.h"
+#include "format/prizefileformat.h"
+#include "format/prizename.h"
+#include "format/prizetable.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "prizes/prizetable.h"
+#include "format/prizetable.h"
 
 #include "cp932.h"
 

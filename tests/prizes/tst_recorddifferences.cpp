@@ -1,6 +1,6 @@
 // How today's records differ from a kept version, prize by prize, and the chosen differences
 // brought in.
-#include "prizes/recorddifferences.h"
+#include "format/recorddifferences.h"
 
 #include "cp932.h"
 

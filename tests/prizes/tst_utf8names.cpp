@@ -1,7 +1,7 @@
 // A prize file saved as UTF-8: told by its text, and its names read so and kept in code page 932,
 // counts and free places as they were; a name code page 932 cannot hold refuses it, by its record.
-#include "prizes/prizefileformat.h"
-#include "prizes/utf8names.h"
+#include "format/prizefileformat.h"
+#include "format/utf8names.h"
 
 #include "cp932.h"
 

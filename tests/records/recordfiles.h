@@ -1,7 +1,7 @@
 #pragma once
 
-#include "prizes/prizefileformat.h"
-#include "prizes/prizetable.h"
+#include "format/prizefileformat.h"
+#include "format/prizetable.h"
 
 #include "cp932.h"
 #include "filebytes.h"

@@ -4,10 +4,10 @@
 //   saveloop save <Data.ini>              saves by turns; says "saving" once it has begun
 //   saveloop start <Data.ini> yes|no      the next start: claims the file, takes back (yes) or
 //                                         drops (no) what an unfinished save left, and reads it
-#include "prizes/cp932codec.h"
-#include "prizes/prizefileformat.h"
-#include "prizes/prizefilesession.h"
-#include "prizes/prizetable.h"
+#include "format/cp932codec.h"
+#include "format/prizefileformat.h"
+#include "format/prizetable.h"
+#include "storage/prizefilesession.h"
 
 #include <QCoreApplication>
 #include <QFile>

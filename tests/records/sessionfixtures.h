@@ -2,7 +2,7 @@
 // and another process that holds a file's lock.
 #pragma once
 
-#include "prizes/prizefilesession.h"
+#include "storage/prizefilesession.h"
 
 #include "recordfiles.h"
 

@@ -1,9 +1,9 @@
 // Scenes only root can set: a file saved by root for its owner, and, with the program's file access
 // turned to the user nobody (setfsuid), a folder that lets no file be made beside a writable file.
-#include "prizes/durablefile.h"
-#include "prizes/filestamp.h"
-#include "prizes/prizefilesession.h"
-#include "prizes/sessionnotes.h"
+#include "storage/durablefile.h"
+#include "storage/filestamp.h"
+#include "storage/prizefilesession.h"
+#include "storage/sessionnotes.h"
 
 #include "asnobody.h"
 #include "recordfiles.h"

@@ -1,8 +1,8 @@
 // Writing a file so that it always holds the old bytes or the new ones: what lands at the name,
 // what is left beside it, what becomes of links, and how a failure names its cause.
-#include "prizes/durablefile.h"
-#include "prizes/filestamp.h"
-#include "prizes/systemerror.h"
+#include "storage/durablefile.h"
+#include "storage/filestamp.h"
+#include "storage/systemerror.h"
 
 #include "recordfiles.h"
 

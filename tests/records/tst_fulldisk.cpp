@@ -1,9 +1,9 @@
 // A full disk, a small tmpfs that only root may mount: a save as the user goes is noted in the help
 // label with its cause, and at closing Retry saves once space is freed; the version of the file as
 // it was opened, which the full disk would not take, is in the user's own folder.
-#include "engine/label.h"
-#include "prizes/versionshelf.h"
-#include "window/form1.h"
+#include "app/form1.h"
+#include "storage/versionshelf.h"
+#include "widgets/label.h"
 
 #include "boxanswer.h"
 #include "recordfiles.h"

@@ -1,7 +1,7 @@
 // The journal of saves in place, at the start after a crash: a file holding pieces of the save is
 // finished, one the save never touched or finished is left, and one another program wrote since
 // is left too, the save's bytes kept beside the others.
-#include "prizes/inplacejournal.h"
+#include "storage/inplacejournal.h"
 
 #include "recordfiles.h"
 

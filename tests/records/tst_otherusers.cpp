@@ -3,12 +3,12 @@
 // as versions, an unfinished save, a link at the lock's name) is never followed, trusted or
 // removed. The runs are made as the user nobody, or as root, in processes of their own; the other
 // user is one without an account. Only root can set these scenes; without root they skip.
-#include "prizes/durablefile.h"
-#include "prizes/filestamp.h"
-#include "prizes/leftovers.h"
-#include "prizes/prizefilesession.h"
-#include "prizes/sessionnotes.h"
-#include "prizes/versionshelf.h"
+#include "storage/durablefile.h"
+#include "storage/filestamp.h"
+#include "storage/leftovers.h"
+#include "storage/prizefilesession.h"
+#include "storage/sessionnotes.h"
+#include "storage/versionshelf.h"
 
 #include "asnobody.h"
 #include "asuser.h"

@@ -1,13 +1,13 @@
 // How a run holds the prize file: one writer, the records before its changes kept, other programs'
 // changes kept and noticed, links followed, the leftovers of saves that did not finish, what it
 // refuses before it starts, and the earlier version or the blank file it opens instead.
-#include "prizes/durablefile.h"
-#include "prizes/filestamp.h"
-#include "prizes/leftovers.h"
-#include "prizes/prizefile.h"
-#include "prizes/prizefilesession.h"
-#include "prizes/sessionnotes.h"
-#include "prizes/systemerror.h"
+#include "storage/durablefile.h"
+#include "storage/filestamp.h"
+#include "storage/leftovers.h"
+#include "storage/prizefile.h"
+#include "storage/prizefilesession.h"
+#include "storage/sessionnotes.h"
+#include "storage/systemerror.h"
 
 #include "recordfiles.h"
 #include "sessionfixtures.h"

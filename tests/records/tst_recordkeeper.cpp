@@ -3,12 +3,12 @@
 // save the window waits for comes after the one that runs and says so past half a second, and
 // that a failed save is noted once and tried again by itself; and that the other work of the save
 // thread (a look for another program's version, a version kept) takes its turn with the saves.
-#include "prizes/durablefile.h"
-#include "prizes/prizefilesession.h"
-#include "prizes/prizetable.h"
-#include "prizes/sessionnotes.h"
-#include "prizes/systemerror.h"
-#include "records/recordkeeper.h"
+#include "format/prizetable.h"
+#include "storage/durablefile.h"
+#include "storage/prizefilesession.h"
+#include "storage/recordkeeper.h"
+#include "storage/sessionnotes.h"
+#include "storage/systemerror.h"
 
 #include "datafolder.h"
 #include "faultydisk.h"

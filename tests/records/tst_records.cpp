@@ -7,17 +7,17 @@
 // offered back before the window opens; the looks for other programs' versions and the version
 // kept before a restore do not make the window wait for the disk either. The saves are paced by a
 // clock the tests move.
-#include "engine/label.h"
-#include "engine/updown.h"
+#include "app/form1.h"
+#include "app/recordhistory.h"
+#include "app/stopsignals.h"
 #include "history/historytexts.h"
 #include "history/historywindow.h"
-#include "prizes/durablefile.h"
-#include "prizes/filestamp.h"
-#include "prizes/leftovers.h"
-#include "records/recordkeeper.h"
-#include "window/form1.h"
-#include "window/recordhistory.h"
-#include "window/stopsignals.h"
+#include "storage/durablefile.h"
+#include "storage/filestamp.h"
+#include "storage/leftovers.h"
+#include "storage/recordkeeper.h"
+#include "widgets/label.h"
+#include "widgets/updown.h"
 
 #include "boxanswer.h"
 #include "cp932.h"

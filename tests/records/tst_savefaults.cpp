@@ -2,11 +2,11 @@
 // preloaded: the file holds its old table or the new one (or, in place, a part that the journal
 // finishes), what the user is told is true, the next save goes through, and the next start finds
 // nothing stray.
-#include "prizes/prizefile.h"
-#include "prizes/prizefilesession.h"
-#include "prizes/sessionnotes.h"
-#include "prizes/systemerror.h"
-#include "prizes/versionshelf.h"
+#include "storage/prizefile.h"
+#include "storage/prizefilesession.h"
+#include "storage/sessionnotes.h"
+#include "storage/systemerror.h"
+#include "storage/versionshelf.h"
 
 #include "asnobody.h"
 #include "faultydisk.h"

@@ -3,10 +3,10 @@
 // run ends; a damaged file with nothing kept is made blank (kept first) only when asked for, the
 // run ending by default; any other refusal ends the run with its message alone. What counts is what
 // the box says, what the window opens with and what lands in the files.
-#include "prizes/cp932codec.h"
-#include "prizes/prizefileformat.h"
-#include "prizes/prizefilesession.h"
-#include "window/form1.h"
+#include "app/form1.h"
+#include "format/cp932codec.h"
+#include "format/prizefileformat.h"
+#include "storage/prizefilesession.h"
 
 #include "boxanswer.h"
 #include "cp932.h"

@@ -1,9 +1,9 @@
 // The folder of kept versions beside the prize file: each version a plain prize file named by its
 // kind and time, never over another file, identical bytes once, let go by the keeping rule; the
 // names of earlier versions found where they are; what a cut-off keeping left tidied.
-#include "prizes/keepingrule.h"
-#include "prizes/prizefile.h"
-#include "prizes/versionshelf.h"
+#include "storage/keepingrule.h"
+#include "storage/prizefile.h"
+#include "storage/versionshelf.h"
 
 #include "recordfiles.h"
 

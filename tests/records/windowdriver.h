@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/form1.h"
 #include "board/board.h"
 #include "editor/prizeeditor.h"
-#include "engine/listbox.h"
-#include "engine/picturecontrol.h"
-#include "engine/textbox.h"
-#include "window/form1.h"
+#include "widgets/listbox.h"
+#include "widgets/picturecontrol.h"
+#include "widgets/textbox.h"
 
 #include "formmouse.h"
 #include "prizerecords.h"

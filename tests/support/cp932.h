@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prizes/cp932codec.h"
+#include "format/cp932codec.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/form1.h"
 #include "board/board.h"
 #include "editor/prizeeditor.h"
-#include "engine/listbox.h"
-#include "engine/picturecontrol.h"
-#include "window/form1.h"
+#include "widgets/listbox.h"
+#include "widgets/picturecontrol.h"
 
 #include "realmouse.h"
 

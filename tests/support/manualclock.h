@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/clock.h"
+#include "storage/clock.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/form1.h"
+#include "app/form1.h"
 
 #include "datafolder.h"
 

@@ -1,11 +1,11 @@
 // The toolkit's hand-drawn pieces, drawn offscreen (pixel for pixel as on an X display) and read
 // back: the frame's border and the gap its caption leaves, the label's flat border, the spinner's
 // arrow buttons and the outline of a dragged control.
-#include "engine/frame.h"
-#include "engine/label.h"
-#include "engine/manualdrag.h"
-#include "engine/picturecontrol.h"
-#include "engine/updown.h"
+#include "widgets/frame.h"
+#include "widgets/label.h"
+#include "widgets/manualdrag.h"
+#include "widgets/picturecontrol.h"
+#include "widgets/updown.h"
 
 #include <QImage>
 #include <QtTest>

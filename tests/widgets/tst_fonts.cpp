@@ -1,6 +1,6 @@
 // Which font the window asks for: the Windows font where it is installed, the metric-compatible
 // stand-in where it is not, the Windows name where neither is.
-#include "engine/fonts.h"
+#include "widgets/fonts.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // Where a second window opens beside the window it belongs to: beside it where the screen has
 // room, else where it covers the least of it, and always on the screen's free area when it fits.
-#include "engine/windowplacement.h"
+#include "widgets/windowplacement.h"
 
 #include <QtTest>
 
