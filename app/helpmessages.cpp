@@ -13,7 +13,7 @@
 namespace tessaron {
 
 HelpMessages::HelpMessages(NoticeLabel *label1)
-    : m_label1(label1)
+    : m_helpLabel(label1)
 { }
 
 void HelpMessages::start()
@@ -48,7 +48,7 @@ void HelpMessages::showNotice(const QString &notice)
 void HelpMessages::showRefusal(const QString &refusal)
 {
     // A refusal after a refusal covers what the first one covered.
-    const QString covered = m_coveredByRefusal.value_or(m_label1->text());
+    const QString covered = m_coveredByRefusal.value_or(m_helpLabel->text());
     announce(refusal);
     m_coveredByRefusal = covered;
 }
@@ -56,7 +56,7 @@ void HelpMessages::showRefusal(const QString &refusal)
 void HelpMessages::withdrawRefusal()
 {
     if (m_coveredByRefusal)
-        m_label1->setText(*std::exchange(m_coveredByRefusal, std::nullopt));
+        m_helpLabel->setText(*std::exchange(m_coveredByRefusal, std::nullopt));
 }
 
 QStringList HelpMessages::notes()
@@ -64,7 +64,7 @@ QStringList HelpMessages::notes()
     return boardNotes() + editorNotes() + sessionNotes() + keeperNotes() + historyNotes();
 }
 
-void HelpMessages::Label1_Click()
+void HelpMessages::showNextHint()
 {
     ++m_helpIndex;
     showIndex(m_helpIndex);
@@ -80,7 +80,7 @@ void HelpMessages::showIndex(quint8 index)
 void HelpMessages::announce(const QString &text)
 {
     m_coveredByRefusal.reset();
-    m_label1->announce(text);
+    m_helpLabel->announce(text);
 }
 
 } // namespace tessaron

@@ -10,7 +10,7 @@ namespace tessaron {
 
 class NoticeLabel;
 
-// The help texts and the help label Label1 that shows them. A click on the label walks a cycle
+// The help texts and the help label that shows them. A click on the label walks a cycle
 // through the first three texts; the prize data frame shows texts 4 to 7 (their numbers are its
 // own) without moving the cycle, so the next click continues where the cycle stood.
 class HelpMessages
@@ -39,7 +39,7 @@ public:
     // the refusal.
     void showRefusal(const QString &refusal);
     void withdrawRefusal();
-    void Label1_Click();
+    void showNextHint();
 
     QString HelpText(int index) const { return m_helpText.at(index); }
     // Every note of the moment the label may show, besides the help texts: each must fit the
@@ -51,7 +51,7 @@ private:
     void showIndex(quint8 index);
     void announce(const QString &text);
 
-    NoticeLabel *m_label1;
+    NoticeLabel *m_helpLabel;
     // What the refusal the label shows covers; none when it shows no refusal.
     std::optional<QString> m_coveredByRefusal;
     std::array<QString, 11> m_helpText;

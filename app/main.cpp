@@ -1,4 +1,4 @@
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "app/qtjapanese.h"
 #include "app/stopsignals.h"
 
@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
         qWarning("Qt's Japanese translation (qt6-translations-l10n) is missing: Qt's own words "
                  "stay English");
 
-    tessaron::Form1 form;
+    tessaron::MainWindow form;
     const tessaron::StopSignals stopSignals([&form] { form.closeUnattended(); });
     if (const auto failure = form.start()) {
         // The prize file could not be read, or another copy has it open: the program ends before

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "format/prizetable.h"
 #include "format/recorddifferences.h"
 #include "storage/keptversion.h"
 
@@ -9,32 +10,32 @@
 #include <memory>
 
 class QAction;
-class QUndoStack;
 class QWidget;
 
 namespace tessaron {
 
 class HistoryWindow;
-class PrizeEditor;
-class PrizeTable;
+class PrizeRecords;
 class RecordKeeper;
 
 // The kept versions of the records as the main window offers them: the window 記録の履歴, opened
 // with Ctrl+H (or from the context menu of the prize data frame) beside the main window, and what
-// it asks for done as steps of the main window's undo stack, saved as any change: a version made
-// today's records, once today's records are kept as a version of their own (BeforeRestore), or
-// chosen differences brought in; Ctrl+Z and Ctrl+Shift+Z (or Ctrl+Y) undo and redo them there as
-// in the main window. Every half second it also has the keeper look whether another program has
-// changed the file (RecordKeeper::lookForOutsideChange()); such a version is kept, and the help
-// label says where to see it.
+// it asks for done as steps of the records' undo stack, saved as any change: a version made
+// today's records, once today's records are kept as a version of their own (BeforeRestore, on the
+// save thread: the window goes on meanwhile), or chosen differences brought in; Ctrl+Z and
+// Ctrl+Shift+Z (or Ctrl+Y) undo and redo them there as in the main window. Every half second it
+// also has the keeper look whether another program has changed the file
+// (RecordKeeper::lookForOutsideChange()); such a version is kept, and the help label says where to
+// see it.
 class RecordHistory : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int LookEveryMs = 500;
 
-    RecordHistory(RecordKeeper &records, const PrizeTable &table, PrizeEditor &editor,
-                  QUndoStack &undoStack, QWidget *mainWindow);
+    // besideOf: the part of the main window it keeps clear of as it opens.
+    RecordHistory(RecordKeeper &keeper, PrizeRecords &records, QWidget *mainWindow,
+                  QWidget *besideOf);
     ~RecordHistory() override;
 
     // 記録の履歴を開く, Ctrl+H.
@@ -56,14 +57,16 @@ signals:
     void noticeWanted(const QString &note);
 
 private:
-    void restore(const PrizeTable &records);
+    // The version's table is taken as it is asked for: the window may list the versions anew
+    // before today's records are kept.
+    void restore(PrizeTable version);
     void bringIn(const QList<RecordDifference> &chosen);
 
-    RecordKeeper &m_records;
-    const PrizeTable &m_table;
-    PrizeEditor &m_editor;
-    QUndoStack &m_undoStack;
+    RecordKeeper &m_keeper;
+    PrizeRecords &m_records;
     QWidget *m_mainWindow;
+    QWidget *m_besideOf;
+    bool m_closed = false;
     QAction *m_openAction = nullptr;
     QTimer m_look;
     std::unique_ptr<HistoryWindow> m_window;

@@ -33,7 +33,7 @@ bool ask(QWidget *window, QMessageBox::Icon icon, const QString &text, const QSt
 } // namespace
 
 std::optional<StartRefusal> offerWayIn(QWidget *window, RecordKeeper &records,
-                                       const PrizeFileError &failure)
+                                       const PrizeFileError &failure, PrizeTable &read)
 {
     const QString name = QFileInfo(records.path()).fileName();
     std::optional<PrizeFileError> wayInFailed;
@@ -46,7 +46,7 @@ std::optional<StartRefusal> offerWayIn(QWidget *window, RecordKeeper &records,
                        QDir::toNativeSeparators(records.versions().folderInUse()));
         if (!ask(window, QMessageBox::Critical, text, QStringLiteral("前の版で開く")))
             return StartRefusal {failure.message(), true};
-        wayInFailed = records.openRescue();
+        wayInFailed = records.openRescue(read);
     } else if (failure.kind() == PrizeFileError::Kind::Missing) {
         const QString text = failure.message()
             + QStringLiteral("\n\n「新しく作る」を選ぶと、景品データが空の %1 をフォルダー %2 "
@@ -54,7 +54,7 @@ std::optional<StartRefusal> offerWayIn(QWidget *window, RecordKeeper &records,
                   .arg(name, QDir::toNativeSeparators(QFileInfo(records.target()).absolutePath()));
         if (!ask(window, QMessageBox::Question, text, QStringLiteral("新しく作る")))
             return StartRefusal {failure.message(), true};
-        wayInFailed = records.createBlank();
+        wayInFailed = records.createBlank(read);
     } else if (failure.isFaultOfText()) {
         // Nothing to open instead: a blank file, but only when asked for, as it leaves the
         // records behind.
@@ -64,7 +64,7 @@ std::optional<StartRefusal> offerWayIn(QWidget *window, RecordKeeper &records,
                   .arg(name, QDir::toNativeSeparators(records.versions().folderInUse()));
         if (!ask(window, QMessageBox::Critical, text, QStringLiteral("新しく作る"), Default::End))
             return StartRefusal {failure.message(), true};
-        wayInFailed = records.openBlankInstead();
+        wayInFailed = records.openBlankInstead(read);
     } else {
         return StartRefusal {failure.message()};
     }
@@ -73,7 +73,7 @@ std::optional<StartRefusal> offerWayIn(QWidget *window, RecordKeeper &records,
     return std::nullopt;
 }
 
-void offerUtf8Reading(QWidget *window, RecordKeeper &records, const PrizeTable &table)
+void offerUtf8Reading(QWidget *window, RecordKeeper &records, PrizeTable &read)
 {
     if (!records.wasUtf8Text())
         return;
@@ -81,7 +81,7 @@ void offerUtf8Reading(QWidget *window, RecordKeeper &records, const PrizeTable &
     QString text = QStringLiteral("%1 は UTF-8 で保存されているようです。Shift_JIS として読むと、"
                                   "景品名が化けます")
                        .arg(name);
-    if (const auto example = Utf8Names::example(table)) {
+    if (const auto example = Utf8Names::example(read)) {
         text += QStringLiteral("（「%1」が「%2」に）")
                     .arg(startOf(example->asUtf8), startOf(example->asCodePage932));
     }
@@ -92,7 +92,7 @@ void offerUtf8Reading(QWidget *window, RecordKeeper &records, const PrizeTable &
              Default::WayIn, QStringLiteral("そのまま開く"))) {
         return;
     }
-    if (const auto refused = records.readNamesAsUtf8()) {
+    if (const auto refused = records.readNamesAsUtf8(read)) {
         qWarning("%s", qUtf8Printable(refused->message()));
         QMessageBox::warning(window, window->windowTitle(), refused->message());
     }

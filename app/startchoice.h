@@ -31,16 +31,16 @@ struct StartRefusal
 //   「新しく作る」 or 「終了」 (the default), naming the folder where the file is kept first, byte
 //   for byte, before a blank table takes its place (RecordKeeper::openBlankInstead).
 // Any other failure, 「終了」, a stop signal that closes the box, and a way in that fails end the
-// run. Returns none once the records are read. The box's text goes to the error output too, as
-// every message of the start does.
+// run. Returns none once the records are read into read. The box's text goes to the error output
+// too, as every message of the start does.
 std::optional<StartRefusal> offerWayIn(QWidget *window, RecordKeeper &records,
-                                       const PrizeFileError &failure);
+                                       const PrizeFileError &failure, PrizeTable &read);
 
 // Once the records are read from a file that looks saved as UTF-8 (an editor's default), over
 // window: says so, with a name both ways, and offers 「UTF-8 として読む」 (the default: the names
 // read as UTF-8 and saved in code page 932 at once, the file as it was kept as a version) or
 // 「そのまま開く」. A name that code page 932 cannot hold is refused with its record named, in a
-// box of its own, and the file opens as it is.
-void offerUtf8Reading(QWidget *window, RecordKeeper &records, const PrizeTable &table);
+// box of its own, and the file opens as it is. read: the records as read, read again if asked.
+void offerUtf8Reading(QWidget *window, RecordKeeper &records, PrizeTable &read);
 
 } // namespace tessaron

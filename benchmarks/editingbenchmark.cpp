@@ -12,7 +12,7 @@
 // fault library (tests/diskfaults), which must be loaded before the C library: started without
 // it, the benchmark starts itself again with it. The window runs on the offscreen platform.
 //   <build>/benchmarks/editing_benchmark --benchmark_repetitions=5
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "editor/prizeeditor.h"
 #include "storage/recordkeeper.h"
 #include "widgets/listbox.h"
@@ -43,7 +43,7 @@
 #include <functional>
 #include <vector>
 
-using tessaron::Form1;
+using tessaron::MainWindow;
 
 namespace {
 
@@ -66,31 +66,33 @@ template <typename Function> Function faultLibrary(const char *name)
 
 // One cycle of the user's edits, a step every StepMs: a prize added, counted up six times, another
 // added, the first removed, and the removal undone.
-std::vector<std::function<void(Form1 &)>> editingCycle()
+std::vector<std::function<void(MainWindow &)>> editingCycle()
 {
     const auto add = [](const QString &name) {
-        return [name](Form1 &form) {
-            form.editor().Command2_Click();
-            form.editor().Text1()->setText(name);
-            QTest::keyClick(form.editor().Text1(), Qt::Key_Return);
+        return [name](MainWindow &form) {
+            form.editor().startNewPrize();
+            form.editor().nameEntry()->setText(name);
+            QTest::keyClick(form.editor().nameEntry(), Qt::Key_Return);
         };
     };
-    const auto countUp = [](Form1 &form) {
-        const tessaron::UpDown *spinner = form.editor().UpDown1();
+    const auto countUp = [](MainWindow &form) {
+        const tessaron::UpDown *spinner = form.editor().countSpinner();
         const QPoint up = spinner->mapTo(&form, spinner->upArrowRect().center());
         QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, up);
     };
-    std::vector<std::function<void(Form1 &)>> cycle {
+    std::vector<std::function<void(MainWindow &)>> cycle {
         add(QStringLiteral("ルビー")),
-        [](Form1 &form) { formmouse::clickItem(form, form.editor().List1()->count() - 1); },
+        [](MainWindow &form) {
+            formmouse::clickItem(form, form.editor().prizeList()->count() - 1);
+        },
     };
     cycle.insert(cycle.end(), 6, countUp);
     cycle.push_back(add(QStringLiteral("真珠")));
-    cycle.push_back([](Form1 &form) {
-        formmouse::clickItem(form, form.editor().List1()->count() - 2);
-        form.editor().List1_DblClick();
+    cycle.push_back([](MainWindow &form) {
+        formmouse::clickItem(form, form.editor().prizeList()->count() - 2);
+        form.editor().removeSelectedEntry();
     });
-    cycle.push_back([](Form1 &form) { form.undoStack().undo(); });
+    cycle.push_back([](MainWindow &form) { form.undoStack().undo(); });
     return cycle;
 }
 
@@ -101,7 +103,7 @@ void editingOnASlowDisk(benchmark::State &state)
         const QString file = folder.filePath(QStringLiteral("Data.ini"));
         QFile::copy(QStringLiteral(TESSARON_ASSETS "/Data.ini"), file);
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-        Form1 form(file);
+        MainWindow form(file);
         if (const auto failure = form.start()) {
             state.SkipWithError(qPrintable(*failure));
             return;

@@ -91,16 +91,16 @@ Board::Board(QWidget *form, ManualDrag &drag, Hand &hand, QUndoStack &undoStack)
 {
     createPanels(form);
 
-    m_command1 = new CommandButton(QStringLiteral("すべて裏返す"), form);
-    m_command1->setFont(interfaceFont());
-    m_command1->setGeometry(twipsRect(3720, 4440, 1335, 375));
-    connect(m_command1, &CommandButton::clicked, this, &Board::Command1_Click);
+    m_turnOverButton = new CommandButton(QStringLiteral("すべて裏返す"), form);
+    m_turnOverButton->setFont(interfaceFont());
+    m_turnOverButton->setGeometry(twipsRect(3720, 4440, 1335, 375));
+    connect(m_turnOverButton, &CommandButton::clicked, this, &Board::turnAllFaceDown);
 
     // The back picture lives in a picture box that is never shown.
-    m_picture1 = new PictureBox(form);
-    m_picture1->setGeometry(twipsRect(240, 4320, 1020, 1020));
-    m_picture1->setAccessibleName(backName());
-    m_picture1->hide();
+    m_backPictureBox = new PictureBox(form);
+    m_backPictureBox->setGeometry(twipsRect(240, 4320, 1020, 1020));
+    m_backPictureBox->setAccessibleName(backName());
+    m_backPictureBox->hide();
 
     createPalette(form);
     // Before the window is shown, this is the ratio of the screen it will open on.
@@ -120,26 +120,26 @@ void Board::createPanels(QWidget *form)
         connect(panel, &PictureControl::pictureChanged, this, [this, index] { namePanel(index); });
         connect(panel, &PictureControl::mouseDown, this,
                 [this, index](Qt::MouseButton button, QPoint position) {
-                    Pict_MouseDown(index, button, position);
+                    panelPressed(index, button, position);
                 });
         connect(panel, &PictureControl::keyDown, this,
-                [this, index](QKeyCombination key) { Pict_KeyDown(index, key); });
-        m_drag.addDropTarget(
-            panel, [this, index](PictureControl *source) { Pict_DragDrop(index, source); });
-        m_pict[index] = panel;
+                [this, index](QKeyCombination key) { panelKeyPressed(index, key); });
+        m_drag.addDropTarget(panel,
+                             [this, index](PictureControl *source) { dropOnPanel(index, source); });
+        m_panels[index] = panel;
     }
 }
 
 void Board::createPalette(QWidget *form)
 {
-    m_frame1 = new Frame(QStringLiteral("絵柄"), Frame::Look::Flat, form);
-    m_frame1->setGeometry(twipsRect(5280, 240, 3975, 7335));
+    m_boardFrame = new Frame(QStringLiteral("絵柄"), Frame::Look::Flat, form);
+    m_boardFrame->setGeometry(twipsRect(5280, 240, 3975, 7335));
     for (int row = 0; row < PaletteGrid::Rows; ++row) {
         for (int column = 0; column < PaletteGrid::Columns; ++column) {
             const auto design = PaletteGrid::designAt(row, column);
             if (!design)
                 continue;
-            auto *card = new StretchedImage(m_frame1);
+            auto *card = new StretchedImage(m_boardFrame);
             card->setGeometry(
                 twipsRect(PaletteGrid::Lefts[column], PaletteGrid::Tops[row], CardSize, CardSize));
             card->setAccessibleName(designName(*design));
@@ -150,11 +150,13 @@ void Board::createPalette(QWidget *form)
             card->setFocusPolicy(Qt::NoFocus);
             connect(card, &PictureControl::mouseDown, this,
                     [this, design = *design](Qt::MouseButton button, QPoint position) {
-                        Card_MouseDown(design, button, position);
+                        paletteImagePressed(design, button, position);
                     });
             connect(card, &PictureControl::keyDown, this,
-                    [this, design = *design](QKeyCombination key) { Card_KeyDown(design, key); });
-            m_card[*design] = card;
+                    [this, design = *design](QKeyCombination key) {
+                        paletteImageKeyPressed(design, key);
+                    });
+            m_paletteImages[*design] = card;
         }
     }
     setPaletteTabStop(m_paletteTabStop);
@@ -162,16 +164,16 @@ void Board::createPalette(QWidget *form)
 
 void Board::setPaletteTabStop(int design)
 {
-    m_card.at(m_paletteTabStop)->setFocusPolicy(Qt::NoFocus);
+    m_paletteImages.at(m_paletteTabStop)->setFocusPolicy(Qt::NoFocus);
     m_paletteTabStop = design;
-    m_card.at(design)->setFocusPolicy(Qt::TabFocus);
+    m_paletteImages.at(design)->setFocusPolicy(Qt::TabFocus);
 }
 
 void Board::loadPictures(qreal devicePixelRatio)
 {
     for (int design = 0; design < DesignCount; ++design)
-        m_card[design]->setPicture(loadDesignPicture(design, devicePixelRatio));
-    m_picture1->setPicture(loadBackPicture(devicePixelRatio));
+        m_paletteImages[design]->setPicture(loadDesignPicture(design, devicePixelRatio));
+    m_backPictureBox->setPicture(loadBackPicture(devicePixelRatio));
 }
 
 void Board::showPicturesFor(qreal devicePixelRatio)
@@ -183,7 +185,7 @@ void Board::showPicturesFor(qreal devicePixelRatio)
     // known by identity.
     QList<std::pair<PictureControl *, int>> shown;
     for (PictureControl *control : m_form->findChildren<PictureControl *>()) {
-        if (control == m_picture1 || control->parentWidget() == m_frame1)
+        if (control == m_backPictureBox || control->parentWidget() == m_boardFrame)
             continue;
         if (const auto face = faceOf(control->picture()))
             shown.append({control, *face});
@@ -195,7 +197,7 @@ void Board::showPicturesFor(qreal devicePixelRatio)
 
 QPixmap Board::backPicture() const
 {
-    return m_picture1->picture();
+    return m_backPictureBox->picture();
 }
 
 void Board::setFaces(const Faces &faces)
@@ -203,18 +205,18 @@ void Board::setFaces(const Faces &faces)
     const bool changed = faces != m_faces;
     m_faces = faces;
     for (int panel = 0; panel < PanelCount; ++panel)
-        m_pict[panel]->setPicture(pictureOf(faces[panel]));
+        m_panels[panel]->setPicture(pictureOf(faces[panel]));
     if (changed)
         emit facesChanged(m_faces);
 }
 
 int Board::designShownBy(const PictureControl *control) const
 {
-    const auto card = std::find(m_card.begin(), m_card.end(), control);
-    if (card != m_card.end())
-        return int(card - m_card.begin());
-    const auto panel = std::find(m_pict.begin(), m_pict.end(), control);
-    return panel != m_pict.end() ? m_faces[panel - m_pict.begin()] : FaceDown;
+    const auto card = std::find(m_paletteImages.begin(), m_paletteImages.end(), control);
+    if (card != m_paletteImages.end())
+        return int(card - m_paletteImages.begin());
+    const auto panel = std::find(m_panels.begin(), m_panels.end(), control);
+    return panel != m_panels.end() ? m_faces[panel - m_panels.begin()] : FaceDown;
 }
 
 void Board::changeFaces(const Faces &faces)
@@ -230,7 +232,7 @@ std::optional<int> Board::faceOf(const QPixmap &picture) const
     if (picture.cacheKey() == backPicture().cacheKey())
         return FaceDown;
     for (int design = 0; design < DesignCount; ++design) {
-        if (picture.cacheKey() == m_card[design]->picture().cacheKey())
+        if (picture.cacheKey() == m_paletteImages[design]->picture().cacheKey())
             return design;
     }
     return std::nullopt;
@@ -246,13 +248,13 @@ QString Board::pictureName(const QPixmap &picture) const
 
 void Board::namePanel(int index)
 {
-    renameAccessible(m_pict.at(index),
+    renameAccessible(m_panels.at(index),
                      QStringLiteral("パネル %1: %2")
                          .arg(index + 1)
-                         .arg(pictureName(m_pict.at(index)->picture())));
+                         .arg(pictureName(m_panels.at(index)->picture())));
 }
 
-void Board::TurnAllOver(const std::optional<Faces> &lastRun)
+void Board::startFaceDown(const std::optional<Faces> &lastRun)
 {
     setFaces(allFaceDown());
     // Pushed onto the stack, the step turns the panels face down once more: nothing to see.
@@ -260,24 +262,24 @@ void Board::TurnAllOver(const std::optional<Faces> &lastRun)
         m_undoStack.push(new FacesChange(*this, *lastRun, m_faces));
 }
 
-void Board::Command1_Click()
+void Board::turnAllFaceDown()
 {
     changeFaces(allFaceDown());
 }
 
-void Board::Card_MouseDown(int index, Qt::MouseButton button, QPoint position)
+void Board::paletteImagePressed(int index, Qt::MouseButton button, QPoint position)
 {
     // Every button picks the design and starts a drag.
     m_currentDesign = static_cast<quint8>(index);
     setPaletteTabStop(index);
-    m_drag.begin(m_card.at(index), button, position);
+    m_drag.begin(m_paletteImages.at(index), button, position);
 }
 
-void Board::Card_KeyDown(int index, QKeyCombination key)
+void Board::paletteImageKeyPressed(int index, QKeyCombination key)
 {
     if (Hand::isTakeKey(key)) {
         m_currentDesign = static_cast<quint8>(index);
-        takeIntoHand(m_card.at(index));
+        takeIntoHand(m_paletteImages.at(index));
         return;
     }
     const auto move = paletteMove(key);
@@ -291,24 +293,24 @@ void Board::Card_KeyDown(int index, QKeyCombination key)
     // keys: so the focus marks show from then on, as after Tab.
     const bool back = *move == PaletteGrid::Move::Previous || *move == PaletteGrid::Move::Up
         || *move == PaletteGrid::Move::First;
-    m_card.at(design)->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    m_paletteImages.at(design)->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
-void Board::Pict_MouseDown(int index, Qt::MouseButton button, QPoint position)
+void Board::panelPressed(int index, Qt::MouseButton button, QPoint position)
 {
     if (button == Qt::RightButton) {
         turnFaceDown(index);
         return;
     }
-    m_drag.begin(m_pict.at(index), button, position);
+    m_drag.begin(m_panels.at(index), button, position);
 }
 
-void Board::Pict_KeyDown(int index, QKeyCombination key)
+void Board::panelKeyPressed(int index, QKeyCombination key)
 {
     if (Hand::isTakeKey(key))
         takeIntoHand(ownerOf(m_faces.at(index)));
     else if (Hand::isPutKey(key))
-        m_hand.putOn(m_pict.at(index));
+        m_hand.putOn(m_panels.at(index));
     else if (isPlain(key, Qt::Key_Delete))
         turnFaceDown(index);
 }
@@ -335,8 +337,8 @@ void Board::turnFaceDown(int index)
 PictureControl *Board::ownerOf(int face) const
 {
     if (face == FaceDown)
-        return m_picture1;
-    return m_card.at(face);
+        return m_backPictureBox;
+    return m_paletteImages.at(face);
 }
 
 QPixmap Board::pictureOf(int face) const
@@ -344,7 +346,7 @@ QPixmap Board::pictureOf(int face) const
     return ownerOf(face)->picture();
 }
 
-void Board::Pict_DragDrop(int index, PictureControl *source)
+void Board::dropOnPanel(int index, PictureControl *source)
 {
     Faces faces = m_faces;
     faces.at(index) = designShownBy(source);

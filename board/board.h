@@ -52,20 +52,20 @@ public:
 
     Board(QWidget *form, ManualDrag &drag, Hand &hand, QUndoStack &undoStack);
 
-    PictureBox *Pict(int index) const { return m_pict.at(index); }
-    StretchedImage *Card(int index) const { return m_card.at(index); }
-    PictureBox *Picture1() const { return m_picture1; }
-    CommandButton *Command1() const { return m_command1; }
-    Frame *Frame1() const { return m_frame1; }
+    PictureBox *panel(int index) const { return m_panels.at(index); }
+    StretchedImage *paletteImage(int index) const { return m_paletteImages.at(index); }
+    PictureBox *backPictureBox() const { return m_backPictureBox; }
+    CommandButton *turnOverButton() const { return m_turnOverButton; }
+    Frame *boardFrame() const { return m_boardFrame; }
 
-    quint8 CurrentDesign() const { return m_currentDesign; }
+    quint8 currentDesign() const { return m_currentDesign; }
     QPixmap backPicture() const;
 
     Faces faces() const { return m_faces; }
     // Shows the faces at once, as an undo or a redo does; no step of the undo stack.
     void setFaces(const Faces &faces);
     // The design a palette image or a panel shows; FaceDown for a face-down panel and for
-    // Picture1, which holds the back picture.
+    // the back picture box.
     int designShownBy(const PictureControl *control) const;
 
     // What a screen reader calls a picture of the board: its design's name, 裏 for the back, and 空
@@ -80,13 +80,13 @@ public:
     // Turns every panel face down, as the board starts; no step of the undo stack. Given the faces
     // the board showed when the last run closed, and they show any design, the turning is the
     // first step of the undo stack instead: undoing it brings them back.
-    void TurnAllOver(const std::optional<Faces> &lastRun = std::nullopt);
-    void Command1_Click();
-    void Card_MouseDown(int index, Qt::MouseButton button, QPoint position);
-    void Card_KeyDown(int index, QKeyCombination key);
-    void Pict_MouseDown(int index, Qt::MouseButton button, QPoint position);
-    void Pict_KeyDown(int index, QKeyCombination key);
-    void Pict_DragDrop(int index, PictureControl *source);
+    void startFaceDown(const std::optional<Faces> &lastRun = std::nullopt);
+    void turnAllFaceDown();
+    void paletteImagePressed(int index, Qt::MouseButton button, QPoint position);
+    void paletteImageKeyPressed(int index, QKeyCombination key);
+    void panelPressed(int index, Qt::MouseButton button, QPoint position);
+    void panelKeyPressed(int index, QKeyCombination key);
+    void dropOnPanel(int index, PictureControl *source);
 
     // Empties the hand, and says what it held; with nothing in the hand, does nothing.
     void emptyHand();
@@ -105,7 +105,8 @@ private:
     void turnFaceDown(int index);
     // Ctrl+C: takes the control that owns a picture into the hand.
     void takeIntoHand(PictureControl *owner);
-    // The control that owns the picture of a face: a palette picture, or Picture1 for the back.
+    // The control that owns the picture of a face: a palette picture, or the back picture box
+    // for the back.
     PictureControl *ownerOf(int face) const;
     QPixmap pictureOf(int face) const;
     // The user's change of the panels: one step of the undo stack, unless nothing changes.
@@ -120,12 +121,12 @@ private:
     ManualDrag &m_drag;
     Hand &m_hand;
     QUndoStack &m_undoStack;
-    std::array<PictureBox *, PanelCount> m_pict {};
-    std::array<StretchedImage *, DesignCount> m_card {};
+    std::array<PictureBox *, PanelCount> m_panels {};
+    std::array<StretchedImage *, DesignCount> m_paletteImages {};
     Faces m_faces;
-    PictureBox *m_picture1 = nullptr;
-    CommandButton *m_command1 = nullptr;
-    Frame *m_frame1 = nullptr;
+    PictureBox *m_backPictureBox = nullptr;
+    CommandButton *m_turnOverButton = nullptr;
+    Frame *m_boardFrame = nullptr;
     quint8 m_currentDesign = 0;
     int m_paletteTabStop = 0;
 };

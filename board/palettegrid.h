@@ -7,8 +7,8 @@
 
 namespace tessaron {
 
-// The palette's grid inside Frame1: which design stands in each cell, with the places of its
-// columns and rows in twips, and the keyboard's ways through it.
+// The palette's grid inside the board's frame: which design stands in each cell, with the places of
+// its columns and rows in twips, and the keyboard's ways through it.
 //
 // Reading order runs along a row from the left, then on to the next row down, as the grid stands
 // on screen: 0 1 2 3 4 6, 5 7, 24 37 21 35, … 8 20. Up and down go to the nearest design by left

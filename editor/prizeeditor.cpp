@@ -3,7 +3,6 @@
 #include "board/board.h"
 #include "designs/designnames.h"
 #include "editor/editornotes.h"
-#include "editor/prizecommands.h"
 #include "format/cp932codec.h"
 #include "format/prizename.h"
 #include "format/prizetable.h"
@@ -25,7 +24,6 @@
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <QUndoStack>
 #include <QValidator>
 
 namespace tessaron {
@@ -61,89 +59,94 @@ public:
 
 } // namespace
 
-PrizeEditor::PrizeEditor(ManualDrag &drag, const Hand &hand, const Board &board, PrizeTable &table,
-                         QUndoStack &undoStack, QWidget *parent)
+PrizeEditor::PrizeEditor(ManualDrag &drag, const Hand &hand, const Board &board,
+                         PrizeRecords &records, QWidget *parent)
     : Frame(QStringLiteral("景品データ"), Look::ThreeD, parent)
     , m_hand(hand)
     , m_board(board)
-    , m_table(table)
-    , m_undoStack(undoStack)
+    , m_records(records)
 {
     setGeometry(twipsRect(360, 6120, 4695, 1455));
     createControls();
-    drag.addDropTarget(m_picture2, [this](PictureControl *source) { Picture2_DragDrop(source); });
-    connect(m_picture2, &PictureControl::keyDown, this, &PrizeEditor::Picture2_KeyDown);
+    drag.addDropTarget(m_preview, [this](PictureControl *source) { dropOnPreview(source); });
+    connect(m_preview, &PictureControl::keyDown, this, &PrizeEditor::previewKeyPressed);
 
-    connect(m_command2, &CommandButton::clicked, this, &PrizeEditor::Command2_Click);
-    connect(m_text1, &TextBox::returnPressed, this, [this] { Text1_KeyPress(EnterKey); });
+    connect(m_newPrizeButton, &CommandButton::clicked, this, &PrizeEditor::startNewPrize);
+    connect(m_nameEntry, &TextBox::returnPressed, this, &PrizeEditor::addTypedPrize);
     // Selecting an item, with the mouse or the keyboard, is the list's click; the refills block
     // this signal, since they select nothing that the user chose.
-    connect(m_list1, &ListBox::itemSelectionChanged, this, &PrizeEditor::List1_Click);
+    connect(m_prizeList, &ListBox::itemSelectionChanged, this, &PrizeEditor::showSelectedCount);
     // A click on the entry already selected (the one just added, say) is a click all the same.
-    connect(m_list1, &ListBox::itemClicked, this, &PrizeEditor::List1_Click);
-    connect(m_list1, &ListBox::itemDoubleClicked, this, &PrizeEditor::List1_DblClick);
-    connect(m_list1, &ListBox::keyDown, this, &PrizeEditor::List1_KeyDown);
-    connect(m_upDown1, &UpDown::valueChanged, this, &PrizeEditor::UpDown1_Change);
+    connect(m_prizeList, &ListBox::itemClicked, this, &PrizeEditor::showSelectedCount);
+    connect(m_prizeList, &ListBox::itemDoubleClicked, this, &PrizeEditor::removeSelectedEntry);
+    connect(m_prizeList, &ListBox::keyDown, this, &PrizeEditor::prizeListKeyPressed);
+    connect(m_countSpinner, &UpDown::valueChanged, this, &PrizeEditor::setSelectedCount);
     connect(m_nameEdit, &TextBox::returnPressed, this, &PrizeEditor::keepEditedName);
     m_nameEdit->installEventFilter(this);
-    connect(m_upDown1, &UpDown::typedOutOfRange, this,
+    connect(m_countSpinner, &UpDown::typedOutOfRange, this,
             [this](const QString &typed) { emit noticeWanted(countOutOfRangeNote(typed)); });
+
+    connect(&records, &PrizeRecords::prizeAdded, this, &PrizeEditor::showAdded);
+    connect(&records, &PrizeRecords::countChanged, this, &PrizeEditor::showCounted);
+    connect(&records, &PrizeRecords::prizeRemoved, this, &PrizeEditor::showRemoved);
+    connect(&records, &PrizeRecords::prizeRenamed, this, &PrizeEditor::showRenamed);
+    connect(&records, &PrizeRecords::replaced, this, &PrizeEditor::showReplaced);
 }
 
 void PrizeEditor::createControls()
 {
-    m_picture2 = new PictureBox(this);
-    m_picture2->setGeometry(twipsRect(120, 300, 975, 975));
-    m_picture2->setFocusPolicy(Qt::StrongFocus);
+    m_preview = new PictureBox(this);
+    m_preview->setGeometry(twipsRect(120, 300, 975, 975));
+    m_preview->setFocusPolicy(Qt::StrongFocus);
     namePreview();
-    connect(m_picture2, &PictureControl::pictureChanged, this, &PrizeEditor::namePreview);
+    connect(m_preview, &PictureControl::pictureChanged, this, &PrizeEditor::namePreview);
 
-    m_list1 = new ListBox(this);
-    m_list1->setGeometry(twipsRect(1200, 240, 1695, 1110));
-    m_list1->setFont(interfaceFont());
-    m_list1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    m_list1->setLineWidth(1);
-    QPalette listColours = m_list1->palette();
+    m_prizeList = new ListBox(this);
+    m_prizeList->setGeometry(twipsRect(1200, 240, 1695, 1110));
+    m_prizeList->setFont(interfaceFont());
+    m_prizeList->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_prizeList->setLineWidth(1);
+    QPalette listColours = m_prizeList->palette();
     listColours.setColor(QPalette::Base, FormGreen);
     listColours.setColor(QPalette::Text, Qt::white);
     listColours.setColor(QPalette::WindowText, Qt::black); // the flat border
-    m_list1->setPalette(listColours);
+    m_prizeList->setPalette(listColours);
     nameList();
 
-    m_label4 = greenLabel(QStringLiteral("獲得数"), this);
-    m_label4->setGeometry(twipsRect(3000, 240, 735, 255));
+    m_countCaption = greenLabel(QStringLiteral("獲得数"), this);
+    m_countCaption->setGeometry(twipsRect(3000, 240, 735, 255));
 
-    m_label3 = greenLabel(QStringLiteral("0"), this);
-    m_label3->setGeometry(twipsRect(3840, 240, 420, 255));
-    m_label3->setFlatBorder(true);
-    m_label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_countDisplay = greenLabel(QStringLiteral("0"), this);
+    m_countDisplay->setGeometry(twipsRect(3840, 240, 420, 255));
+    m_countDisplay->setFlatBorder(true);
+    m_countDisplay->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Screen readers hear the count labelled by its caption.
-    m_label4->setBuddy(m_label3);
+    m_countCaption->setBuddy(m_countDisplay);
 
     // The counts the file holds.
-    m_upDown1 = new UpDown(m_label3, 0, 255, this);
-    m_upDown1->setGeometry(twipsRect(4260, 240, 195, 255));
-    m_upDown1->setReadOnly(true); // no entry is selected
-    m_upDown1->setAccessibleName(QStringLiteral("獲得数"));
+    m_countSpinner = new UpDown(m_countDisplay, 0, 255, this);
+    m_countSpinner->setGeometry(twipsRect(4260, 240, 195, 255));
+    m_countSpinner->setReadOnly(true); // no entry is selected
+    m_countSpinner->setAccessibleName(QStringLiteral("獲得数"));
 
-    m_command2 = new CommandButton(QStringLiteral("新しい景品"), this);
-    m_command2->setGeometry(twipsRect(3000, 600, 1095, 315));
-    m_command2->setFont(interfaceFont());
-    m_command2->setEnabled(false);
+    m_newPrizeButton = new CommandButton(QStringLiteral("新しい景品"), this);
+    m_newPrizeButton->setGeometry(twipsRect(3000, 600, 1095, 315));
+    m_newPrizeButton->setFont(interfaceFont());
+    m_newPrizeButton->setEnabled(false);
 
-    m_text1 = new TextBox(this);
-    m_text1->setGeometry(twipsRect(3000, 960, 1515, 315));
-    m_text1->setFont(interfaceFont());
-    m_text1->setValidator(new WindowsTyping(m_text1));
-    m_text1->setText(QStringLiteral("景品名を入力"));
-    m_text1->setEnabled(false);
-    m_text1->setAccessibleName(QStringLiteral("景品名"));
+    m_nameEntry = new TextBox(this);
+    m_nameEntry->setGeometry(twipsRect(3000, 960, 1515, 315));
+    m_nameEntry->setFont(interfaceFont());
+    m_nameEntry->setValidator(new WindowsTyping(m_nameEntry));
+    m_nameEntry->setText(QStringLiteral("景品名を入力"));
+    m_nameEntry->setEnabled(false);
+    m_nameEntry->setAccessibleName(QStringLiteral("景品名"));
 
     m_addedNotice = new NoticeLabel(QString(), this);
     m_addedNotice->hide();
 
     // Over the list, where the name stands; shown while a name is changed.
-    m_nameEdit = new TextBox(m_list1->viewport());
+    m_nameEdit = new TextBox(m_prizeList->viewport());
     m_nameEdit->setFont(interfaceFont());
     m_nameEdit->setValidator(new WindowsTyping(m_nameEdit));
     m_nameEdit->setAccessibleName(QStringLiteral("新しい景品名"));
@@ -159,19 +162,18 @@ void PrizeEditor::createControls()
 void PrizeEditor::namePreview()
 {
     renameAccessible(
-        m_picture2,
-        QStringLiteral("プレビュー: %1").arg(m_board.pictureName(m_picture2->picture())));
+        m_preview, QStringLiteral("プレビュー: %1").arg(m_board.pictureName(m_preview->picture())));
 }
 
 void PrizeEditor::nameList()
 {
-    renameAccessible(m_list1,
+    renameAccessible(m_prizeList,
                      m_shownDesign
                          ? QStringLiteral("%1の景品リスト").arg(designName(*m_shownDesign))
                          : QStringLiteral("景品リスト"));
 }
 
-void PrizeEditor::ShowPrizeList(int design)
+void PrizeEditor::showPrizeList(int design)
 {
     emit helpTextWanted(PressNewPrize);
     if (design < PrizeTable::FirstDesign) {
@@ -179,27 +181,27 @@ void PrizeEditor::ShowPrizeList(int design)
         fillList(false);
         nameList();
         emit helpTextWanted(NoPrizes);
-        m_command2->setEnabled(false);
-        m_upDown1->setEnabled(false);
+        m_newPrizeButton->setEnabled(false);
+        m_countSpinner->setEnabled(false);
         return;
     }
     const bool sameList = m_shownDesign == design;
     m_shownDesign = design;
     nameList();
-    m_command2->setEnabled(true);
-    m_upDown1->setEnabled(true);
+    m_newPrizeButton->setEnabled(true);
+    m_countSpinner->setEnabled(true);
     fillList(sameList);
 }
 
 void PrizeEditor::fillList(bool keepScroll)
 {
-    QScrollBar *scrollBar = m_list1->verticalScrollBar();
+    QScrollBar *scrollBar = m_prizeList->verticalScrollBar();
     const int scrolledTo = scrollBar->value();
     {
-        const QSignalBlocker noClick(m_list1);
-        m_list1->clear();
+        const QSignalBlocker noClick(m_prizeList);
+        m_prizeList->clear();
         if (m_shownDesign) {
-            const int entries = m_table.entryCount(*m_shownDesign);
+            const int entries = table().entryCount(*m_shownDesign);
             for (int slot = 0; slot < entries; ++slot)
                 appendItem(slot);
         }
@@ -211,8 +213,8 @@ void PrizeEditor::fillList(bool keepScroll)
 
 void PrizeEditor::appendItem(int slot)
 {
-    const QString name = m_table.name(*m_shownDesign, slot);
-    auto *item = new QListWidgetItem(m_list1);
+    const QString name = table().name(*m_shownDesign, slot);
+    auto *item = new QListWidgetItem(m_prizeList);
     if (name.isEmpty()) {
         item->setText(QStringLiteral("（空き）"));
         item->setForeground(QColor(Qt::lightGray));
@@ -227,7 +229,7 @@ void PrizeEditor::appendItem(int slot)
 void PrizeEditor::showAddedEntry(int slot)
 {
     // A gap of the list (（空き）) becomes the new entry; otherwise it comes last.
-    if (slot < m_list1->count())
+    if (slot < m_prizeList->count())
         fillList(true);
     else
         appendItem(slot);
@@ -242,7 +244,7 @@ void PrizeEditor::announceAdded(const QString &name)
 
 std::optional<int> PrizeEditor::selectedEntry() const
 {
-    const int row = m_list1->selectedRow();
+    const int row = m_prizeList->selectedRow();
     if (!m_shownDesign || row < 0)
         return std::nullopt;
     return row;
@@ -251,12 +253,12 @@ std::optional<int> PrizeEditor::selectedEntry() const
 void PrizeEditor::selectEntry(std::optional<int> entry)
 {
     {
-        const QSignalBlocker noClick(m_list1);
-        m_list1->clearSelection();
+        const QSignalBlocker noClick(m_prizeList);
+        m_prizeList->clearSelection();
         if (entry) {
-            QListWidgetItem *item = m_list1->item(*entry);
-            m_list1->setCurrentItem(item);
-            m_list1->scrollToItem(item);
+            QListWidgetItem *item = m_prizeList->item(*entry);
+            m_prizeList->setCurrentItem(item);
+            m_prizeList->scrollToItem(item);
         }
     }
     showCount();
@@ -265,73 +267,65 @@ void PrizeEditor::selectEntry(std::optional<int> entry)
 void PrizeEditor::showCount()
 {
     const auto entry = selectedEntry();
-    m_upDown1->setValue(entry ? m_table.count(*m_shownDesign, *entry) : 0);
-    m_upDown1->setReadOnly(!entry);
-    m_renameAction->setEnabled(entry && !m_table.nameBytes(*m_shownDesign, *entry).isEmpty());
+    m_countSpinner->setValue(entry ? table().count(*m_shownDesign, *entry) : 0);
+    m_countSpinner->setReadOnly(!entry);
+    m_renameAction->setEnabled(entry && !table().nameBytes(*m_shownDesign, *entry).isEmpty());
 }
 
-void PrizeEditor::Picture2_DragDrop(PictureControl *source)
+void PrizeEditor::dropOnPreview(PictureControl *source)
 {
-    m_picture2->setPicture(source->picture());
-    ShowPrizeList(m_board.designShownBy(source));
+    m_preview->setPicture(source->picture());
+    showPrizeList(m_board.designShownBy(source));
 }
 
-void PrizeEditor::Picture2_KeyDown(QKeyCombination key)
+void PrizeEditor::previewKeyPressed(QKeyCombination key)
 {
     if (Hand::isPutKey(key))
-        m_hand.putOn(m_picture2);
+        m_hand.putOn(m_preview);
 }
 
-void PrizeEditor::Command2_Click()
+void PrizeEditor::startNewPrize()
 {
     emit helpTextWanted(TypeNewPrize);
-    m_text1->setEnabled(true);
-    m_text1->selectAll();
-    m_text1->setFocus();
+    m_nameEntry->setEnabled(true);
+    m_nameEntry->selectAll();
+    m_nameEntry->setFocus();
 }
 
-bool PrizeEditor::Text1_KeyPress(int keyAscii)
+void PrizeEditor::addTypedPrize()
 {
-    if (keyAscii != EnterKey)
-        return false;
     if (!m_shownDesign) {
         emit refusalWanted(noPrizeDesignShownNote());
-        return true;
+        return;
     }
     // The new entry takes the first free place: a gap in the list (（空き）) or the place after its
     // last entry. A design is full only when every place holds a name.
-    const auto slot = m_table.firstFreeSlot(*m_shownDesign);
+    const auto slot = table().firstFreeSlot(*m_shownDesign);
     if (!slot) {
         emit refusalWanted(listFullNote());
-        return true;
+        return;
     }
-    const NameCheck check = checkName(m_text1->text());
+    const NameCheck check = checkName(m_nameEntry->text());
     if (!check.keepable()) {
         emit refusalWanted(nameRefusalNote(check));
-        return true;
+        return;
     }
-    const int sameNamed = m_table.entriesNamed(*m_shownDesign, check.bytes);
-    m_undoStack.push(new AddPrize(*this, *m_shownDesign, *slot, check.bytes));
+    const int sameNamed = table().entriesNamed(*m_shownDesign, check.bytes);
+    m_records.add({*m_shownDesign, *slot}, check.bytes);
     // Duplicates are allowed, but seldom meant.
     if (sameNamed > 0)
         emit noticeWanted(sameNameNote(sameNamed));
-    return true;
 }
 
 // With no entry selected the count shows 0, and the help text stays.
-void PrizeEditor::List1_Click()
+void PrizeEditor::showSelectedCount()
 {
     showCount();
     if (selectedEntry())
         emit helpTextWanted(DoubleClickRemoves);
 }
 
-void PrizeEditor::List1_DblClick()
-{
-    removeSelectedEntry();
-}
-
-void PrizeEditor::List1_KeyDown(int key)
+void PrizeEditor::prizeListKeyPressed(int key)
 {
     if (key == Qt::Key_Delete)
         removeSelectedEntry();
@@ -340,17 +334,17 @@ void PrizeEditor::List1_KeyDown(int key)
 void PrizeEditor::removeSelectedEntry()
 {
     if (const auto entry = selectedEntry())
-        m_undoStack.push(new RemovePrize(*this, *m_shownDesign, *entry));
+        m_records.remove({*m_shownDesign, *entry});
 }
 
 void PrizeEditor::renameSelectedEntry()
 {
     const auto entry = selectedEntry();
-    if (!entry || m_table.nameBytes(*m_shownDesign, *entry).isEmpty())
+    if (!entry || table().nameBytes(*m_shownDesign, *entry).isEmpty())
         return;
     m_renaming = entry;
-    m_nameEdit->setGeometry(m_list1->visualItemRect(m_list1->item(*entry)));
-    m_nameEdit->setText(m_table.name(*m_shownDesign, *entry));
+    m_nameEdit->setGeometry(m_prizeList->visualItemRect(m_prizeList->item(*entry)));
+    m_nameEdit->setText(table().name(*m_shownDesign, *entry));
     m_nameEdit->selectAll();
     m_nameEdit->show();
     m_nameEdit->setFocus(Qt::OtherFocusReason);
@@ -368,8 +362,8 @@ void PrizeEditor::keepEditedName()
     }
     const int slot = *m_renaming;
     endRenaming();
-    if (check.bytes != m_table.nameBytes(*m_shownDesign, slot))
-        m_undoStack.push(new RenamePrize(*this, *m_shownDesign, slot, check.bytes));
+    if (check.bytes != table().nameBytes(*m_shownDesign, slot))
+        m_records.rename({*m_shownDesign, slot}, check.bytes);
 }
 
 void PrizeEditor::endRenaming()
@@ -378,7 +372,7 @@ void PrizeEditor::endRenaming()
         return;
     m_renaming.reset();
     m_nameEdit->hide();
-    m_list1->setFocus(Qt::OtherFocusReason);
+    m_prizeList->setFocus(Qt::OtherFocusReason);
 }
 
 // Escape, or the focus going elsewhere, drops the name being changed. Escape is the box's while a
@@ -401,30 +395,71 @@ bool PrizeEditor::eventFilter(QObject *watched, QEvent *event)
     return Frame::eventFilter(watched, event);
 }
 
-void PrizeEditor::UpDown1_Change(int value)
+void PrizeEditor::setSelectedCount(int count)
 {
     // The spinner steps only while an entry is selected.
     if (const auto entry = selectedEntry())
-        m_undoStack.push(new CountPrize(*this, *m_shownDesign, *entry, quint8(value)));
+        m_records.setCount({*m_shownDesign, *entry}, quint8(count));
 }
 
-void PrizeEditor::replaceRecords(const PrizeTable &records, const QString &note,
-                                 std::optional<std::pair<int, int>> shown)
+void PrizeEditor::showAdded(PrizePlace place, RecordsStep step)
 {
-    m_undoStack.push(new ReplaceRecords(*this, records, note, shown));
+    if (step == RecordsStep::Undone) {
+        showEntry(place.design, std::nullopt);
+        return;
+    }
+    // Added by the user, the entry is scrolled into view and selected, so that the count shown
+    // and the spinner are the new prize's.
+    if (step == RecordsStep::Done && m_shownDesign == place.design)
+        showAddedEntry(place.slot);
+    else
+        showEntry(place.design, place.slot);
+    announceAdded(table().name(place.design, place.slot));
 }
 
-void PrizeEditor::changeTable(const std::function<void(PrizeTable &)> &change)
+void PrizeEditor::showCounted(PrizePlace place, RecordsStep step)
 {
-    change(m_table);
-    emit prizeTableChanged();
+    // A step of the spinner has already shown its count.
+    if (step != RecordsStep::Done)
+        showEntry(place.design, place.slot);
+}
+
+void PrizeEditor::showRemoved(PrizePlace place, RecordsStep step)
+{
+    if (step == RecordsStep::Undone) {
+        showEntry(place.design, place.slot);
+        return;
+    }
+    showEntry(place.design, std::nullopt);
+    emit noticeWanted(removalUndoableNote());
+}
+
+void PrizeEditor::showRenamed(PrizePlace place, const QString &from, const QString &to)
+{
+    showEntry(place.design, place.slot);
+    m_addedNotice->announce(prizeRenamedNote(from, to));
+}
+
+void PrizeEditor::showReplaced(const QString &why, std::optional<PrizePlace> shown,
+                               RecordsStep step)
+{
+    // An entry brought in is gone again once the step is undone.
+    if (shown) {
+        showEntry(shown->design,
+                  shown->slot < table().entryCount(shown->design) ? std::optional<int>(shown->slot)
+                                                                  : std::nullopt);
+    } else if (m_shownDesign) {
+        showEntry(*m_shownDesign, std::nullopt);
+    }
+    if (step != RecordsStep::Undone)
+        emit noticeWanted(why);
 }
 
 void PrizeEditor::showEntry(int design, std::optional<int> entry)
 {
     if (m_shownDesign != design)
-        m_picture2->setPicture(m_board.Card(design)->picture());
-    ShowPrizeList(design);
+        m_preview->setPicture(m_board.paletteImage(design)->picture());
+    showPrizeList(design);
     selectEntry(entry);
     if (entry)
         emit helpTextWanted(DoubleClickRemoves);

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "records/prizerecords.h"
 #include "widgets/frame.h"
 
-#include <functional>
 #include <optional>
 #include <utility>
 
 class QAction;
-class QUndoStack;
 
 namespace tessaron {
 
@@ -20,12 +19,11 @@ class ManualDrag;
 class NoticeLabel;
 class PictureBox;
 class PictureControl;
-class PrizeTable;
 class TextBox;
 class UpDown;
 
-// The prize data frame Frame2: shows the prize list of the design dropped on the preview box and
-// lets the user add prizes, see and change how many were won, and remove entries. It owns its
+// The prize data frame 景品データ: shows the prize list of the design dropped on the preview box
+// and lets the user add prizes, see and change how many were won, and remove entries. It owns its
 // controls; what it has to say goes to the window's help label by signal.
 //
 // The list shown is that of the design the dropped picture shows: a palette image's design, or
@@ -35,8 +33,9 @@ class UpDown;
 //
 // Item i of the list is slot i of the design, from slot 0 to the last named one; a free slot
 // among them (files of the earlier Windows program may hold such gaps) shows as a greyed
-// "（空き）" and is an entry like any other. Every change of the prize table is a step of the undo
-// stack it is given; undoing or redoing one shows that design's list with the entry selected.
+// "（空き）" and is an entry like any other. It changes the records only through the records model
+// (PrizeRecords), each change a step of undo, and shows what the model tells: undoing or redoing a
+// step shows that design's list with the entry selected.
 // The count display shows the selected entry's count, or 0 with no entry selected; the spinner
 // then changes nothing.
 //
@@ -55,8 +54,6 @@ class PrizeEditor : public Frame
 {
     Q_OBJECT
 public:
-    static constexpr int EnterKey = 13;
-
     // The help texts this frame shows, by their number in the window's table of help texts.
     enum HelpText : quint8 {
         TypeNewPrize = 4,
@@ -65,32 +62,43 @@ public:
         DoubleClickRemoves = 7,
     };
 
-    PrizeEditor(ManualDrag &drag, const Hand &hand, const Board &board, PrizeTable &table,
-                QUndoStack &undoStack, QWidget *parent = nullptr);
+    PrizeEditor(ManualDrag &drag, const Hand &hand, const Board &board, PrizeRecords &records,
+                QWidget *parent = nullptr);
 
-    PictureBox *Picture2() const { return m_picture2; }
-    ListBox *List1() const { return m_list1; }
-    Label *Label4() const { return m_label4; }
-    Label *Label3() const { return m_label3; }
-    UpDown *UpDown1() const { return m_upDown1; }
-    CommandButton *Command2() const { return m_command2; }
-    TextBox *Text1() const { return m_text1; }
+    // The drop target that shows the design whose list is shown.
+    PictureBox *preview() const { return m_preview; }
+    ListBox *prizeList() const { return m_prizeList; }
+    // 獲得数, the caption of the count.
+    Label *countCaption() const { return m_countCaption; }
+    Label *countDisplay() const { return m_countDisplay; }
+    // Steps the selected prize's count; typed digits and Enter set it.
+    UpDown *countSpinner() const { return m_countSpinner; }
+    // 新しい景品: opens the name entry for a new prize.
+    CommandButton *newPrizeButton() const { return m_newPrizeButton; }
+    TextBox *nameEntry() const { return m_nameEntry; }
 
     // The prize design whose list is shown; none before the first refill, for a symbol design
     // or for a face-down panel.
     std::optional<int> shownDesign() const { return m_shownDesign; }
 
     // Refills the frame for a design, or for Board::FaceDown.
-    void ShowPrizeList(int design);
-    void Picture2_DragDrop(PictureControl *source);
-    void Picture2_KeyDown(QKeyCombination key);
-    void Command2_Click();
-    // Returns whether the key was taken: Enter is, every other key is left to the text box.
-    bool Text1_KeyPress(int keyAscii);
-    void List1_Click();
-    void List1_DblClick();
-    void List1_KeyDown(int key);
-    void UpDown1_Change(int value);
+    void showPrizeList(int design);
+    // A picture dropped on the preview: its design's list shown.
+    void dropOnPreview(PictureControl *source);
+    void previewKeyPressed(QKeyCombination key);
+    // 新しい景品 pressed: the name entry takes the focus, its text selected.
+    void startNewPrize();
+    // Enter in the name entry: the name typed added to the shown design's list, into its first
+    // free place, or refused with a note (no design shown, the list full, a name the file cannot
+    // keep).
+    void addTypedPrize();
+    // An entry selected or clicked: its count shown.
+    void showSelectedCount();
+    // A double click, or Delete: the selected entry removed.
+    void removeSelectedEntry();
+    void prizeListKeyPressed(int key);
+    // The spinner's value: the selected prize's count.
+    void setSelectedCount(int count);
     // F2: the selected prize's name edited in place; nothing for a free place.
     void renameSelectedEntry();
     // 名前を変える, F2.
@@ -102,12 +110,6 @@ public:
     // a click selects it: its count shown and the help text on removing (none: nothing selected,
     // the count 0). After an undo or a redo, and for a prize chosen elsewhere.
     void showEntry(int design, std::optional<int> entry);
-
-    // Makes records the prize table in one step of the undo stack, such as a kept version brought
-    // back, and says note in the help label. Done, undone or redone, the frame shows the entry
-    // shown (a design and a slot) where one is given, and otherwise the list it showed, anew.
-    void replaceRecords(const PrizeTable &records, const QString &note,
-                        std::optional<std::pair<int, int>> shown = std::nullopt);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -122,17 +124,8 @@ signals:
     void refusalWanted(const QString &refusal);
     // A prize was added to the list shown, by Enter or by a redo.
     void prizeAdded();
-    // The prize table has changed: an entry was added, counted or removed, or such a change
-    // was undone or redone.
-    void prizeTableChanged();
 
 private:
-    class AddPrize;
-    class CountPrize;
-    class RemovePrize;
-    class RenamePrize;
-    class ReplaceRecords;
-
     void createControls();
     // Fills the list with the shown design's entries, none selected; keepScroll: at the place it
     // was scrolled to, when the same list is filled again after a change.
@@ -140,30 +133,33 @@ private:
     void appendItem(int slot);
     void showAddedEntry(int slot);
     void announceAdded(const QString &name);
+    // What the records tell, shown: the list where the change is, the entry selected.
+    void showAdded(PrizePlace place, RecordsStep step);
+    void showCounted(PrizePlace place, RecordsStep step);
+    void showRemoved(PrizePlace place, RecordsStep step);
+    void showRenamed(PrizePlace place, const QString &from, const QString &to);
+    void showReplaced(const QString &why, std::optional<PrizePlace> shown, RecordsStep step);
+    const PrizeTable &table() const { return m_records.table(); }
     std::optional<int> selectedEntry() const;
     void selectEntry(std::optional<int> entry);
     void showCount();
-    void removeSelectedEntry();
     void keepEditedName();
     void endRenaming();
-    // The one way the prize table changes, for the user's changes and their undo and redo alike.
-    void changeTable(const std::function<void(PrizeTable &)> &change);
     void namePreview();
     void nameList();
 
     const Hand &m_hand;
     const Board &m_board;
-    PrizeTable &m_table;
-    QUndoStack &m_undoStack;
+    PrizeRecords &m_records;
     std::optional<int> m_shownDesign;
 
-    PictureBox *m_picture2 = nullptr; // Picture2: the preview, and the drop target for a design
-    ListBox *m_list1 = nullptr; // List1: the prize list of the shown design
-    Label *m_label4 = nullptr; // Label4: the caption 獲得数 of the count
-    Label *m_label3 = nullptr; // Label3: the count display, UpDown1's buddy
-    UpDown *m_upDown1 = nullptr; // UpDown1: the spinner that changes the selected prize's count
-    CommandButton *m_command2 = nullptr; // Command2: the new-prize button
-    TextBox *m_text1 = nullptr; // Text1: the name entry for a new prize
+    PictureBox *m_preview = nullptr;
+    ListBox *m_prizeList = nullptr;
+    Label *m_countCaption = nullptr;
+    Label *m_countDisplay = nullptr; // the spinner's buddy
+    UpDown *m_countSpinner = nullptr;
+    CommandButton *m_newPrizeButton = nullptr;
+    TextBox *m_nameEntry = nullptr;
     NoticeLabel *m_addedNotice = nullptr; // for screen readers alone: the prize last added
     QAction *m_renameAction = nullptr;
     TextBox *m_nameEdit = nullptr; // over the entry whose name is being changed

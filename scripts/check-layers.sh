@@ -3,9 +3,10 @@
 # ("widgets/label.h"); a layer may include itself and the layers below it, nothing else:
 #     assets, widgets, format       the bottom: they include only themselves
 #     storage <- format
+#     records <- format
 #     designs <- format, assets
 #     board <- widgets, designs, format, storage
-#     editor <- board, widgets, designs, format
+#     editor <- board, widgets, designs, records, format
 #     overview <- widgets, designs, format
 #     history <- widgets, designs, format, storage
 #     app <- every layer
@@ -19,12 +20,13 @@ declare -A below=(
     [widgets]=""
     [format]=""
     [storage]="format"
+    [records]="format"
     [designs]="format assets"
     [board]="widgets designs format storage"
-    [editor]="board widgets designs format"
+    [editor]="board widgets designs records format"
     [overview]="widgets designs format"
     [history]="widgets designs format storage"
-    [app]="history overview editor board designs storage format widgets assets"
+    [app]="history overview editor board designs records storage format widgets assets"
 )
 
 status=0

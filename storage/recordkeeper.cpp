@@ -7,6 +7,7 @@
 
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QPointer>
 
 #include <cerrno>
 
@@ -14,7 +15,8 @@
 
 namespace tessaron {
 
-RecordKeeper::RecordKeeper(const QString &path, PrizeTable &table, Clock &clock, QObject *parent)
+RecordKeeper::RecordKeeper(const QString &path, const PrizeTable &table, Clock &clock,
+                           QObject *parent)
     : QObject(parent)
     , m_session(path)
     , m_path(path)
@@ -58,29 +60,29 @@ std::optional<PrizeFileError> RecordKeeper::settleLeftover(bool takeBack)
     return std::nullopt;
 }
 
-std::optional<PrizeFileError> RecordKeeper::load()
+std::optional<PrizeFileError> RecordKeeper::load(PrizeTable &into)
 {
-    return opened(m_session.load(m_table));
+    return opened(m_session.load(into));
 }
 
-std::optional<PrizeFileError> RecordKeeper::openRescue()
+std::optional<PrizeFileError> RecordKeeper::openRescue(PrizeTable &into)
 {
-    return opened(m_session.openRescue(m_table));
+    return opened(m_session.openRescue(into));
 }
 
-std::optional<PrizeFileError> RecordKeeper::createBlank()
+std::optional<PrizeFileError> RecordKeeper::createBlank(PrizeTable &into)
 {
-    return opened(m_session.createBlank(m_table));
+    return opened(m_session.createBlank(into));
 }
 
-std::optional<PrizeFileError> RecordKeeper::openBlankInstead()
+std::optional<PrizeFileError> RecordKeeper::openBlankInstead(PrizeTable &into)
 {
-    return opened(m_session.openBlankInstead(m_table));
+    return opened(m_session.openBlankInstead(into));
 }
 
-std::optional<PrizeFileError> RecordKeeper::readNamesAsUtf8()
+std::optional<PrizeFileError> RecordKeeper::readNamesAsUtf8(PrizeTable &into)
 {
-    return m_session.readNamesAsUtf8(m_table);
+    return m_session.readNamesAsUtf8(into);
 }
 
 std::optional<PrizeFileError> RecordKeeper::opened(std::optional<PrizeFileError> failure)
@@ -137,7 +139,7 @@ void RecordKeeper::saveEndedWith(const SaveOutcome &outcome)
     } else {
         tell(outcome);
     }
-    if (std::exchange(m_saveWhenDone, false) && m_open && !m_closing)
+    if (!startWaitingWork() && std::exchange(m_saveWhenDone, false) && m_open && !m_closing)
         startSave();
     emit saveEnded();
 }
@@ -201,23 +203,40 @@ void RecordKeeper::lookForOutsideChange()
                  });
 }
 
-std::variant<QString, SystemError> RecordKeeper::keepVersion(KeptVersion::Kind kind,
-                                                             const PrizeTable &table)
+void RecordKeeper::keepVersion(KeptVersion::Kind kind, const PrizeTable &table, QObject *context,
+                               std::function<void(const Kept &)> done)
 {
-    // A save that runs ends first, and is told as any save as the user goes.
-    waitForSave();
-    std::variant<QString, SystemError> kept = SystemError {ECANCELED};
-    m_working = true;
-    m_thread.run(
-        [kind, table](PrizeFileSession &session) {
-            return session.versions().keep(kind, PrizeFileText(table).pieces());
-        },
-        [this, &kept](std::variant<QString, SystemError> result) {
-            kept = std::move(result);
-            endWork();
-        });
-    waitForSave();
-    return kept;
+    inTurn([this, kind, table, context = QPointer<QObject>(context), done = std::move(done)] {
+        m_working = true;
+        m_thread.run(
+            [kind, table](PrizeFileSession &session) -> Kept {
+                return session.versions().keep(kind, PrizeFileText(table).pieces());
+            },
+            [this, context, done](const Kept &kept) {
+                if (context)
+                    done(kept);
+                endWork();
+            });
+    });
+}
+
+void RecordKeeper::inTurn(std::function<void()> start)
+{
+    if (busy())
+        m_waitingWork.push_back(std::move(start));
+    else
+        start();
+}
+
+// The work asked for while the thread was busy goes before a save that fell due meanwhile.
+bool RecordKeeper::startWaitingWork()
+{
+    if (m_waitingWork.empty())
+        return false;
+    const auto start = std::move(m_waitingWork.front());
+    m_waitingWork.pop_front();
+    start();
+    return true;
 }
 
 void RecordKeeper::noticed(const PrizeFileSession::OutsideChange &change)
@@ -240,7 +259,7 @@ void RecordKeeper::endWork()
 {
     m_working = false;
     followSession();
-    if (std::exchange(m_saveWhenDone, false) && m_open && !m_closing)
+    if (!startWaitingWork() && std::exchange(m_saveWhenDone, false) && m_open && !m_closing)
         startSave();
     emit workEnded();
 }

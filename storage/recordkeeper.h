@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QString>
 
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -39,9 +41,10 @@ public:
     // A save the window waits for says so past this time.
     static constexpr qint64 SlowSaveMs = 500;
 
-    // path: the prize file, "Data.ini". table: the window's, read into by load() and copied at
-    // each save. clock paces the saves. Both must outlive the keeper.
-    RecordKeeper(const QString &path, PrizeTable &table, Clock &clock, QObject *parent = nullptr);
+    // path: the prize file, "Data.ini". table: the records of the run, copied at each save. clock
+    // paces the saves. Both must outlive the keeper.
+    RecordKeeper(const QString &path, const PrizeTable &table, Clock &clock,
+                 QObject *parent = nullptr);
     // A save that runs is waited for; one only due is dropped, as the window saves before it goes.
     ~RecordKeeper() override;
 
@@ -52,25 +55,26 @@ public:
     // The user's answer to it: the unfinished save becomes the file, or stays beside it as a
     // version (PrizeFileSession::takeBackLeftover, dropLeftover).
     std::optional<PrizeFileError> settleLeftover(bool takeBack);
-    // Reads the file into the table; from then on the table is saved. What the user should know
-    // before the first change (PrizeFileSession::startNote) comes as a note.
-    std::optional<PrizeFileError> load();
+    // Reads the file into a table, which the run's records then start from; from then on the
+    // run's table is saved. What the user should know before the first change
+    // (PrizeFileSession::startNote) comes as a note. The ways in below read into a table too.
+    std::optional<PrizeFileError> load(PrizeTable &into);
     // Where load() failed, the ways in the window may offer before it opens:
     // the newest kept version that reads as a whole table, after the file's text was refused;
     std::optional<KeptVersion> rescue() const { return m_session.rescue(); }
     // the file kept as a version and the rescue's table opened and saved as the file
     // (PrizeFileSession::openRescue);
-    std::optional<PrizeFileError> openRescue();
+    std::optional<PrizeFileError> openRescue(PrizeTable &into);
     // a blank table made the file where there is none (PrizeFileSession::createBlank);
-    std::optional<PrizeFileError> createBlank();
+    std::optional<PrizeFileError> createBlank(PrizeTable &into);
     // the file kept as a version and made a blank table, after its text was refused with no
     // whole version kept (PrizeFileSession::openBlankInstead).
-    std::optional<PrizeFileError> openBlankInstead();
+    std::optional<PrizeFileError> openBlankInstead(PrizeTable &into);
 
     // Once the file is read: whether it is UTF-8 text, and its names read so and saved in code
     // page 932 (PrizeFileSession::readNamesAsUtf8).
     bool wasUtf8Text() const { return m_session.wasUtf8Text(); }
-    std::optional<PrizeFileError> readNamesAsUtf8();
+    std::optional<PrizeFileError> readNamesAsUtf8(PrizeTable &into);
 
     // The table has changed: it is saved as the user goes. A save that fails is noted once
     // (saveFailedNote), tried again every five seconds and at the next change, and noted again
@@ -93,10 +97,13 @@ public:
     // for a change. Nothing is looked for while a save or a look runs: the save sees the change
     // itself, and the window looks again soon.
     void lookForOutsideChange();
-    // Keeps table as a version of kind, on the save thread after the save that runs, while the
-    // event loop runs but for the user's input, as for saveNow(); returns the version's path or
-    // why it could not be kept.
-    std::variant<QString, SystemError> keepVersion(KeptVersion::Kind kind, const PrizeTable &table);
+    // What keepVersion() gives: the version's path, or why it could not be kept.
+    using Kept = std::variant<QString, SystemError>;
+    // Keeps table as a version of kind on the save thread, in turn with the saves and the looks
+    // (after those that run or wait); done(what it gave) follows on this thread, unless context
+    // has gone by then. The window goes on meanwhile.
+    void keepVersion(KeptVersion::Kind kind, const PrizeTable &table, QObject *context,
+                     std::function<void(const Kept &)> done);
 
     // Ends the run's hold on the file: a save that runs is waited for, the lock goes, and nothing
     // more is saved.
@@ -136,6 +143,9 @@ private:
     bool busy() const { return m_saving || m_working; }
     void followSession();
     void endWork();
+    // Runs start() now, or once the work and the save that run have ended.
+    void inTurn(std::function<void()> start);
+    bool startWaitingWork();
     SaveOutcome waitAndSave();
     void waitForSave();
 
@@ -145,7 +155,7 @@ private:
     // The session's, as it was claimed: read here while a save may change the session's own.
     QString m_target;
     VersionShelf m_versions;
-    PrizeTable &m_table;
+    const PrizeTable &m_table;
     Clock &m_clock;
     SavePacing m_pacing;
     std::unique_ptr<ClockTimer> m_slowSave;
@@ -157,6 +167,8 @@ private:
     bool m_saving = false;
     // Work other than a save runs on the save thread.
     bool m_working = false;
+    // Work asked for while the save thread was busy, to begin in this order.
+    std::deque<std::function<void()>> m_waitingWork;
     // A save fell due while another, or other work, ran.
     bool m_saveWhenDone = false;
     // The last save as the user goes failed.

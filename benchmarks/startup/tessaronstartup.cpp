@@ -1,6 +1,6 @@
 // The real window for the start-up benchmark, started exactly as the program starts it (main.cpp),
 // stopped at its first frame.
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "app/qtjapanese.h"
 #include "app/stopsignals.h"
 #include "firstframe.h"
@@ -14,7 +14,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     tessaron::installQtJapanese(app);
 
-    tessaron::Form1 form;
+    tessaron::MainWindow form;
     const tessaron::StopSignals stopSignals([&form] { form.closeUnattended(); });
     tessaron::quitAfterFirstFrame(form);
     if (const auto failure = form.start()) {

@@ -1,6 +1,6 @@
 // How the window ends: what lands in Data.ini when it closes, when a stop signal arrives, when the
 // desktop session asks programs to save, and when the file could not be read at start.
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "app/stopsignals.h"
 #include "format/prizetable.h"
 
@@ -8,6 +8,7 @@
 #include "cp932.h"
 #include "datafolder.h"
 #include "prizerecords.h"
+#include "startedform.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -31,11 +32,15 @@ private slots:
     void close_writesTheTable()
     {
         DataFolder folder;
-        Form1 form(folder.filePath());
+        MainWindow form(folder.filePath());
         QVERIFY(!form.start());
-        form.prizeTable().storeEntry(Design, 0, cp932(QStringLiteral("前")));
-        form.prizeTable().storeEntry(Design, Slot, cp932(QStringLiteral("木刀")));
-        form.prizeTable().setCount(Design, Slot, 9);
+        setUpRecords(form, [&](PrizeTable &table) {
+            table.storeEntry(Design, 0, cp932(QStringLiteral("前")));
+        });
+        setUpRecords(form, [&](PrizeTable &table) {
+            table.storeEntry(Design, Slot, cp932(QStringLiteral("木刀")));
+        });
+        setUpRecords(form, [&](PrizeTable &table) { table.setCount(Design, Slot, 9); });
         form.close();
         QCOMPARE(prizeRecord(folder.bytes(), Design, Slot), QByteArray("\"\x96\xd8\x93\x81\",9"));
         QVERIFY(!form.saveFailed());
@@ -49,7 +54,7 @@ private slots:
         source.write(unreadable);
         source.close();
         DataFolder folder(source.fileName());
-        Form1 form(folder.filePath());
+        MainWindow form(folder.filePath());
         // Asked whether to make a blank file instead: 「終了」, the default.
         const BoxAnswer answer([](QMessageBox *box) { box->defaultButton()->click(); });
         const auto failure = form.start();
@@ -65,9 +70,11 @@ private slots:
     void sessionSave_writesAndKeepsWindowOpen()
     {
         DataFolder folder;
-        Form1 form(folder.filePath());
+        MainWindow form(folder.filePath());
         QVERIFY(!form.start());
-        form.prizeTable().storeEntry(Design, 0, cp932(QStringLiteral("cup")));
+        setUpRecords(form, [&](PrizeTable &table) {
+            table.storeEntry(Design, 0, cp932(QStringLiteral("cup")));
+        });
         form.saveForSession();
         QVERIFY(form.isVisible());
         QCOMPARE(prizeRecord(folder.bytes(), Design, 0), QByteArray("\"cup\",1"));
@@ -85,10 +92,12 @@ private slots:
     {
         QFETCH(int, signal);
         DataFolder folder;
-        Form1 form(folder.filePath());
+        MainWindow form(folder.filePath());
         const StopSignals stopSignals([&form] { form.closeUnattended(); });
         QVERIFY(!form.start());
-        form.prizeTable().storeEntry(Design, 0, cp932(QStringLiteral("signalled")));
+        setUpRecords(form, [&](PrizeTable &table) {
+            table.storeEntry(Design, 0, cp932(QStringLiteral("signalled")));
+        });
         std::raise(signal);
         QTRY_VERIFY(!form.isVisible());
         QCOMPARE(prizeRecord(folder.bytes(), Design, 0), QByteArray("\"signalled\",1"));
@@ -97,7 +106,7 @@ private slots:
     void stopSignal_dismissesOpenDialog()
     {
         DataFolder folder;
-        Form1 form(folder.filePath());
+        MainWindow form(folder.filePath());
         const StopSignals stopSignals([&form] { form.closeUnattended(); });
         QVERIFY(!form.start());
         QTimer::singleShot(0, [] { std::raise(SIGTERM); });
@@ -110,7 +119,7 @@ private slots:
     void unattendedClose_failedSave_isReportedWithoutDialog()
     {
         DataFolder folder;
-        Form1 form(folder.filePath());
+        MainWindow form(folder.filePath());
         QVERIFY(!form.start());
         // The folder goes away under the running program: nothing can be written there any more.
         QVERIFY(QDir(folder.path()).removeRecursively());

@@ -1,8 +1,8 @@
 // The help label: activation shows text 1; clicks, and F1 wherever the focus is, cycle through
 // texts 2, 3, 1 …; texts shown by other controls do not move the cycle; the window activated again
 // changes nothing; every note the label may show fits its box.
-#include "app/form1.h"
 #include "app/helpmessages.h"
+#include "app/mainwindow.h"
 #include "board/board.h"
 #include "editor/prizeeditor.h"
 #include "widgets/commandbutton.h"
@@ -42,7 +42,7 @@ private slots:
         m_folder.reset();
     }
 
-    void activation_showsFirstText() { QCOMPARE(m_form->Label1()->text(), DragFromPalette); }
+    void activation_showsFirstText() { QCOMPARE(m_form->helpLabel()->text(), DragFromPalette); }
 
     void helpTexts_areTheWindowsOwn_data()
     {
@@ -74,7 +74,7 @@ private slots:
                RightClickTurnsOver, DragFromPalette,     DragBetweenPanels};
         for (const QString &text : expected) {
             clickLabel1();
-            QCOMPARE(m_form->Label1()->text(), text);
+            QCOMPARE(m_form->helpLabel()->text(), text);
         }
     }
 
@@ -82,12 +82,12 @@ private slots:
     {
         clickLabel1(); // text 2
         m_form->help().show(PrizeEditor::DoubleClickRemoves);
-        QCOMPARE(m_form->Label1()->text(), DoubleClickRemoves);
+        QCOMPARE(m_form->helpLabel()->text(), DoubleClickRemoves);
         clickLabel1();
-        QCOMPARE(m_form->Label1()->text(), RightClickTurnsOver);
+        QCOMPARE(m_form->helpLabel()->text(), RightClickTurnsOver);
         m_form->help().show(PrizeEditor::NoPrizes);
         clickLabel1();
-        QCOMPARE(m_form->Label1()->text(), DragFromPalette);
+        QCOMPARE(m_form->helpLabel()->text(), DragFromPalette);
     }
 
     void f1_showsNextTextWhereverTheFocusIs_data()
@@ -107,33 +107,36 @@ private slots:
     {
         QFETCH(QString, focused);
         formmouse::dropDesignOnPreview(*m_form, 12);
-        formmouse::click(*m_form, m_form->editor().Command2()); // enables the name entry
+        formmouse::click(*m_form, m_form->editor().newPrizeButton()); // enables the name entry
         const QHash<QString, QWidget *> controls {
-            {"panel", m_form->board().Pict(7)},      {"turn-all", m_form->board().Command1()},
-            {"palette", m_form->board().Card(0)},    {"preview", m_form->editor().Picture2()},
-            {"list", m_form->editor().List1()},      {"entry", m_form->editor().Text1()},
-            {"spinner", m_form->editor().UpDown1()},
+            {"panel", m_form->board().panel(7)},
+            {"turn-all", m_form->board().turnOverButton()},
+            {"palette", m_form->board().paletteImage(0)},
+            {"preview", m_form->editor().preview()},
+            {"list", m_form->editor().prizeList()},
+            {"entry", m_form->editor().nameEntry()},
+            {"spinner", m_form->editor().countSpinner()},
         };
         QWidget *control = controls.value(focused);
         control->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), control);
 
         pressF1();
-        QCOMPARE(m_form->Label1()->text(), DragBetweenPanels);
+        QCOMPARE(m_form->helpLabel()->text(), DragBetweenPanels);
         pressF1();
-        QCOMPARE(m_form->Label1()->text(), RightClickTurnsOver);
+        QCOMPARE(m_form->helpLabel()->text(), RightClickTurnsOver);
         clickLabel1();
-        QCOMPARE(m_form->Label1()->text(), DragFromPalette);
+        QCOMPARE(m_form->helpLabel()->text(), DragFromPalette);
         control->setFocus(Qt::TabFocusReason);
         pressF1();
-        QCOMPARE(m_form->Label1()->text(), DragBetweenPanels);
+        QCOMPARE(m_form->helpLabel()->text(), DragBetweenPanels);
         QCOMPARE(QApplication::focusWidget(), control);
     }
 
     void rightClick_doesNotAdvanceCycle()
     {
         realmouse::click(m_form.get(), label1Centre(), Qt::RightButton);
-        QCOMPARE(m_form->Label1()->text(), DragFromPalette);
+        QCOMPARE(m_form->helpLabel()->text(), DragFromPalette);
     }
 
     void activatingAgain_changesNothing()
@@ -143,10 +146,10 @@ private slots:
         QCoreApplication::sendEvent(m_form.get(), &activate);
         m_form->activateWindow();
         QCoreApplication::processEvents();
-        QCOMPARE(m_form->Label1()->text(), DragBetweenPanels);
+        QCOMPARE(m_form->helpLabel()->text(), DragBetweenPanels);
         QCOMPARE(m_form->help().HelpIndex(), 2);
         clickLabel1();
-        QCOMPARE(m_form->Label1()->text(), RightClickTurnsOver);
+        QCOMPARE(m_form->helpLabel()->text(), RightClickTurnsOver);
     }
 
     void text_fitsTheLabelsBox_data()
@@ -169,7 +172,7 @@ private slots:
     void text_fitsTheLabelsBox()
     {
         QFETCH(QString, text);
-        const Label *label = m_form->Label1();
+        const Label *label = m_form->helpLabel();
         const QRect box = label->contentsRect();
         QCOMPARE(box.size(), QSize(281, 49));
         const QRect needed = QFontMetrics(label->font())
@@ -182,13 +185,13 @@ private slots:
     }
 
 private:
-    QPoint label1Centre() const { return realmouse::centreOf(m_form.get(), m_form->Label1()); }
+    QPoint label1Centre() const { return realmouse::centreOf(m_form.get(), m_form->helpLabel()); }
     void clickLabel1() { realmouse::click(m_form.get(), label1Centre()); }
     // A key of the keyboard, to the focused control.
     static void pressF1() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1); }
 
     std::unique_ptr<DataFolder> m_folder;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 QTEST_MAIN(HelpTest)

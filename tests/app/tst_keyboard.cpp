@@ -6,8 +6,8 @@
 // it. Delete turns a panel face down, and Ctrl+Z undoes what the keys changed. In the prize list
 // the keys that move the selection select an end of it when nothing is selected. Focus marks show
 // once the keyboard has moved the focus, and not before.
-#include "app/form1.h"
 #include "app/helpmessages.h"
+#include "app/mainwindow.h"
 #include "board/board.h"
 #include "editor/prizeeditor.h"
 #include "format/prizetable.h"
@@ -71,7 +71,7 @@ private slots:
 
     void start_focusesFirstPanelAndLooksAsBefore()
     {
-        QCOMPARE(QApplication::focusWidget(), board().Pict(0));
+        QCOMPARE(QApplication::focusWidget(), board().panel(0));
         const QImage reference(QFINDTESTDATA("fixtures/start-at-scale-1.png"));
         QVERIFY(!reference.isNull());
         QCOMPARE(m_form->grab().toImage().convertToFormat(QImage::Format_RGB32),
@@ -81,13 +81,13 @@ private slots:
     void backtabFromFirstPanel_reachesPaletteAndTabLeavesIt()
     {
         press(Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), board().Card(0));
+        QCOMPARE(QApplication::focusWidget(), board().paletteImage(0));
         press(Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), editor().UpDown1());
+        QCOMPARE(QApplication::focusWidget(), editor().countSpinner());
         press(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), board().Card(0));
+        QCOMPARE(QApplication::focusWidget(), board().paletteImage(0));
         press(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), board().Pict(0));
+        QCOMPARE(QApplication::focusWidget(), board().panel(0));
     }
 
     void palette_isEnteredAtPictureLastFocused()
@@ -95,22 +95,22 @@ private slots:
         press(Qt::Key_Backtab);
         press(Qt::Key_Right);
         press(Qt::Key_Right);
-        QCOMPARE(QApplication::focusWidget(), board().Card(2));
+        QCOMPARE(QApplication::focusWidget(), board().paletteImage(2));
         press(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), board().Pict(0));
+        QCOMPARE(QApplication::focusWidget(), board().panel(0));
         press(Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), board().Card(2));
+        QCOMPARE(QApplication::focusWidget(), board().paletteImage(2));
         // One stop: from the palette, Tab goes on to the first panel, passing its other pictures.
         press(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), board().Pict(0));
+        QCOMPARE(QApplication::focusWidget(), board().panel(0));
 
         // A picture pressed with the mouse is where the palette is entered next, though the press
         // leaves the focus where it was.
-        realmouse::click(m_form.get(), centreOf(board().Card(30)));
-        QCOMPARE(QApplication::focusWidget(), board().Pict(0));
-        tabTo(board().Card(30));
+        realmouse::click(m_form.get(), centreOf(board().paletteImage(30)));
+        QCOMPARE(QApplication::focusWidget(), board().panel(0));
+        tabTo(board().paletteImage(30));
         press(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), board().Pict(0));
+        QCOMPARE(QApplication::focusWidget(), board().panel(0));
     }
 
     void paletteKey_movesAsGridStandsOnScreen_data()
@@ -158,11 +158,11 @@ private slots:
 
         enterPaletteAt(from);
         press(key);
-        QCOMPARE(QApplication::focusWidget(), board().Card(to));
+        QCOMPARE(QApplication::focusWidget(), board().paletteImage(to));
         // The picture reached is the palette's tab stop now.
         press(Qt::Key_Tab);
         press(Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), board().Card(to));
+        QCOMPARE(QApplication::focusWidget(), board().paletteImage(to));
     }
 
     void rightAndLeft_walkWholePaletteInReadingOrder()
@@ -225,10 +225,10 @@ private slots:
         if (fromPalette)
             enterPaletteAt(source);
         else
-            tabTo(board().Pict(source));
+            tabTo(board().panel(source));
         press(Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(int(board().CurrentDesign()), currentDesign);
-        tabTo(board().Pict(target));
+        QCOMPARE(int(board().currentDesign()), currentDesign);
+        tabTo(board().panel(target));
         const int steps = m_form->undoStack().count();
         press(Qt::Key_V, Qt::ControlModifier);
 
@@ -236,8 +236,8 @@ private slots:
         // The panel shows the very picture of the palette, as after a drop.
         const qint64 shown = after.at(target) == Back
             ? board().backPicture().cacheKey()
-            : board().Card(after.at(target))->picture().cacheKey();
-        QCOMPARE(board().Pict(target)->picture().cacheKey(), shown);
+            : board().paletteImage(after.at(target))->picture().cacheKey();
+        QCOMPARE(board().panel(target)->picture().cacheKey(), shown);
         QCOMPARE(m_form->undoStack().count(), steps + (after == before ? 0 : 1));
 
         press(Qt::Key_Z, Qt::ControlModifier);
@@ -250,7 +250,7 @@ private slots:
         press(Qt::Key_C, Qt::ControlModifier);
         press(Qt::Key_Delete);
         QCOMPARE(faces(), (QList<int> {Back, Back, Back, Back, Back}));
-        tabTo(board().Pict(2));
+        tabTo(board().panel(2));
         press(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(faces(), (QList<int> {Back, Back, 12, Back, Back}));
         // Put again, as often as the user likes.
@@ -263,10 +263,10 @@ private slots:
     {
         showFaces({7, Back, Back, Back, Back});
         press(Qt::Key_V, Qt::ControlModifier);
-        tabTo(editor().Picture2());
+        tabTo(editor().preview());
         press(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(faces(), (QList<int> {7, Back, Back, Back, Back}));
-        QVERIFY(editor().Picture2()->picture().isNull());
+        QVERIFY(editor().preview()->picture().isNull());
         QCOMPARE(m_form->undoStack().count(), 0);
     }
 
@@ -301,12 +301,12 @@ private slots:
 
         if (source == Source::Panel) {
             showFaces({Back, design, Back, Back, Back});
-            tabTo(board().Pict(1));
+            tabTo(board().panel(1));
         } else {
             enterPaletteAt(design);
         }
         press(key.key(), key.keyboardModifiers());
-        QCOMPARE(m_form->Label1()->text(), note);
+        QCOMPARE(m_form->helpLabel()->text(), note);
         // A note of the moment: the help cycle goes on where it stood.
         QCOMPARE(m_form->help().HelpIndex(), 1);
     }
@@ -314,56 +314,56 @@ private slots:
     void escape_emptiesTheHandWhereverTheFocusIs_data()
     {
         QTest::addColumn<QString>("focused");
-        QTest::newRow("the palette picture taken") << "Card(12)";
-        QTest::newRow("a panel") << "Pict(3)";
-        QTest::newRow("the preview") << "Picture2";
-        QTest::newRow("the turn-all button") << "Command1";
-        QTest::newRow("the prize list") << "List1";
-        QTest::newRow("the name entry") << "Text1";
+        QTest::newRow("the palette picture taken") << "paletteImage(12)";
+        QTest::newRow("a panel") << "panel(3)";
+        QTest::newRow("the preview") << "preview";
+        QTest::newRow("the turn-all button") << "turnOverButton";
+        QTest::newRow("the prize list") << "prizeList";
+        QTest::newRow("the name entry") << "nameEntry";
     }
 
     void escape_emptiesTheHandWhereverTheFocusIs()
     {
         QFETCH(QString, focused);
         // As after the first press of 新しい景品.
-        editor().Text1()->setEnabled(true);
+        editor().nameEntry()->setEnabled(true);
         enterPaletteAt(12);
         press(Qt::Key_C, Qt::ControlModifier);
         tabTo(find(focused));
         press(Qt::Key_Escape);
-        QCOMPARE(m_form->Label1()->text(), QStringLiteral("「剣」を手放しました"));
+        QCOMPARE(m_form->helpLabel()->text(), QStringLiteral("「剣」を手放しました"));
         QCOMPARE(QApplication::focusWidget(), find(focused));
 
         // Nothing to put: the panels and the preview stay as they were.
-        tabTo(board().Pict(3));
+        tabTo(board().panel(3));
         press(Qt::Key_V, Qt::ControlModifier);
-        tabTo(editor().Picture2());
+        tabTo(editor().preview());
         press(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(faces(), (QList<int> {Back, Back, Back, Back, Back}));
-        QVERIFY(editor().Picture2()->picture().isNull());
+        QVERIFY(editor().preview()->picture().isNull());
         QCOMPARE(m_form->undoStack().count(), 0);
         // An empty hand has nothing to let go of.
-        m_form->help().Label1_Click();
+        m_form->help().showNextHint();
         press(Qt::Key_Escape);
-        QCOMPARE(m_form->Label1()->text(), helptexts::DragBetweenPanels);
+        QCOMPARE(m_form->helpLabel()->text(), helptexts::DragBetweenPanels);
     }
 
     void escape_afterPut_emptiesTheHandItWasPutFrom()
     {
         showFaces({Back, 30, Back, Back, Back});
-        tabTo(board().Pict(1));
+        tabTo(board().panel(1));
         press(Qt::Key_C, Qt::ControlModifier);
         press(Qt::Key_Tab);
         press(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(faces(), (QList<int> {Back, 30, 30, Back, Back}));
         press(Qt::Key_Escape);
-        QCOMPARE(m_form->Label1()->text(), QStringLiteral("「パズル」を手放しました"));
+        QCOMPARE(m_form->helpLabel()->text(), QStringLiteral("「パズル」を手放しました"));
         press(Qt::Key_Tab);
         press(Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(faces(), (QList<int> {Back, 30, 30, Back, Back}));
         // Taken again, the hand holds the picture anew.
         press(Qt::Key_C, Qt::ControlModifier);
-        QCOMPARE(m_form->Label1()->text(),
+        QCOMPARE(m_form->helpLabel()->text(),
                  QStringLiteral("「裏」を持っています。Ctrl+V で置けます"));
     }
 
@@ -387,32 +387,38 @@ private slots:
         QFETCH(int, design);
         QFETCH(QStringList, list);
 
-        m_form->prizeTable().storeEntry(12, 0, cp932(QStringLiteral("Ruby sword")));
-        m_form->prizeTable().storeEntry(12, 1, cp932(QStringLiteral("Shield")));
-        m_form->prizeTable().storeEntry(30, 0, cp932(QStringLiteral("Cup")));
+        setUpRecords(*m_form, [&](PrizeTable &table) {
+            table.storeEntry(12, 0, cp932(QStringLiteral("Ruby sword")));
+        });
+        setUpRecords(*m_form, [&](PrizeTable &table) {
+            table.storeEntry(12, 1, cp932(QStringLiteral("Shield")));
+        });
+        setUpRecords(*m_form, [&](PrizeTable &table) {
+            table.storeEntry(30, 0, cp932(QStringLiteral("Cup")));
+        });
         if (source == Source::Panel) {
             showFaces({Back, Back, design, Back, Back});
             // The design last pressed in the palette is another one.
             enterPaletteAt(30);
             press(Qt::Key_C, Qt::ControlModifier);
-            tabTo(board().Pict(2));
+            tabTo(board().panel(2));
         } else {
             enterPaletteAt(design);
         }
         press(Qt::Key_C, Qt::ControlModifier);
-        tabTo(editor().Picture2());
+        tabTo(editor().preview());
         press(Qt::Key_V, Qt::ControlModifier);
 
         const qint64 shown = design == Back ? board().backPicture().cacheKey()
-                                            : board().Card(design)->picture().cacheKey();
-        QCOMPARE(editor().Picture2()->picture().cacheKey(), shown);
+                                            : board().paletteImage(design)->picture().cacheKey();
+        QCOMPARE(editor().preview()->picture().cacheKey(), shown);
         QStringList items;
-        for (int row = 0; row < editor().List1()->count(); ++row)
-            items << editor().List1()->item(row)->text();
+        for (int row = 0; row < editor().prizeList()->count(); ++row)
+            items << editor().prizeList()->item(row)->text();
         QCOMPARE(items, list);
-        QCOMPARE(editor().Command2()->isEnabled(), !list.isEmpty());
+        QCOMPARE(editor().newPrizeButton()->isEnabled(), !list.isEmpty());
         // Focus stays on the preview: Tab goes on to the list.
-        QCOMPARE(QApplication::focusWidget(), editor().Picture2());
+        QCOMPARE(QApplication::focusWidget(), editor().preview());
     }
 
     void listKey_withNothingSelected_selectsAnEnd_data()
@@ -455,20 +461,23 @@ private slots:
         QStringList names;
         for (int slot = 0; slot < entries; ++slot) {
             names << QStringLiteral("prize %1").arg(slot);
-            m_form->prizeTable().storeEntry(28, slot, cp932(names.last()));
-            m_form->prizeTable().setCount(28, slot, quint8(slot + 2));
+            setUpRecords(*m_form, [&](PrizeTable &table) {
+                table.storeEntry(28, slot, cp932(names.last()));
+            });
+            setUpRecords(*m_form,
+                         [&](PrizeTable &table) { table.setCount(28, slot, quint8(slot + 2)); });
         }
         formmouse::dropDesignOnPreview(*m_form, 28);
-        tabTo(enteredBy == Qt::Key_Tab ? static_cast<QWidget *>(editor().Picture2())
-                                       : editor().Command2());
+        tabTo(enteredBy == Qt::Key_Tab ? static_cast<QWidget *>(editor().preview())
+                                       : editor().newPrizeButton());
         press(enteredBy);
-        QCOMPARE(QApplication::focusWidget(), editor().List1());
-        QCOMPARE(editor().List1()->selectedRow(), -1);
+        QCOMPARE(QApplication::focusWidget(), editor().prizeList());
+        QCOMPARE(editor().prizeList()->selectedRow(), -1);
 
         press(key, modifiers);
-        QCOMPARE(editor().List1()->selectedRow(), selected);
-        QCOMPARE(editor().Label3()->text(), QString::number(selected + 2));
-        QCOMPARE(m_form->Label1()->text(), helptexts::DoubleClickRemoves);
+        QCOMPARE(editor().prizeList()->selectedRow(), selected);
+        QCOMPARE(editor().countDisplay()->text(), QString::number(selected + 2));
+        QCOMPARE(m_form->helpLabel()->text(), helptexts::DoubleClickRemoves);
         press(Qt::Key_Delete);
         names.removeAt(selected);
         QCOMPARE(m_form->prizeTable().list(28), names);
@@ -477,27 +486,29 @@ private slots:
     void listKey_afterRemoval_selectsAnEndAgain()
     {
         for (int slot = 0; slot < 3; ++slot)
-            m_form->prizeTable().storeEntry(28, slot, cp932(QStringLiteral("prize %1").arg(slot)));
+            setUpRecords(*m_form, [&](PrizeTable &table) {
+                table.storeEntry(28, slot, cp932(QStringLiteral("prize %1").arg(slot)));
+            });
         formmouse::dropDesignOnPreview(*m_form, 28);
-        tabTo(editor().List1());
+        tabTo(editor().prizeList());
         press(Qt::Key_End);
         press(Qt::Key_Up);
         press(Qt::Key_Delete);
-        QCOMPARE(editor().List1()->selectedRow(), -1);
+        QCOMPARE(editor().prizeList()->selectedRow(), -1);
         press(Qt::Key_Up);
-        QCOMPARE(editor().List1()->selectedRow(), 1);
+        QCOMPARE(editor().prizeList()->selectedRow(), 1);
         press(Qt::Key_Up);
-        QCOMPARE(editor().List1()->selectedRow(), 0);
+        QCOMPARE(editor().prizeList()->selectedRow(), 0);
         press(Qt::Key_Delete);
         press(Qt::Key_Down);
-        QCOMPARE(editor().List1()->selectedRow(), 0);
-        QCOMPARE(editor().List1()->item(0)->text(), QStringLiteral("prize 2"));
+        QCOMPARE(editor().prizeList()->selectedRow(), 0);
+        QCOMPARE(editor().prizeList()->item(0)->text(), QStringLiteral("prize 2"));
     }
 
     void delete_turnsPanelFaceDownAndUndoTurnsItBack()
     {
         showFaces({Back, 14, 14, Back, Back});
-        tabTo(board().Pict(2));
+        tabTo(board().panel(2));
         press(Qt::Key_Delete);
         QCOMPARE(faces(), (QList<int> {Back, 14, Back, Back, Back}));
         QCOMPARE(m_form->undoStack().count(), 1);
@@ -515,15 +526,15 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<bool>("ownMark"); // drawn by the toolkit, not by the style
         QTest::addColumn<bool>("markedOnClick"); // as the style has always marked it
-        QTest::newRow("a face-down panel") << "Pict(1)" << true << false;
-        QTest::newRow("a face-up panel") << "Pict(2)" << true << false;
-        QTest::newRow("the turn-all button") << "Command1" << false << false;
-        QTest::newRow("the preview") << "Picture2" << true << false;
-        QTest::newRow("the empty list") << "List1" << true << false;
-        QTest::newRow("the new-prize button") << "Command2" << false << false;
-        QTest::newRow("the name entry") << "Text1" << false << true;
-        QTest::newRow("the spinner, on its count") << "UpDown1" << true << false;
-        QTest::newRow("a palette picture") << "Card(0)" << true << false;
+        QTest::newRow("a face-down panel") << "panel(1)" << true << false;
+        QTest::newRow("a face-up panel") << "panel(2)" << true << false;
+        QTest::newRow("the turn-all button") << "turnOverButton" << false << false;
+        QTest::newRow("the preview") << "preview" << true << false;
+        QTest::newRow("the empty list") << "prizeList" << true << false;
+        QTest::newRow("the new-prize button") << "newPrizeButton" << false << false;
+        QTest::newRow("the name entry") << "nameEntry" << false << true;
+        QTest::newRow("the spinner, on its count") << "countSpinner" << true << false;
+        QTest::newRow("a palette picture") << "paletteImage(0)" << true << false;
     }
 
     void focusMark_showsAfterTabOnly()
@@ -533,18 +544,18 @@ private slots:
         QFETCH(bool, markedOnClick);
 
         showFaces({Back, Back, 9, Back, Back});
-        editor().Command2()->setEnabled(true);
-        editor().Text1()->setEnabled(true);
+        editor().newPrizeButton()->setEnabled(true);
+        editor().nameEntry()->setEnabled(true);
         QWidget *widget = find(control);
         // The spinner's mark lies on its count.
-        QWidget *marked = widget == editor().UpDown1() ? editor().Label3() : widget;
-        board().Pict(0)->setFocus(Qt::MouseFocusReason);
+        QWidget *marked = widget == editor().countSpinner() ? editor().countDisplay() : widget;
+        board().panel(0)->setFocus(Qt::MouseFocusReason);
         const QImage unfocused = grab(marked);
         // Before the keyboard has moved the focus, a control focused by a click looks as it
         // always did.
         widget->setFocus(Qt::MouseFocusReason);
         QCOMPARE(grab(marked) != unfocused, markedOnClick);
-        board().Pict(0)->setFocus(Qt::MouseFocusReason);
+        board().panel(0)->setFocus(Qt::MouseFocusReason);
 
         tabTo(widget);
         const QImage focusedByKey = grab(marked);
@@ -556,7 +567,7 @@ private slots:
             QVERIFY(pixelsOf(focusedByKey, mark) >= 4 * (marked->height() - 2));
             QCOMPARE(pixelsOf(unfocused, mark), 0);
         }
-        tabTo(board().Pict(0));
+        tabTo(board().panel(0));
         QCOMPARE(grab(marked), unfocused);
     }
 
@@ -599,36 +610,36 @@ private slots:
         QFETCH(Qt::MouseButton, button);
 
         showFaces({12, 30});
-        realmouse::dragAndDrop(m_form.get(), centreOf(board().Card(12)),
-                               centreOf(editor().Picture2()));
-        realmouse::click(m_form.get(), centreOf(editor().Command2()));
-        QCOMPARE(QApplication::focusWidget(), editor().Text1());
+        realmouse::dragAndDrop(m_form.get(), centreOf(board().paletteImage(12)),
+                               centreOf(editor().preview()));
+        realmouse::click(m_form.get(), centreOf(editor().newPrizeButton()));
+        QCOMPARE(QApplication::focusWidget(), editor().nameEntry());
 
         // Design 30 lies in the palette and on panel 1; panel 3 is face down.
         const auto control = [this](const QString &name) -> QWidget * {
             if (name == QLatin1String("card"))
-                return board().Card(30);
+                return board().paletteImage(30);
             if (name == QLatin1String("panel"))
-                return board().Pict(1);
-            return editor().Picture2();
+                return board().panel(1);
+            return editor().preview();
         };
         const QPoint start = centreOf(control(from));
         if (to.isEmpty()) {
             realmouse::click(m_form.get(), start, button);
         } else {
             const QPoint end
-                = centreOf(to == QLatin1String("panel") ? board().Pict(3) : control(to));
+                = centreOf(to == QLatin1String("panel") ? board().panel(3) : control(to));
             realmouse::dragAndDrop(m_form.get(), start, end, button);
         }
-        QCOMPARE(QApplication::focusWidget(), editor().Text1());
+        QCOMPARE(QApplication::focusWidget(), editor().nameEntry());
     }
 
     void focusMark_ofPanelAfterTabIsBandInsideBorder()
     {
         press(Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), board().Pict(1));
-        const QImage image = grab(board().Pict(1));
-        const QColor mark = board().Pict(1)->palette().color(QPalette::Highlight);
+        QCOMPARE(QApplication::focusWidget(), board().panel(1));
+        const QImage image = grab(board().panel(1));
+        const QColor mark = board().panel(1)->palette().color(QPalette::Highlight);
         // Two pixels of the selection's colour inside the border, a white line inside them.
         for (int at = 1; at < 64; ++at) {
             for (const QPoint &point :
@@ -640,7 +651,7 @@ private slots:
             QCOMPARE(image.pixelColor(at, 3), QColor(Qt::white));
         QCOMPARE(image.pixelColor(0, 0), QColor(Qt::black)); // the border
         // The panel left behind shows none.
-        const QImage first = grab(board().Pict(0));
+        const QImage first = grab(board().panel(0));
         QCOMPARE(pixelsOf(first, mark), 0);
     }
 
@@ -669,16 +680,16 @@ private:
     // The palette's tab stop moved to a design: pressed with the mouse, then entered by Tab.
     void enterPaletteAt(int design)
     {
-        realmouse::click(m_form.get(), centreOf(board().Card(design)));
-        tabTo(board().Pict(0));
+        realmouse::click(m_form.get(), centreOf(board().paletteImage(design)));
+        tabTo(board().panel(0));
         press(Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), board().Card(design));
+        QCOMPARE(QApplication::focusWidget(), board().paletteImage(design));
     }
 
     int focusedDesign() const
     {
         for (int design = 0; design < Board::DesignCount; ++design) {
-            if (QApplication::focusWidget() == board().Card(design))
+            if (QApplication::focusWidget() == board().paletteImage(design))
                 return design;
         }
         return -2;
@@ -710,20 +721,23 @@ private:
 
     QWidget *find(const QString &name) const
     {
-        if (name.startsWith(QLatin1String("Pict(")))
-            return board().Pict(name.mid(5).chopped(1).toInt());
-        if (name.startsWith(QLatin1String("Card(")))
-            return board().Card(name.mid(5).chopped(1).toInt());
+        if (name.startsWith(QLatin1String("panel(")))
+            return board().panel(name.mid(6).chopped(1).toInt());
+        if (name.startsWith(QLatin1String("paletteImage(")))
+            return board().paletteImage(name.mid(13).chopped(1).toInt());
         const QHash<QString, QWidget *> named = {
-            {"Command1", board().Command1()}, {"Picture2", editor().Picture2()},
-            {"List1", editor().List1()},      {"Command2", editor().Command2()},
-            {"Text1", editor().Text1()},      {"UpDown1", editor().UpDown1()},
+            {"turnOverButton", board().turnOverButton()},
+            {"preview", editor().preview()},
+            {"prizeList", editor().prizeList()},
+            {"newPrizeButton", editor().newPrizeButton()},
+            {"nameEntry", editor().nameEntry()},
+            {"countSpinner", editor().countSpinner()},
         };
         return named.value(name);
     }
 
     std::unique_ptr<DataFolder> m_folder;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 QTEST_MAIN(KeyboardTest)

@@ -3,7 +3,7 @@
 // Ctrl+Shift+Z turns it face down again. Keys go to the focused control, as the keyboard's do. The
 // board is kept as the user changes it, at the close and at a stop signal; a kept board that cannot
 // be read is set aside and offers nothing; a second copy refused by the lock touches no board.
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "app/stopsignals.h"
 #include "board/board.h"
 #include "board/facestext.h"
@@ -60,30 +60,30 @@ private slots:
     {
         DataFolder folder;
         startForm(m_form, folder, Shown::Active);
-        formmouse::dropDesign(*m_form, 0, board().Pict(0));
-        formmouse::dropDesign(*m_form, 12, board().Pict(6));
-        formmouse::dragOnto(*m_form, board().Pict(6), board().Pict(13));
+        formmouse::dropDesign(*m_form, 0, board().panel(0));
+        formmouse::dropDesign(*m_form, 12, board().panel(6));
+        formmouse::dragOnto(*m_form, board().panel(6), board().panel(13));
         QCOMPARE(board().faces(), Laid);
         m_form->close();
 
         startForm(m_form, folder, Shown::Active);
         QCOMPARE(shownFaces(), allFaceDown());
-        QCOMPARE(board().Pict(6)->accessibleName(), QStringLiteral("パネル 7: 裏"));
+        QCOMPARE(board().panel(6)->accessibleName(), QStringLiteral("パネル 7: 裏"));
         QVERIFY(!QApplication::activeModalWidget());
 
         press(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(shownFaces(), Laid);
-        QCOMPARE(board().Pict(0)->accessibleName(), QStringLiteral("パネル 1: 緑の丸"));
-        QCOMPARE(board().Pict(6)->accessibleName(), QStringLiteral("パネル 7: 剣"));
-        QCOMPARE(board().Pict(13)->accessibleName(), QStringLiteral("パネル 14: 剣"));
-        QCOMPARE(board().Pict(1)->accessibleName(), QStringLiteral("パネル 2: 裏"));
+        QCOMPARE(board().panel(0)->accessibleName(), QStringLiteral("パネル 1: 緑の丸"));
+        QCOMPARE(board().panel(6)->accessibleName(), QStringLiteral("パネル 7: 剣"));
+        QCOMPARE(board().panel(13)->accessibleName(), QStringLiteral("パネル 14: 剣"));
+        QCOMPARE(board().panel(1)->accessibleName(), QStringLiteral("パネル 2: 裏"));
         // One step: there is nothing before it.
         press(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(shownFaces(), Laid);
 
         press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(shownFaces(), allFaceDown());
-        QCOMPARE(board().Pict(6)->accessibleName(), QStringLiteral("パネル 7: 裏"));
+        QCOMPARE(board().panel(6)->accessibleName(), QStringLiteral("パネル 7: 裏"));
         press(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(shownFaces(), Laid);
     }
@@ -150,7 +150,7 @@ private slots:
         QVERIFY(!keptBoardOf(folder.filePath()).write(Laid));
         startForm(m_form, folder, Shown::Active);
         press(Qt::Key_Z, Qt::ControlModifier);
-        formmouse::click(*m_form, board().Command1());
+        formmouse::click(*m_form, board().turnOverButton());
         QCOMPARE(shownFaces(), allFaceDown());
         m_form->close();
 
@@ -177,7 +177,7 @@ private slots:
         QVERIFY(QFile::copy(folder.filePath(), data.filePath(QStringLiteral("other/Data.ini"))));
         QVERIFY(QFile::link(folder.filePath(), data.filePath(QStringLiteral("link/Data.ini"))));
 
-        m_form = std::make_unique<Form1>(data.filePath(started));
+        m_form = std::make_unique<MainWindow>(data.filePath(started));
         QVERIFY(!m_form->start());
         QCOMPARE(m_form->undoStack().count(), offered ? 1 : 0);
         m_form->undoStack().undo();
@@ -194,7 +194,7 @@ private slots:
         QVERIFY(writeBytes(keptBoard.path(), "tessaron-board 1\n"));
         const QStringList before = boardNames(folder);
 
-        Form1 second(folder.filePath());
+        MainWindow second(folder.filePath());
         QVERIFY(second.start());
         QCOMPARE(boardNames(folder), before);
         QCOMPARE(readBytes(keptBoard.path()), QByteArray("tessaron-board 1\n"));
@@ -205,9 +205,9 @@ private slots:
         DataFolder folder;
         startForm(m_form, folder, Shown::Active);
         const StopSignals stopSignals([this] { m_form->closeUnattended(); });
-        formmouse::dropDesign(*m_form, 0, board().Pict(0));
-        formmouse::dropDesign(*m_form, 12, board().Pict(6));
-        formmouse::dragOnto(*m_form, board().Pict(6), board().Pict(13));
+        formmouse::dropDesign(*m_form, 0, board().panel(0));
+        formmouse::dropDesign(*m_form, 12, board().panel(6));
+        formmouse::dragOnto(*m_form, board().panel(6), board().panel(13));
         std::raise(SIGTERM);
         QTRY_VERIFY(!m_form->isVisible());
         QCOMPARE(readBytes(keptBoardOf(folder.filePath()).path()), FacesText::write(Laid));
@@ -222,10 +222,10 @@ private:
     {
         Board::Faces faces;
         for (int panel = 0; panel < Board::PanelCount; ++panel) {
-            const qint64 shown = board().Pict(panel)->picture().cacheKey();
+            const qint64 shown = board().panel(panel)->picture().cacheKey();
             faces[panel] = shown == board().backPicture().cacheKey() ? Back : NoPicture;
             for (int design = 0; design < Board::DesignCount; ++design) {
-                if (shown == board().Card(design)->picture().cacheKey())
+                if (shown == board().paletteImage(design)->picture().cacheKey())
                     faces[panel] = design;
             }
         }
@@ -246,7 +246,7 @@ private:
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 QTEST_MAIN(LastBoardTest)

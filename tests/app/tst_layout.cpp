@@ -1,7 +1,7 @@
 // The window's layout: every designed control stands at its twips position divided by 15, in the
 // window's client area or in its frame, with the colours and fonts the window is drawn with; and
 // the window as it starts: centred, every panel face down.
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "board/board.h"
 #include "editor/prizeeditor.h"
 #include "widgets/commandbutton.h"
@@ -37,19 +37,19 @@ struct DesignedControl
 
 // clang-format off
 constexpr DesignedControl DesignedControls[] = {
-    {"Command1", "window", 3720, 4440, 1335,  375},
-    {"Picture1", "window",  240, 4320, 1020, 1020},
-    {"Frame1",   "window", 5280,  240, 3975, 7335},
-    {"Frame3",   "window",  360, 4920, 4695, 1095},
-    {"Label1",   "Frame3",  240,  240, 4215,  735},
-    {"Frame2",   "window",  360, 6120, 4695, 1455},
-    {"Picture2", "Frame2",  120,  300,  975,  975},
-    {"List1",    "Frame2", 1200,  240, 1695, 1110},
-    {"Label4",   "Frame2", 3000,  240,  735,  255},
-    {"Label3",   "Frame2", 3840,  240,  420,  255},
-    {"UpDown1",  "Frame2", 4260,  240,  195,  255},
-    {"Command2", "Frame2", 3000,  600, 1095,  315},
-    {"Text1",    "Frame2", 3000,  960, 1515,  315},
+    {"turnOverButton", "window", 3720, 4440, 1335,  375},
+    {"backPictureBox", "window",  240, 4320, 1020, 1020},
+    {"boardFrame",   "window", 5280,  240, 3975, 7335},
+    {"helpFrame",   "window",  360, 4920, 4695, 1095},
+    {"helpLabel",   "helpFrame",  240,  240, 4215,  735},
+    {"editor",   "window",  360, 6120, 4695, 1455},
+    {"preview", "editor",  120,  300,  975,  975},
+    {"prizeList",    "editor", 1200,  240, 1695, 1110},
+    {"countCaption",   "editor", 3000,  240,  735,  255},
+    {"countDisplay",   "editor", 3840,  240,  420,  255},
+    {"countSpinner",  "editor", 4260,  240,  195,  255},
+    {"newPrizeButton", "editor", 3000,  600, 1095,  315},
+    {"nameEntry",    "editor", 3000,  960, 1515,  315},
 };
 // clang-format on
 
@@ -62,7 +62,7 @@ class LayoutTest : public QObject
 private slots:
     void window_hasDesignedClientArea()
     {
-        Form1 form;
+        MainWindow form;
         QCOMPARE(form.size(), QSize(631, 512));
         QCOMPARE(form.windowTitle(), QStringLiteral("Tessaron"));
         QCOMPARE(form.palette().color(QPalette::Window), QColor(0, 128, 0));
@@ -87,8 +87,8 @@ private slots:
         for (int row = 0; row < 4; ++row) {
             for (int column = 0; column < 5; ++column) {
                 const int index = row * 5 + column;
-                QTest::addRow("Pict(%d)", index)
-                    << QStringLiteral("Pict(%1)").arg(index) << QStringLiteral("window")
+                QTest::addRow("panel(%d)", index)
+                    << QStringLiteral("panel(%1)").arg(index) << QStringLiteral("window")
                     << pixels(240 + 960 * column, 360 + 960 * row, 975, 975);
             }
         }
@@ -110,9 +110,9 @@ private slots:
         };
         for (const QList<int> &row : rows) {
             for (int cell = 1; cell < row.size(); ++cell) {
-                QTest::addRow("Card(%d)", row[cell])
-                    << QStringLiteral("Card(%1)").arg(row[cell]) << QStringLiteral("Frame1")
-                    << pixels(lefts[cell - 1], row[0], 495, 495);
+                QTest::addRow("paletteImage(%d)", row[cell])
+                    << QStringLiteral("paletteImage(%1)").arg(row[cell])
+                    << QStringLiteral("boardFrame") << pixels(lefts[cell - 1], row[0], 495, 495);
             }
         }
     }
@@ -123,7 +123,7 @@ private slots:
         QFETCH(QString, parent);
         QFETCH(QRect, expected);
 
-        Form1 form;
+        MainWindow form;
         QWidget *widget = find(form, control);
         QVERIFY(widget);
         QCOMPARE(widget->parentWidget(), find(form, parent));
@@ -132,17 +132,17 @@ private slots:
 
     void palette_holdsEveryDesignOnce()
     {
-        Form1 form;
+        MainWindow form;
         QSet<QByteArray> distinctPictures;
         for (int design = 0; design < Board::DesignCount; ++design) {
-            const QImage picture = form.board().Card(design)->picture().toImage();
+            const QImage picture = form.board().paletteImage(design)->picture().toImage();
             QCOMPARE(picture.size(), QSize(64, 64));
             distinctPictures.insert(QByteArray(reinterpret_cast<const char *>(picture.constBits()),
                                                picture.sizeInBytes()));
         }
         QCOMPARE(distinctPictures.size(), Board::DesignCount);
         QCOMPARE(form.board().backPicture().size(), QSize(64, 64));
-        QVERIFY(form.board().Picture1()->isHidden());
+        QVERIFY(form.board().backPictureBox()->isHidden());
     }
 
     void frames_shareGreenWhiteGothic_data()
@@ -150,9 +150,9 @@ private slots:
         QTest::addColumn<QString>("frame");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("flat");
-        QTest::newRow("Frame1") << "Frame1" << QStringLiteral("絵柄") << true;
-        QTest::newRow("Frame2") << "Frame2" << QStringLiteral("景品データ") << false;
-        QTest::newRow("Frame3") << "Frame3" << QStringLiteral("説明") << false;
+        QTest::newRow("boardFrame") << "boardFrame" << QStringLiteral("絵柄") << true;
+        QTest::newRow("editor") << "editor" << QStringLiteral("景品データ") << false;
+        QTest::newRow("helpFrame") << "helpFrame" << QStringLiteral("説明") << false;
     }
 
     void frames_shareGreenWhiteGothic()
@@ -161,7 +161,7 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(bool, flat);
 
-        Form1 form;
+        MainWindow form;
         auto *widget = qobject_cast<Frame *>(find(form, frame));
         QVERIFY(widget);
         QCOMPARE(widget->caption(), caption);
@@ -179,20 +179,20 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("family");
-        QTest::newRow("Frame1") << "Frame1"
-                                << "IPAGothic";
-        QTest::newRow("Label1") << "Label1"
-                                << "IPAGothic";
-        QTest::newRow("Label4") << "Label4"
-                                << "IPAGothic";
-        QTest::newRow("Command1") << "Command1"
-                                  << "IPAPGothic";
-        QTest::newRow("List1") << "List1"
-                               << "IPAPGothic";
-        QTest::newRow("Command2") << "Command2"
-                                  << "IPAPGothic";
-        QTest::newRow("Text1") << "Text1"
-                               << "IPAPGothic";
+        QTest::newRow("boardFrame") << "boardFrame"
+                                    << "IPAGothic";
+        QTest::newRow("helpLabel") << "helpLabel"
+                                   << "IPAGothic";
+        QTest::newRow("countCaption") << "countCaption"
+                                      << "IPAGothic";
+        QTest::newRow("turnOverButton") << "turnOverButton"
+                                        << "IPAPGothic";
+        QTest::newRow("prizeList") << "prizeList"
+                                   << "IPAPGothic";
+        QTest::newRow("newPrizeButton") << "newPrizeButton"
+                                        << "IPAPGothic";
+        QTest::newRow("nameEntry") << "nameEntry"
+                                   << "IPAPGothic";
     }
 
     void control_asksForInstalledJapaneseFontByName()
@@ -200,7 +200,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, family);
 
-        Form1 form;
+        MainWindow form;
         QWidget *widget = find(form, control);
         QVERIFY(widget);
         QCOMPARE(widget->font().families(), QStringList {family});
@@ -209,19 +209,19 @@ private slots:
 
     void label1_startsWithPlaceholder()
     {
-        Form1 form;
-        QCOMPARE(form.Label1()->text(), QStringLiteral("説明ウインドウ"));
-        QCOMPARE(form.Label1()->font().pixelSize(), 16); // 12 pt at 96 dpi
-        QVERIFY(form.Label1()->font().bold());
-        QCOMPARE(form.Label1()->palette().color(QPalette::WindowText), QColor(Qt::white));
-        QVERIFY(!form.Label1()->autoFillBackground());
-        QVERIFY(form.Label1()->wordWrap());
+        MainWindow form;
+        QCOMPARE(form.helpLabel()->text(), QStringLiteral("説明ウインドウ"));
+        QCOMPARE(form.helpLabel()->font().pixelSize(), 16); // 12 pt at 96 dpi
+        QVERIFY(form.helpLabel()->font().bold());
+        QCOMPARE(form.helpLabel()->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QVERIFY(!form.helpLabel()->autoFillBackground());
+        QVERIFY(form.helpLabel()->wordWrap());
     }
 
     void start_showsWindowCentred()
     {
         DataFolder folder;
-        Form1 form(folder.filePath());
+        MainWindow form(folder.filePath());
         QVERIFY(!form.start());
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const QPoint offCentre
@@ -235,28 +235,28 @@ private slots:
     void start_showsEveryPanelFaceDown()
     {
         DataFolder folder;
-        Form1 form(folder.filePath());
+        MainWindow form(folder.filePath());
         QVERIFY(!form.start());
         const qint64 back = form.board().backPicture().cacheKey();
         for (int panel = 0; panel < Board::PanelCount; ++panel)
-            QCOMPARE(form.board().Pict(panel)->picture().cacheKey(), back);
-        QCOMPARE(form.board().CurrentDesign(), 0);
+            QCOMPARE(form.board().panel(panel)->picture().cacheKey(), back);
+        QCOMPARE(form.board().currentDesign(), 0);
     }
 
     void resizing_movesNoControl()
     {
-        Form1 form;
+        MainWindow form;
         form.show();
-        const QRect before = form.board().Card(20)->geometry();
+        const QRect before = form.board().paletteImage(20)->geometry();
         form.resize(900, 700);
         QCoreApplication::processEvents();
-        QCOMPARE(form.board().Card(20)->geometry(), before);
-        QCOMPARE(form.Frame2()->geometry(), pixels(360, 6120, 4695, 1455));
+        QCOMPARE(form.board().paletteImage(20)->geometry(), before);
+        QCOMPARE(form.editor().geometry(), pixels(360, 6120, 4695, 1455));
     }
 
     void shrinking_stopsAtDesignedClientArea()
     {
-        Form1 form;
+        MainWindow form;
         form.show();
         form.resize(300, 200);
         QCoreApplication::processEvents();
@@ -266,55 +266,61 @@ private slots:
 
     void tab_followsDesignedOrderSkippingDisabled()
     {
-        Form1 form;
+        MainWindow form;
         form.show();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         PrizeEditor &editor = form.editor();
         QList<QWidget *> expected;
         for (int index = 1; index < Board::PanelCount; ++index)
-            expected << form.board().Pict(index);
+            expected << form.board().panel(index);
         // The new-prize button and the name entry are disabled at start; the palette is one stop,
         // its first design.
-        expected << form.board().Command1() << editor.Picture2() << editor.List1()
-                 << editor.UpDown1() << form.board().Card(0) << form.board().Pict(0);
+        expected << form.board().turnOverButton() << editor.preview() << editor.prizeList()
+                 << editor.countSpinner() << form.board().paletteImage(0) << form.board().panel(0);
 
-        form.board().Pict(0)->setFocus();
+        form.board().panel(0)->setFocus();
         for (QWidget *next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
         }
 
-        editor.Command2()->setEnabled(true);
-        editor.Text1()->setEnabled(true);
-        editor.List1()->setFocus();
-        for (QWidget *next :
-             QList<QWidget *> {editor.Command2(), editor.Text1(), editor.UpDown1()}) {
+        editor.newPrizeButton()->setEnabled(true);
+        editor.nameEntry()->setEnabled(true);
+        editor.prizeList()->setFocus();
+        for (QWidget *next : QList<QWidget *> {editor.newPrizeButton(), editor.nameEntry(),
+                                               editor.countSpinner()}) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
         }
     }
 
 private:
-    static QWidget *find(Form1 &form, const QString &name)
+    static QWidget *find(MainWindow &form, const QString &name)
     {
         Board &board = form.board();
         PrizeEditor &editor = form.editor();
         // The window's client area as designed, which holds the controls placed on the window.
         if (name == QLatin1String("window"))
             return form.clientArea();
-        if (name.startsWith(QLatin1String("Pict(")))
-            return board.Pict(name.mid(5).chopped(1).toInt());
-        if (name.startsWith(QLatin1String("Card(")))
-            return board.Card(name.mid(5).chopped(1).toInt());
+        if (name.startsWith(QLatin1String("panel(")))
+            return board.panel(name.mid(6).chopped(1).toInt());
+        if (name.startsWith(QLatin1String("paletteImage(")))
+            return board.paletteImage(name.mid(13).chopped(1).toInt());
         const QHash<QString, QWidget *> named = {
-            {"Command1", board.Command1()},  {"Picture1", board.Picture1()},
-            {"Frame1", board.Frame1()},      {"Frame2", form.Frame2()},
-            {"Frame3", form.Frame3()},       {"Label1", form.Label1()},
-            {"Picture2", editor.Picture2()}, {"List1", editor.List1()},
-            {"Label4", editor.Label4()},     {"Label3", editor.Label3()},
-            {"UpDown1", editor.UpDown1()},   {"Command2", editor.Command2()},
-            {"Text1", editor.Text1()},
+            {"turnOverButton", board.turnOverButton()},
+            {"backPictureBox", board.backPictureBox()},
+            {"boardFrame", board.boardFrame()},
+            {"editor", &form.editor()},
+            {"helpFrame", form.helpFrame()},
+            {"helpLabel", form.helpLabel()},
+            {"preview", editor.preview()},
+            {"prizeList", editor.prizeList()},
+            {"countCaption", editor.countCaption()},
+            {"countDisplay", editor.countDisplay()},
+            {"countSpinner", editor.countSpinner()},
+            {"newPrizeButton", editor.newPrizeButton()},
+            {"nameEntry", editor.nameEntry()},
         };
         return named.value(name);
     }

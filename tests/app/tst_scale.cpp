@@ -9,7 +9,7 @@
 // Each case needs its screens: a scale of 1, a screen of scale 2 large enough for the window
 // (fixtures/large-screen-scale-2.json), or two screens of scales 1 and 2
 // (fixtures/two-screens.json); CTest runs each with its own, and a case skips elsewhere.
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "board/board.h"
 #include "editor/prizeeditor.h"
 #include "widgets/frame.h"
@@ -151,11 +151,11 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("file");
-        QTest::newRow("a face-down panel shows the back") << "Pict(0)"
+        QTest::newRow("a face-down panel shows the back") << "panel(0)"
                                                           << "back@2x.png";
-        QTest::newRow("a panel shows the design dropped on it") << "Pict(6)"
+        QTest::newRow("a panel shows the design dropped on it") << "panel(6)"
                                                                 << "12@2x.png";
-        QTest::newRow("the preview shows the design dropped on it") << "Picture2"
+        QTest::newRow("the preview shows the design dropped on it") << "preview"
                                                                     << "30@2x.png";
     }
 
@@ -164,12 +164,12 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, file);
         requireScale(2);
-        dropDesign(12, board().Pict(6));
-        dropDesign(30, m_form->editor().Picture2());
+        dropDesign(12, board().panel(6));
+        dropDesign(30, m_form->editor().preview());
 
-        PictureControl *box = control == QLatin1String("Picture2")
-            ? m_form->editor().Picture2()
-            : board().Pict(control.mid(5).chopped(1).toInt());
+        PictureControl *box = control == QLatin1String("preview")
+            ? m_form->editor().preview()
+            : board().panel(control.mid(6).chopped(1).toInt());
         const QImage client = clientPixels(box);
         QCOMPARE(client.size(), QSize(126, 126));
         const QColor background = box->palette().color(QPalette::Base);
@@ -181,7 +181,7 @@ private slots:
         requireScale(2);
         const QImage grab = m_form->grab().toImage();
         for (int design : {0, 12, 39}) {
-            StretchedImage *card = board().Card(design);
+            StretchedImage *card = board().paletteImage(design);
             QCOMPARE(card->picture().size(), QSize(128, 128));
             const QRect place(card->mapTo(m_form.get(), QPoint(0, 0)) * 2, card->size() * 2);
             const QImage drawn = grab.copy(place);
@@ -214,26 +214,26 @@ private slots:
         if (screens.size() != 2)
             QSKIP("needs two screens, of scales 1 and 2 (fixtures/two-screens.json)");
         requireScale(1);
-        dropDesign(12, board().Pict(6));
-        formmouse::dragOnto(*m_form, board().Pict(6), m_form->editor().Picture2());
+        dropDesign(12, board().panel(6));
+        formmouse::dragOnto(*m_form, board().panel(6), m_form->editor().preview());
 
         m_form->windowHandle()->setScreen(screens.at(1));
         QTRY_COMPARE(m_form->devicePixelRatioF(), 2.0);
-        QCOMPARE(board().Card(12)->picture().size(), QSize(128, 128));
+        QCOMPARE(board().paletteImage(12)->picture().size(), QSize(128, 128));
         QCOMPARE(board().backPicture().size(), QSize(128, 128));
         expectFaces(12);
-        QCOMPARE(differingPixels(clientPixels(board().Pict(6)),
+        QCOMPARE(differingPixels(clientPixels(board().panel(6)),
                                  over(Qt::white, assetImage(designFile(12, true)), {126, 126})),
                  0);
-        QCOMPARE(board().Pict(6)->accessibleName(), QStringLiteral("パネル 7: 剣"));
-        QCOMPARE(board().Pict(0)->accessibleName(), QStringLiteral("パネル 1: 裏"));
-        QCOMPARE(m_form->editor().Picture2()->accessibleName(), QStringLiteral("プレビュー: 剣"));
+        QCOMPARE(board().panel(6)->accessibleName(), QStringLiteral("パネル 7: 剣"));
+        QCOMPARE(board().panel(0)->accessibleName(), QStringLiteral("パネル 1: 裏"));
+        QCOMPARE(m_form->editor().preview()->accessibleName(), QStringLiteral("プレビュー: 剣"));
 
         m_form->windowHandle()->setScreen(screens.at(0));
         QTRY_COMPARE(m_form->devicePixelRatioF(), 1.0);
-        QCOMPARE(board().Card(12)->picture().size(), QSize(64, 64));
+        QCOMPARE(board().paletteImage(12)->picture().size(), QSize(64, 64));
         expectFaces(12);
-        QCOMPARE(differingPixels(clientPixels(board().Pict(6)),
+        QCOMPARE(differingPixels(clientPixels(board().panel(6)),
                                  over(Qt::white, assetImage(designFile(12, false)), {63, 63})),
                  0);
     }
@@ -253,18 +253,18 @@ private:
     // very back picture.
     void expectFaces(int design)
     {
-        const qint64 shown = board().Card(design)->picture().cacheKey();
-        QCOMPARE(board().Pict(6)->picture().cacheKey(), shown);
-        QCOMPARE(m_form->editor().Picture2()->picture().cacheKey(), shown);
+        const qint64 shown = board().paletteImage(design)->picture().cacheKey();
+        QCOMPARE(board().panel(6)->picture().cacheKey(), shown);
+        QCOMPARE(m_form->editor().preview()->picture().cacheKey(), shown);
         for (int panel = 0; panel < Board::PanelCount; ++panel) {
             if (panel != 6)
-                QCOMPARE(board().Pict(panel)->picture().cacheKey(),
+                QCOMPARE(board().panel(panel)->picture().cacheKey(),
                          board().backPicture().cacheKey());
         }
     }
 
     std::unique_ptr<DataFolder> m_folder;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 QTEST_MAIN(ScaleTest)

@@ -44,7 +44,7 @@ private slots:
         m_hand = std::make_unique<Hand>(*m_drag);
         m_board = new Board(m_window.get(), *m_drag, *m_hand, *m_undo);
         // As the window does when it loads.
-        m_board->TurnAllOver();
+        m_board->startFaceDown();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
@@ -54,7 +54,7 @@ private slots:
     void start_showsTwentyBacks()
     {
         QCOMPARE(faces(), Faces(Board::PanelCount, Back));
-        QCOMPARE(board().CurrentDesign(), 0);
+        QCOMPARE(board().currentDesign(), 0);
     }
 
     void drag_data()
@@ -129,20 +129,20 @@ private slots:
         QFETCH(int, currentDesign);
 
         setFaces(before);
-        QWidget *sourceControl
-            = fromPalette ? static_cast<QWidget *>(board().Card(source)) : board().Pict(source);
+        QWidget *sourceControl = fromPalette ? static_cast<QWidget *>(board().paletteImage(source))
+                                             : board().panel(source);
         const QRect sourceGeometry = sourceControl->geometry();
 
         QPoint target;
         switch (place) {
         case OnPanel:
-            target = centreOf(board().Pict(targetPanel));
+            target = centreOf(board().panel(targetPanel));
             break;
         case OnPaletteGap:
-            target = centreOf(board().Frame1()) + QPoint(90, -200);
+            target = centreOf(board().boardFrame()) + QPoint(90, -200);
             break;
         case OnButton:
-            target = centreOf(board().Command1());
+            target = centreOf(board().turnOverButton());
             break;
         case OnWindow:
             target = QPoint(3, 3);
@@ -156,7 +156,7 @@ private slots:
 
         QCOMPARE(faces(), after);
         QCOMPARE(knownFaces(), after);
-        QCOMPARE(int(board().CurrentDesign()), currentDesign);
+        QCOMPARE(int(board().currentDesign()), currentDesign);
         QCOMPARE(sourceControl->geometry(), sourceGeometry);
         QVERIFY(sourceControl->isVisible());
         QVERIFY(!m_drag->isDragging());
@@ -194,12 +194,12 @@ private slots:
         before[0] = 12;
         setFaces(before);
         m_undo->clear();
-        QWidget *sourceControl
-            = fromPalette ? static_cast<QWidget *>(board().Card(source)) : board().Pict(source);
+        QWidget *sourceControl = fromPalette ? static_cast<QWidget *>(board().paletteImage(source))
+                                             : board().panel(source);
         // On the way the pointer passes over panel 6, where the other button is pressed.
         const QPoint from = centreOf(sourceControl);
-        const QPoint via = centreOf(board().Pict(6));
-        const QPoint to = centreOf(board().Pict(18));
+        const QPoint via = centreOf(board().panel(6));
+        const QPoint to = centreOf(board().panel(18));
         QWindow *window = m_window->windowHandle();
         QTest::mousePress(window, button, {}, from);
         QTest::mouseMove(window, via);
@@ -215,7 +215,7 @@ private slots:
         after[18] = 12;
         QCOMPARE(faces(), after);
         QVERIFY(!m_drag->isDragging());
-        QCOMPARE(int(board().CurrentDesign()), fromPalette ? source : 0);
+        QCOMPARE(int(board().currentDesign()), fromPalette ? source : 0);
         QCOMPARE(m_undo->count(), 1);
     }
 
@@ -251,16 +251,17 @@ private slots:
         m_undo->clear();
         switch (action) {
         case PlaceDesign:
-            dragAndDrop(centreOf(board().Card(21)), centreOf(board().Pict(7)), Qt::LeftButton);
+            dragAndDrop(centreOf(board().paletteImage(21)), centreOf(board().panel(7)),
+                        Qt::LeftButton);
             break;
         case CopyPanel:
-            dragAndDrop(centreOf(board().Pict(3)), centreOf(board().Pict(7)), Qt::LeftButton);
+            dragAndDrop(centreOf(board().panel(3)), centreOf(board().panel(7)), Qt::LeftButton);
             break;
         case TurnOver:
-            realmouse::click(m_window.get(), centreOf(board().Pict(3)), Qt::RightButton);
+            realmouse::click(m_window.get(), centreOf(board().panel(3)), Qt::RightButton);
             break;
         case TurnAll:
-            realmouse::click(m_window.get(), centreOf(board().Command1()));
+            realmouse::click(m_window.get(), centreOf(board().turnOverButton()));
             break;
         }
         QCOMPARE(faces(), after);
@@ -293,16 +294,16 @@ private slots:
         m_undo->clear();
         switch (action) {
         case TurnOver:
-            realmouse::click(m_window.get(), centreOf(board().Pict(3)), Qt::RightButton);
+            realmouse::click(m_window.get(), centreOf(board().panel(3)), Qt::RightButton);
             break;
         case CopyPanel:
-            dragAndDrop(centreOf(board().Pict(2)), centreOf(board().Pict(2)), Qt::LeftButton);
+            dragAndDrop(centreOf(board().panel(2)), centreOf(board().panel(2)), Qt::LeftButton);
             break;
         case TurnAll:
-            realmouse::click(m_window.get(), centreOf(board().Command1()));
+            realmouse::click(m_window.get(), centreOf(board().turnOverButton()));
             break;
         case PlaceDesign:
-            dragAndDrop(centreOf(board().Card(21)), QPoint(-40, 700), Qt::LeftButton);
+            dragAndDrop(centreOf(board().paletteImage(21)), QPoint(-40, 700), Qt::LeftButton);
             break;
         }
         QCOMPARE(faces(), before);
@@ -311,36 +312,38 @@ private slots:
 
     void copiedPanel_knowsItsDesign()
     {
-        dragAndDrop(centreOf(board().Card(33)), centreOf(board().Pict(2)), Qt::LeftButton);
-        dragAndDrop(centreOf(board().Card(8)), centreOf(board().Pict(4)), Qt::LeftButton);
-        dragAndDrop(centreOf(board().Pict(2)), centreOf(board().Pict(11)), Qt::LeftButton);
-        QCOMPARE(board().designShownBy(board().Pict(11)), 33);
-        QCOMPARE(board().designShownBy(board().Pict(4)), 8);
-        QCOMPARE(board().designShownBy(board().Pict(0)), Board::FaceDown);
-        QCOMPARE(board().designShownBy(board().Card(5)), 5);
+        dragAndDrop(centreOf(board().paletteImage(33)), centreOf(board().panel(2)), Qt::LeftButton);
+        dragAndDrop(centreOf(board().paletteImage(8)), centreOf(board().panel(4)), Qt::LeftButton);
+        dragAndDrop(centreOf(board().panel(2)), centreOf(board().panel(11)), Qt::LeftButton);
+        QCOMPARE(board().designShownBy(board().panel(11)), 33);
+        QCOMPARE(board().designShownBy(board().panel(4)), 8);
+        QCOMPARE(board().designShownBy(board().panel(0)), Board::FaceDown);
+        QCOMPARE(board().designShownBy(board().paletteImage(5)), 5);
         // The design last pressed in the palette is another.
-        QCOMPARE(int(board().CurrentDesign()), 8);
+        QCOMPARE(int(board().currentDesign()), 8);
     }
 
     void drop_sharesThePictureItself()
     {
-        dragAndDrop(centreOf(board().Card(26)), centreOf(board().Pict(8)), Qt::LeftButton);
-        dragAndDrop(centreOf(board().Pict(8)), centreOf(board().Pict(9)), Qt::LeftButton);
-        QCOMPARE(board().Pict(9)->picture().cacheKey(), board().Card(26)->picture().cacheKey());
+        dragAndDrop(centreOf(board().paletteImage(26)), centreOf(board().panel(8)), Qt::LeftButton);
+        dragAndDrop(centreOf(board().panel(8)), centreOf(board().panel(9)), Qt::LeftButton);
+        QCOMPARE(board().panel(9)->picture().cacheKey(),
+                 board().paletteImage(26)->picture().cacheKey());
     }
 
     void outline_followsPointerWhileButtonHeld()
     {
         QWindow *window = m_window->windowHandle();
-        const QPoint start = centreOf(board().Card(12));
+        const QPoint start = centreOf(board().paletteImage(12));
         QTest::mousePress(window, Qt::LeftButton, {}, start);
         QVERIFY(m_drag->isDragging());
         QCOMPARE(m_drag->outlineGeometry(),
-                 board().Card(12)->geometry().translated(board().Frame1()->pos()));
+                 board().paletteImage(12)->geometry().translated(board().boardFrame()->pos()));
         QTest::mouseMove(window, start - QPoint(200, 40));
-        QCOMPARE(m_drag->outlineGeometry().center(),
-                 board().Card(12)->geometry().translated(board().Frame1()->pos()).center()
-                     - QPoint(200, 40));
+        QCOMPARE(
+            m_drag->outlineGeometry().center(),
+            board().paletteImage(12)->geometry().translated(board().boardFrame()->pos()).center()
+                - QPoint(200, 40));
         QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(200, 40));
         QVERIFY(!m_drag->isDragging());
     }
@@ -350,35 +353,36 @@ private slots:
         setFaces(Faces {15,   16,   Back, Back, Back, Back, Back, Back, Back, Back,
                         Back, Back, Back, Back, Back, Back, Back, Back, Back, Back});
         QWindow *window = m_window->windowHandle();
-        QTest::mousePress(window, Qt::RightButton, {}, centreOf(board().Pict(0)));
+        QTest::mousePress(window, Qt::RightButton, {}, centreOf(board().panel(0)));
         QCOMPARE(faces().at(0), Back);
         QVERIFY(!m_drag->isDragging());
-        QTest::mouseMove(window, centreOf(board().Pict(1)));
-        QTest::mouseRelease(window, Qt::RightButton, {}, centreOf(board().Pict(1)));
+        QTest::mouseMove(window, centreOf(board().panel(1)));
+        QTest::mouseRelease(window, Qt::RightButton, {}, centreOf(board().panel(1)));
         QCOMPARE(faces().at(1), 16);
     }
 
     void turnAll_equalsStartBoard()
     {
-        dragAndDrop(centreOf(board().Card(9)), centreOf(board().Pict(0)), Qt::LeftButton);
-        dragAndDrop(centreOf(board().Card(9)), centreOf(board().Pict(19)), Qt::LeftButton);
-        dragAndDrop(centreOf(board().Pict(0)), centreOf(board().Pict(11)), Qt::LeftButton);
+        dragAndDrop(centreOf(board().paletteImage(9)), centreOf(board().panel(0)), Qt::LeftButton);
+        dragAndDrop(centreOf(board().paletteImage(9)), centreOf(board().panel(19)), Qt::LeftButton);
+        dragAndDrop(centreOf(board().panel(0)), centreOf(board().panel(11)), Qt::LeftButton);
         QCOMPARE(faces().count(9), 3);
-        realmouse::click(m_window.get(), centreOf(board().Command1()));
+        realmouse::click(m_window.get(), centreOf(board().turnOverButton()));
         QCOMPARE(faces(), Faces(Board::PanelCount, Back));
         for (int panel = 0; panel < Board::PanelCount; ++panel)
-            QCOMPARE(board().Pict(panel)->picture().cacheKey(), board().backPicture().cacheKey());
+            QCOMPARE(board().panel(panel)->picture().cacheKey(), board().backPicture().cacheKey());
     }
 
     void palette_neverChanges()
     {
         QList<qint64> before;
         for (int design = 0; design < Board::DesignCount; ++design)
-            before << board().Card(design)->picture().cacheKey();
-        dragAndDrop(centreOf(board().Pict(0)), centreOf(board().Card(3)), Qt::LeftButton);
-        dragAndDrop(centreOf(board().Card(3)), centreOf(board().Card(4)), Qt::LeftButton);
+            before << board().paletteImage(design)->picture().cacheKey();
+        dragAndDrop(centreOf(board().panel(0)), centreOf(board().paletteImage(3)), Qt::LeftButton);
+        dragAndDrop(centreOf(board().paletteImage(3)), centreOf(board().paletteImage(4)),
+                    Qt::LeftButton);
         for (int design = 0; design < Board::DesignCount; ++design)
-            QCOMPARE(board().Card(design)->picture().cacheKey(), before.at(design));
+            QCOMPARE(board().paletteImage(design)->picture().cacheKey(), before.at(design));
     }
 
 private:
@@ -393,11 +397,11 @@ private:
 
     int designOnPanel(int panel) const
     {
-        const qint64 key = board().Pict(panel)->picture().cacheKey();
+        const qint64 key = board().panel(panel)->picture().cacheKey();
         if (key == board().backPicture().cacheKey())
             return Back;
         for (int design = 0; design < Board::DesignCount; ++design) {
-            if (board().Card(design)->picture().cacheKey() == key)
+            if (board().paletteImage(design)->picture().cacheKey() == key)
                 return design;
         }
         return -2; // a picture from nowhere

@@ -2,7 +2,7 @@
 // mouse, clicks on the button, the list and the spinner, names typed into the entry, keys pressed
 // on the focused control. What counts is what the frame shows and what lands in the prize table
 // and in Data.ini.
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "board/board.h"
 #include "editor/prizeeditor.h"
 #include "format/prizetable.h"
@@ -93,43 +93,43 @@ private slots:
 
     void start_frameIsIdle()
     {
-        QVERIFY(!editor().Command2()->isEnabled());
-        QVERIFY(!editor().Text1()->isEnabled());
-        QCOMPARE(editor().Text1()->text(), QStringLiteral("景品名を入力"));
-        QCOMPARE(editor().List1()->count(), 0);
-        QCOMPARE(editor().Label3()->text(), QStringLiteral("0"));
-        QCOMPARE(editor().Label4()->text(), QStringLiteral("獲得数"));
-        QCOMPARE(editor().Command2()->text(), QStringLiteral("新しい景品"));
-        QVERIFY(editor().Picture2()->picture().isNull());
+        QVERIFY(!editor().newPrizeButton()->isEnabled());
+        QVERIFY(!editor().nameEntry()->isEnabled());
+        QCOMPARE(editor().nameEntry()->text(), QStringLiteral("景品名を入力"));
+        QCOMPARE(editor().prizeList()->count(), 0);
+        QCOMPARE(editor().countDisplay()->text(), QStringLiteral("0"));
+        QCOMPARE(editor().countCaption()->text(), QStringLiteral("獲得数"));
+        QCOMPARE(editor().newPrizeButton()->text(), QStringLiteral("新しい景品"));
+        QVERIFY(editor().preview()->picture().isNull());
     }
 
     void typicalUse_landsInDataIni()
     {
         dropDesignOnPreview(12);
-        QCOMPARE(editor().Picture2()->picture().cacheKey(),
-                 m_form->board().Card(12)->picture().cacheKey());
-        QCOMPARE(m_form->Label1()->text(), PressNewPrize);
-        QVERIFY(editor().Command2()->isEnabled());
-        QVERIFY(editor().UpDown1()->isEnabled());
+        QCOMPARE(editor().preview()->picture().cacheKey(),
+                 m_form->board().paletteImage(12)->picture().cacheKey());
+        QCOMPARE(m_form->helpLabel()->text(), PressNewPrize);
+        QVERIFY(editor().newPrizeButton()->isEnabled());
+        QVERIFY(editor().countSpinner()->isEnabled());
 
-        click(editor().Command2());
-        QCOMPARE(m_form->Label1()->text(), TypeNewPrize);
-        QVERIFY(editor().Text1()->isEnabled());
-        QVERIFY(editor().Text1()->hasFocus());
-        QCOMPARE(editor().Text1()->selectedText(), QStringLiteral("景品名を入力"));
+        click(editor().newPrizeButton());
+        QCOMPARE(m_form->helpLabel()->text(), TypeNewPrize);
+        QVERIFY(editor().nameEntry()->isEnabled());
+        QVERIFY(editor().nameEntry()->hasFocus());
+        QCOMPARE(editor().nameEntry()->selectedText(), QStringLiteral("景品名を入力"));
 
-        QTest::keyClicks(editor().Text1(), QStringLiteral("Ruby sword"));
-        QTest::keyClick(editor().Text1(), Qt::Key_Return);
+        QTest::keyClicks(editor().nameEntry(), QStringLiteral("Ruby sword"));
+        QTest::keyClick(editor().nameEntry(), Qt::Key_Return);
         QCOMPARE(listItems(), QStringList {"Ruby sword"});
         QCOMPARE(m_form->prizeTable().name(12, 0), QStringLiteral("Ruby sword"));
         QCOMPARE(m_form->prizeTable().count(12, 0), 1);
 
         clickItem(0);
-        QCOMPARE(editor().Label3()->text(), QStringLiteral("1"));
-        QCOMPARE(m_form->Label1()->text(), DoubleClickRemoves);
+        QCOMPARE(editor().countDisplay()->text(), QStringLiteral("1"));
+        QCOMPARE(m_form->helpLabel()->text(), DoubleClickRemoves);
 
         clickArrow(Up);
-        QCOMPARE(editor().Label3()->text(), QStringLiteral("2"));
+        QCOMPARE(editor().countDisplay()->text(), QStringLiteral("2"));
         QCOMPARE(m_form->prizeTable().count(12, 0), 2);
 
         m_form->close();
@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(m_form->prizeTable().name(20, 3), QStringLiteral("①髙～ｱｲｳ"));
         QCOMPARE(m_form->prizeTable().count(20, 3), 1);
         // The entry keeps its text: a further Enter adds the same name again.
-        QTest::keyClick(editor().Text1(), Qt::Key_Return);
+        QTest::keyClick(editor().nameEntry(), Qt::Key_Return);
         QCOMPARE(m_form->prizeTable().name(20, 4), QStringLiteral("①髙～ｱｲｳ"));
         m_form->close();
         QCOMPARE(prizeRecord(m_folder->bytes(), 20, 3),
@@ -161,17 +161,17 @@ private slots:
         for (int slot = 0; slot < 12; ++slot)
             names << QStringLiteral("prize %1").arg(slot);
         seedList(27, names);
-        m_form->prizeTable().setCount(27, 1, 6);
+        setUpRecords(*m_form, [&](PrizeTable &table) { table.setCount(27, 1, 6); });
         dropDesignOnPreview(27);
         clickItem(1);
-        QCOMPARE(editor().Label3()->text(), QStringLiteral("6"));
+        QCOMPARE(editor().countDisplay()->text(), QStringLiteral("6"));
         addName(QStringLiteral("雷の剣①"));
-        QListWidgetItem *added = editor().List1()->item(12);
+        QListWidgetItem *added = editor().prizeList()->item(12);
         QCOMPARE(added->text(), QStringLiteral("雷の剣①"));
-        const QRect shown = editor().List1()->viewport()->rect();
-        QVERIFY(shown.contains(editor().List1()->visualItemRect(added)));
-        QCOMPARE(editor().List1()->selectedRow(), 12);
-        QCOMPARE(editor().Label3()->text(), QStringLiteral("1"));
+        const QRect shown = editor().prizeList()->viewport()->rect();
+        QVERIFY(shown.contains(editor().prizeList()->visualItemRect(added)));
+        QCOMPARE(editor().prizeList()->selectedRow(), 12);
+        QCOMPARE(editor().countDisplay()->text(), QStringLiteral("1"));
         const auto *heard = editor().findChild<NoticeLabel *>();
         QVERIFY(heard);
         QCOMPARE(heard->text(), QStringLiteral("「雷の剣①」を追加しました"));
@@ -179,15 +179,15 @@ private slots:
             clickArrow(Up);
         QCOMPARE(m_form->prizeTable().count(27, 12), 4);
         QCOMPARE(m_form->prizeTable().count(27, 1), 6);
-        QCOMPARE(editor().Label3()->text(), QStringLiteral("4"));
+        QCOMPARE(editor().countDisplay()->text(), QStringLiteral("4"));
     }
 
     void enter_addressesShownDesignNotLastPressed()
     {
         dropDesignOnPreview(12);
         // Design 30 pressed and released outside any drop target: the list still shows design 12.
-        dragDesign(30, m_form->board().Command1());
-        QCOMPARE(int(m_form->board().CurrentDesign()), 30);
+        dragDesign(30, m_form->board().turnOverButton());
+        QCOMPARE(int(m_form->board().currentDesign()), 30);
         addName(QStringLiteral("Shield"));
         QCOMPARE(m_form->prizeTable().name(12, 0), QStringLiteral("Shield"));
         QCOMPARE(m_form->prizeTable().list(30), QStringList());
@@ -216,14 +216,14 @@ private slots:
 
         seedList(21, {"bag"});
         seedList(9, {"medal", "cup"});
-        PictureBox *panel = m_form->board().Pict(4);
+        PictureBox *panel = m_form->board().panel(4);
         switch (dropped) {
         case Dropped::PanelWithDesign:
             dragDesign(21, panel);
             break;
         case Dropped::PanelCopiedFromPanel:
-            dragDesign(21, m_form->board().Pict(0));
-            formmouse::dragOnto(*m_form, m_form->board().Pict(0), panel);
+            dragDesign(21, m_form->board().panel(0));
+            formmouse::dragOnto(*m_form, m_form->board().panel(0), panel);
             break;
         case Dropped::FaceDownPanel:
             break;
@@ -232,16 +232,16 @@ private slots:
             break;
         }
         // The design last pressed in the palette is another, with prizes of its own.
-        dragDesign(9, m_form->board().Pict(10));
-        QCOMPARE(int(m_form->board().CurrentDesign()), 9);
+        dragDesign(9, m_form->board().panel(10));
+        QCOMPARE(int(m_form->board().currentDesign()), 9);
         dropOnPreview(panel);
 
-        QCOMPARE(editor().Picture2()->picture().cacheKey(), panel->picture().cacheKey());
+        QCOMPARE(editor().preview()->picture().cacheKey(), panel->picture().cacheKey());
         if (design < 0) {
             QCOMPARE(listItems(), QStringList());
-            QCOMPARE(m_form->Label1()->text(), NoPrizes);
-            QVERIFY(!editor().Command2()->isEnabled());
-            QVERIFY(!editor().UpDown1()->isEnabled());
+            QCOMPARE(m_form->helpLabel()->text(), NoPrizes);
+            QVERIFY(!editor().newPrizeButton()->isEnabled());
+            QVERIFY(!editor().countSpinner()->isEnabled());
             QCOMPARE(editor().shownDesign(), std::nullopt);
             return;
         }
@@ -255,29 +255,29 @@ private slots:
     void symbolDesign_showsNoPrizesAndStoresNothing()
     {
         dropDesignOnPreview(12);
-        click(editor().Command2());
+        click(editor().newPrizeButton());
         dropDesignOnPreview(3);
         QCOMPARE(listItems(), QStringList());
-        QCOMPARE(editor().Label3()->text(), QStringLiteral("0"));
-        QCOMPARE(m_form->Label1()->text(), NoPrizes);
-        QVERIFY(!editor().Command2()->isEnabled());
-        QVERIFY(!editor().UpDown1()->isEnabled());
-        QVERIFY(editor().Text1()->isEnabled()); // keeps the state it had
+        QCOMPARE(editor().countDisplay()->text(), QStringLiteral("0"));
+        QCOMPARE(m_form->helpLabel()->text(), NoPrizes);
+        QVERIFY(!editor().newPrizeButton()->isEnabled());
+        QVERIFY(!editor().countSpinner()->isEnabled());
+        QVERIFY(editor().nameEntry()->isEnabled()); // keeps the state it had
         const QByteArray before = encodedTable();
-        QTest::keyClick(editor().Text1(), Qt::Key_Return);
+        QTest::keyClick(editor().nameEntry(), Qt::Key_Return);
         QCOMPARE(listItems(), QStringList());
         QCOMPARE(encodedTable(), before);
-        QCOMPARE(m_form->Label1()->text(), NoPrizeDesignShown);
+        QCOMPARE(m_form->helpLabel()->text(), NoPrizeDesignShown);
     }
 
     void noDesignYet_enterSaysToDropOne()
     {
-        editor().Text1()->setEnabled(true);
+        editor().nameEntry()->setEnabled(true);
         const QByteArray before = encodedTable();
-        QTest::keyClick(editor().Text1(), Qt::Key_Return);
+        QTest::keyClick(editor().nameEntry(), Qt::Key_Return);
         QCOMPARE(listItems(), QStringList());
         QCOMPARE(encodedTable(), before);
-        QCOMPARE(m_form->Label1()->text(), NoPrizeDesignShown);
+        QCOMPARE(m_form->helpLabel()->text(), NoPrizeDesignShown);
         QCOMPARE(undoStack().count(), 0);
     }
 
@@ -300,14 +300,15 @@ private slots:
         QFETCH(QString, notice);
         seedList(11, {"first"});
         dropDesignOnPreview(11);
-        click(editor().Command2());
-        editor().Text1()->setText(name);
+        click(editor().newPrizeButton());
+        editor().nameEntry()->setText(name);
         const QByteArray before = encodedTable();
-        QTest::keyClick(editor().Text1(), Qt::Key_Return);
+        QTest::keyClick(editor().nameEntry(), Qt::Key_Return);
         QCOMPARE(listItems(), QStringList {"first"});
         QCOMPARE(encodedTable(), before);
-        QVERIFY2(m_form->Label1()->text().contains(notice), qPrintable(m_form->Label1()->text()));
-        QCOMPARE(editor().Text1()->text(), name);
+        QVERIFY2(m_form->helpLabel()->text().contains(notice),
+                 qPrintable(m_form->helpLabel()->text()));
+        QCOMPARE(editor().nameEntry()->text(), name);
         // Named at last, the entry takes the next slot: no gap was left behind.
         addName(QStringLiteral("second"));
         QCOMPARE(m_form->prizeTable().list(11), (QStringList {"first", "second"}));
@@ -342,28 +343,28 @@ private slots:
 
         seedList(19, {"cake", "pie"});
         dropDesignOnPreview(19);
-        click(editor().Command2());
+        click(editor().newPrizeButton());
         if (before == "prize") {
             clickItem(0);
-            click(editor().Text1());
+            click(editor().nameEntry());
         } else if (before == "help") {
-            click(m_form->Label1());
+            click(m_form->helpLabel());
         }
         for (const QString &name : refused) {
-            editor().Text1()->setText(name);
-            QTest::keyClick(editor().Text1(), Qt::Key_Return);
-            QVERIFY(m_form->Label1()->text() != shown);
+            editor().nameEntry()->setText(name);
+            QTest::keyClick(editor().nameEntry(), Qt::Key_Return);
+            QVERIFY(m_form->helpLabel()->text() != shown);
         }
         if (removalAfter)
             doubleClickItem(1);
-        editor().Text1()->setText(QStringLiteral("tart"));
-        QTest::keyClick(editor().Text1(), Qt::Key_Return);
+        editor().nameEntry()->setText(QStringLiteral("tart"));
+        QTest::keyClick(editor().nameEntry(), Qt::Key_Return);
         QCOMPARE(listItems().last(), QStringLiteral("tart"));
-        QCOMPARE(m_form->Label1()->text(), shown);
+        QCOMPARE(m_form->helpLabel()->text(), shown);
         // Another add of the same name is kept too, and said.
-        QTest::keyClick(editor().Text1(), Qt::Key_Return);
+        QTest::keyClick(editor().nameEntry(), Qt::Key_Return);
         QCOMPARE(listItems().filter(QStringLiteral("tart")).size(), 2);
-        QCOMPARE(m_form->Label1()->text(), QStringLiteral("同じ名前の景品がもう 1 件あります"));
+        QCOMPARE(m_form->helpLabel()->text(), QStringLiteral("同じ名前の景品がもう 1 件あります"));
     }
 
     void longestName_isKeptShownAndLoadsBack()
@@ -373,7 +374,7 @@ private slots:
         dropDesignOnPreview(13);
         addName(longest);
         QCOMPARE(listItems(), QStringList {longest});
-        QVERIFY(editor().List1()->visualItemRect(editor().List1()->item(0)).isValid());
+        QVERIFY(editor().prizeList()->visualItemRect(editor().prizeList()->item(0)).isValid());
         m_form->close();
         startForm(m_form, *m_folder, Shown::Active);
         QCOMPARE(m_form->prizeTable().name(13, 0), longest);
@@ -409,18 +410,18 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QByteArray, bytes);
         dropDesignOnPreview(14);
-        click(editor().Command2());
+        click(editor().newPrizeButton());
         // Key by key, as a keyboard layout that has the characters delivers them.
         for (const QChar character : typed)
-            QTest::sendKeyEvent(QTest::Click, editor().Text1(), Qt::Key_unknown, character, {});
-        QCOMPARE(editor().Text1()->text(), shown);
-        QTest::keyClick(editor().Text1(), Qt::Key_Return);
+            QTest::sendKeyEvent(QTest::Click, editor().nameEntry(), Qt::Key_unknown, character, {});
+        QCOMPARE(editor().nameEntry()->text(), shown);
+        QTest::keyClick(editor().nameEntry(), Qt::Key_Return);
         QInputMethodEvent commit;
         commit.setCommitString(typed);
-        editor().Text1()->selectAll();
-        QCoreApplication::sendEvent(editor().Text1(), &commit);
-        QCOMPARE(editor().Text1()->text(), shown);
-        QTest::keyClick(editor().Text1(), Qt::Key_Return);
+        editor().nameEntry()->selectAll();
+        QCoreApplication::sendEvent(editor().nameEntry(), &commit);
+        QCOMPARE(editor().nameEntry()->text(), shown);
+        QTest::keyClick(editor().nameEntry(), Qt::Key_Return);
         QCOMPARE(listItems(), (QStringList {shown, shown}));
         m_form->close();
         QCOMPARE(prizeRecord(m_folder->bytes(), 14, 0), '"' + bytes + "\",1");
@@ -450,8 +451,8 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(int, added);
         dropDesignOnPreview(15);
-        click(editor().Command2());
-        QTest::keyClicks(editor().Text1(), QStringLiteral("cup"));
+        click(editor().newPrizeButton());
+        QTest::keyClicks(editor().nameEntry(), QStringLiteral("cup"));
         const QStringList events = keys.split(QLatin1Char(' '));
         for (const QString &key : events) {
             const bool press = key.startsWith(QLatin1Char('P')) || key.startsWith(QLatin1Char('p'));
@@ -469,11 +470,11 @@ private slots:
     void enterAfterDroppingAnotherDesign_addsToIt()
     {
         dropDesignOnPreview(12);
-        click(editor().Command2());
+        click(editor().newPrizeButton());
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ruby"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         dropDesignOnPreview(13);
-        QCOMPARE(QApplication::focusWidget(), editor().Text1());
+        QCOMPARE(QApplication::focusWidget(), editor().nameEntry());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(m_form->prizeTable().list(12), QStringList {"Ruby"});
         QCOMPARE(m_form->prizeTable().list(13), QStringList {"Ruby"});
@@ -507,7 +508,7 @@ private slots:
         QCOMPARE(listItems(),
                  (QStringList {longText.first(500) + QStringLiteral("…"), QStringLiteral("髙橋"),
                                QStringLiteral("12\"インチ")}));
-        QCOMPARE(editor().List1()->item(0)->toolTip(), longText);
+        QCOMPARE(editor().prizeList()->item(0)->toolTip(), longText);
 
         clickItem(0);
         clickArrow(Up);
@@ -532,7 +533,7 @@ private slots:
         addName(QStringLiteral("one too many"));
         QCOMPARE(listItems().size(), 41);
         QCOMPARE(encodedTable(), before);
-        QCOMPARE(m_form->Label1()->text(), ListFull);
+        QCOMPARE(m_form->helpLabel()->text(), ListFull);
         // Removing one makes room again, and the last slot is free afterwards.
         doubleClickItem(0);
         QCOMPARE(m_form->prizeTable().name(38, 40), QString());
@@ -544,13 +545,13 @@ private slots:
     {
         // Slot 1 free with a count, as an older file may hold it; slot 3 named behind it.
         seedList(17, {"a", "", "c", "d"});
-        m_form->prizeTable().setCount(17, 1, 5);
+        setUpRecords(*m_form, [&](PrizeTable &table) { table.setCount(17, 1, 5); });
         dropDesignOnPreview(17);
         QCOMPARE(listItems(), (QStringList {"a", Gap, "c", "d"}));
-        QCOMPARE(editor().List1()->item(1)->foreground().color(), QColor(Qt::lightGray));
+        QCOMPARE(editor().prizeList()->item(1)->foreground().color(), QColor(Qt::lightGray));
 
         clickItem(1);
-        QCOMPARE(editor().Label3()->text(), QStringLiteral("5"));
+        QCOMPARE(editor().countDisplay()->text(), QStringLiteral("5"));
         clickArrow(Up);
         QCOMPARE(m_form->prizeTable().count(17, 1), 6);
 
@@ -583,7 +584,7 @@ private slots:
         QFETCH(QStringList, names);
         QFETCH(int, slot);
         seedList(8, names);
-        m_form->prizeTable().setCount(8, slot, 9);
+        setUpRecords(*m_form, [&](PrizeTable &table) { table.setCount(8, slot, 9); });
         dropDesignOnPreview(8);
         const QStringList before = listItems();
         const QByteArray table = encodedTable();
@@ -596,9 +597,9 @@ private slots:
         else
             after << QStringLiteral("new");
         QCOMPARE(listItems(), after);
-        QCOMPARE(editor().List1()->selectedRow(), slot);
-        QCOMPARE(editor().Label3()->text(), QStringLiteral("1"));
-        QVERIFY(m_form->Label1()->text() != ListFull);
+        QCOMPARE(editor().prizeList()->selectedRow(), slot);
+        QCOMPARE(editor().countDisplay()->text(), QStringLiteral("1"));
+        QVERIFY(m_form->helpLabel()->text() != ListFull);
         undoStack().undo();
         QCOMPARE(listItems(), before);
         QCOMPARE(encodedTable(), table);
@@ -611,9 +612,9 @@ private slots:
         dropDesignOnPreview(9);
         addName(QStringLiteral("medal"));
         QCOMPARE(m_form->prizeTable().name(9, 3), QStringLiteral("medal"));
-        QCOMPARE(m_form->Label1()->text(), QStringLiteral("同じ名前の景品がもう 2 件あります"));
+        QCOMPARE(m_form->helpLabel()->text(), QStringLiteral("同じ名前の景品がもう 2 件あります"));
         addName(QStringLiteral("bowl"));
-        QCOMPARE(m_form->Label1()->text(), TypeNewPrize);
+        QCOMPARE(m_form->helpLabel()->text(), TypeNewPrize);
     }
 
     // F2 on a prize, or 名前を変える in the frame's context menu, edits its name where it stands:
@@ -642,7 +643,7 @@ private slots:
         QFETCH(QString, named);
         QFETCH(int, undoSteps);
         seedList(16, {"bowl", "cup", "plate"});
-        m_form->prizeTable().setCount(16, 1, 7);
+        setUpRecords(*m_form, [&](PrizeTable &table) { table.setCount(16, 1, 7); });
         dropDesignOnPreview(16);
         clickItem(1);
         if (byMenu) {
@@ -650,7 +651,7 @@ private slots:
             QVERIFY(editor().renameAction()->isEnabled());
             editor().renameAction()->trigger();
         } else {
-            QTest::keyClick(editor().List1(), Qt::Key_F2);
+            QTest::keyClick(editor().prizeList(), Qt::Key_F2);
         }
         TextBox *edit = editor().nameEdit();
         QVERIFY(edit->isVisible());
@@ -665,12 +666,12 @@ private slots:
         QCOMPARE(undoStack().count(), undoSteps);
         if (typed.contains(u'"')) {
             QVERIFY(edit->isVisible());
-            QVERIFY2(m_form->Label1()->text().contains(QStringLiteral("「\"」は使えません")),
-                     qPrintable(m_form->Label1()->text()));
+            QVERIFY2(m_form->helpLabel()->text().contains(QStringLiteral("「\"」は使えません")),
+                     qPrintable(m_form->helpLabel()->text()));
             return;
         }
         QVERIFY(!edit->isVisible());
-        QCOMPARE(editor().List1()->selectedRow(), 1);
+        QCOMPARE(editor().prizeList()->selectedRow(), 1);
         if (undoSteps == 0)
             return;
         QCOMPARE(editor().findChild<NoticeLabel *>()->text(),
@@ -688,7 +689,7 @@ private slots:
         dropDesignOnPreview(16);
         clickItem(1);
         QVERIFY(!editor().renameAction()->isEnabled());
-        QTest::keyClick(editor().List1(), Qt::Key_F2);
+        QTest::keyClick(editor().prizeList(), Qt::Key_F2);
         QVERIFY(!editor().nameEdit()->isVisible());
     }
 
@@ -697,7 +698,7 @@ private slots:
         const QString name = QStringLiteral("とても長い名前の景品、限定版の特大ぬいぐるみセット");
         seedList(18, {name, "short"});
         dropDesignOnPreview(18);
-        ListBox *list = editor().List1();
+        ListBox *list = editor().prizeList();
         QVERIFY(!list->horizontalScrollBar()->isVisible());
         QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
         QVERIFY(list->visualItemRect(list->item(0)).width() <= list->viewport()->width());
@@ -727,11 +728,11 @@ private slots:
         QFETCH(QString, how);
         QFETCH(bool, removes);
         seedList(25, {"one", "two", "three"});
-        m_form->prizeTable().setCount(25, 1, 4);
-        m_form->prizeTable().setCount(25, 2, 7);
+        setUpRecords(*m_form, [&](PrizeTable &table) { table.setCount(25, 1, 4); });
+        setUpRecords(*m_form, [&](PrizeTable &table) { table.setCount(25, 2, 7); });
         dropDesignOnPreview(25);
         clickItem(1);
-        QCOMPARE(editor().Label3()->text(), QStringLiteral("4"));
+        QCOMPARE(editor().countDisplay()->text(), QStringLiteral("4"));
         QWindow *window = m_form->windowHandle();
         if (how == "left") {
             QTest::mouseDClick(window, Qt::LeftButton, {}, itemPoint(1));
@@ -743,10 +744,10 @@ private slots:
             QTest::mouseClick(window, Qt::MiddleButton, {}, itemPoint(1));
             QTest::mouseDClick(window, Qt::MiddleButton, {}, itemPoint(1));
         } else if (how == "delete") {
-            QTest::keyClick(editor().List1(), Qt::Key_Delete);
+            QTest::keyClick(editor().prizeList(), Qt::Key_Delete);
         } else if (how == "delete in entry") {
-            click(editor().Command2());
-            QTest::keyClick(editor().Text1(), Qt::Key_Delete);
+            click(editor().newPrizeButton());
+            QTest::keyClick(editor().nameEntry(), Qt::Key_Delete);
         } else if (how == "below") {
             const std::optional<QPoint> below = belowItems();
             QVERIFY(below);
@@ -764,15 +765,15 @@ private slots:
         QCOMPARE(m_form->prizeTable().count(25, 1), 7);
         // Nothing is selected after the removal: the count shows 0 and the spinner changes no
         // count, and the help label says the removal can be undone.
-        QCOMPARE(editor().List1()->selectedRow(), -1);
-        QCOMPARE(editor().Label3()->text(), QStringLiteral("0"));
-        QCOMPARE(m_form->Label1()->text(), RemovalUndoable);
+        QCOMPARE(editor().prizeList()->selectedRow(), -1);
+        QCOMPARE(editor().countDisplay()->text(), QStringLiteral("0"));
+        QCOMPARE(m_form->helpLabel()->text(), RemovalUndoable);
         clickArrow(Up);
-        QCOMPARE(editor().Label3()->text(), QStringLiteral("0"));
+        QCOMPARE(editor().countDisplay()->text(), QStringLiteral("0"));
         QCOMPARE(m_form->prizeTable().count(25, 0), 1);
         QCOMPARE(m_form->prizeTable().count(25, 1), 7);
         // Another Delete finds nothing selected.
-        QTest::keyClick(editor().List1(), Qt::Key_Delete);
+        QTest::keyClick(editor().prizeList(), Qt::Key_Delete);
         QCOMPARE(listItems(), (QStringList {"one", "three"}));
     }
 
@@ -795,21 +796,21 @@ private slots:
         QFETCH(int, before);
         QFETCH(int, after);
         seedList(24, {"one", "two", "three"});
-        m_form->prizeTable().setCount(24, 0, 5);
-        m_form->prizeTable().setCount(24, 1, 4);
+        setUpRecords(*m_form, [&](PrizeTable &table) { table.setCount(24, 0, 5); });
+        setUpRecords(*m_form, [&](PrizeTable &table) { table.setCount(24, 1, 4); });
         dropDesignOnPreview(24);
         if (before >= 0)
             clickItem(before);
-        const QString help = m_form->Label1()->text();
+        const QString help = m_form->helpLabel()->text();
         {
             const MenusClosed menusClosed;
             realmouse::click(m_form.get(), itemPoint(1), button);
         }
-        QCOMPARE(editor().List1()->selectedRow(), after);
-        QCOMPARE(editor().Label3()->text(),
+        QCOMPARE(editor().prizeList()->selectedRow(), after);
+        QCOMPARE(editor().countDisplay()->text(),
                  QString::number(after < 0 ? 0 : m_form->prizeTable().count(24, after)));
-        QCOMPARE(m_form->Label1()->text(), after == before ? help : DoubleClickRemoves);
-        QVERIFY(editor().List1()->hasFocus());
+        QCOMPARE(m_form->helpLabel()->text(), after == before ? help : DoubleClickRemoves);
+        QVERIFY(editor().prizeList()->hasFocus());
         // The spinner counts the entry selected, and none when none is.
         clickArrow(Up);
         QCOMPARE(m_form->prizeTable().count(24, 0), after == 0 ? 6 : 5);
@@ -819,18 +820,18 @@ private slots:
     void clickBelowItems_keepsTheSelection()
     {
         seedList(26, {"one", "two"});
-        m_form->prizeTable().setCount(26, 1, 8);
+        setUpRecords(*m_form, [&](PrizeTable &table) { table.setCount(26, 1, 8); });
         dropDesignOnPreview(26);
         clickItem(1);
         const std::optional<QPoint> below = belowItems();
         QVERIFY(below);
         realmouse::click(m_form.get(), *below);
-        QCOMPARE(editor().List1()->selectedRow(), 1);
-        QCOMPARE(editor().Label3()->text(), QStringLiteral("8"));
-        QVERIFY(editor().List1()->hasFocus());
+        QCOMPARE(editor().prizeList()->selectedRow(), 1);
+        QCOMPARE(editor().countDisplay()->text(), QStringLiteral("8"));
+        QVERIFY(editor().prizeList()->hasFocus());
         clickArrow(Up);
         QCOMPARE(m_form->prizeTable().count(26, 1), 9);
-        QCOMPARE(editor().Label3()->text(), QStringLiteral("9"));
+        QCOMPARE(editor().countDisplay()->text(), QStringLiteral("9"));
     }
 
     void spinner_withNoEntrySelected_changesNothing_data()
@@ -849,10 +850,10 @@ private slots:
         seedList(10, names);
         dropDesignOnPreview(10);
         const QByteArray before = encodedTable();
-        QVERIFY(editor().UpDown1()->isEnabled());
+        QVERIFY(editor().countSpinner()->isEnabled());
         clickArrow(arrow);
-        QTest::keyClick(editor().UpDown1(), arrow == Up ? Qt::Key_Up : Qt::Key_Down);
-        QCOMPARE(editor().Label3()->text(), QStringLiteral("0"));
+        QTest::keyClick(editor().countSpinner(), arrow == Up ? Qt::Key_Up : Qt::Key_Down);
+        QCOMPARE(editor().countDisplay()->text(), QStringLiteral("0"));
         QCOMPARE(encodedTable(), before);
         QCOMPARE(undoStack().count(), 0);
     }
@@ -878,13 +879,15 @@ private slots:
         QFETCH(Arrow, arrow);
         QFETCH(int, expected);
         seedList(33, {"first", "second"});
-        m_form->prizeTable().setCount(33, 1, static_cast<quint8>(stored));
+        setUpRecords(*m_form, [&](PrizeTable &table) {
+            table.setCount(33, 1, static_cast<quint8>(stored));
+        });
         dropDesignOnPreview(33);
         clickItem(0);
         clickItem(1);
-        QCOMPARE(editor().Label3()->text(), QString::number(stored));
+        QCOMPARE(editor().countDisplay()->text(), QString::number(stored));
         clickArrow(arrow);
-        QCOMPARE(editor().Label3()->text(), QString::number(expected));
+        QCOMPARE(editor().countDisplay()->text(), QString::number(expected));
         QCOMPARE(int(m_form->prizeTable().count(33, 1)), expected);
         QCOMPARE(m_form->prizeTable().count(33, 0), 1);
     }
@@ -928,10 +931,10 @@ private slots:
         QFETCH(int, expected);
         QFETCH(int, undoSteps);
         seedList(33, {"first", "second"});
-        m_form->prizeTable().setCount(33, 1, quint8(stored));
+        setUpRecords(*m_form, [&](PrizeTable &table) { table.setCount(33, 1, quint8(stored)); });
         dropDesignOnPreview(33);
         clickItem(1);
-        UpDown *spinner = editor().UpDown1();
+        UpDown *spinner = editor().countSpinner();
         spinner->setFocus(Qt::TabFocusReason);
         QVERIFY(spinner->hasFocus());
         QString heard;
@@ -956,11 +959,11 @@ private slots:
                 else
                     QTest::keyClicks(spinner, QString(key));
             }
-            QCOMPARE(editor().Label3()->text(), showing);
+            QCOMPARE(editor().countDisplay()->text(), showing);
             if (!done.endsWith(u'\x1b'))
                 QTest::keyClick(spinner, Qt::Key_Return);
         }
-        QCOMPARE(editor().Label3()->text(), QString::number(expected));
+        QCOMPARE(editor().countDisplay()->text(), QString::number(expected));
         QCOMPARE(int(m_form->prizeTable().count(33, 1)), expected);
         QCOMPARE(undoStack().count(), undoSteps);
         if (done == QLatin1String("type 256"))
@@ -980,7 +983,7 @@ private slots:
         const int released = m_form->prizeTable().count(14, 0);
         QTest::qWait(300);
         QCOMPARE(int(m_form->prizeTable().count(14, 0)), released);
-        QCOMPARE(editor().Label3()->text(), QString::number(released));
+        QCOMPARE(editor().countDisplay()->text(), QString::number(released));
     }
 
     void spinner_heldRepeatStopsWhenInterrupted_data()
@@ -1020,14 +1023,14 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(&other));
             break;
         case Interruption::OtherControlGrabs:
-            editor().Command2()->grabMouse();
+            editor().newPrizeButton()->grabMouse();
             break;
         case Interruption::Popup:
             popup.popup(m_form->mapToGlobal(QPoint(10, 10)));
             QVERIFY(QTest::qWaitForWindowExposed(&popup));
             break;
         case Interruption::Disabled:
-            editor().UpDown1()->setEnabled(false);
+            editor().countSpinner()->setEnabled(false);
             break;
         }
         const int stopped = m_form->prizeTable().count(14, 0);
@@ -1035,9 +1038,9 @@ private slots:
         QCOMPARE(int(m_form->prizeTable().count(14, 0)), stopped);
 
         // Back at the window, the user's next click on an item starts nothing either.
-        editor().Command2()->releaseMouse();
+        editor().newPrizeButton()->releaseMouse();
         popup.close();
-        editor().UpDown1()->setEnabled(true);
+        editor().countSpinner()->setEnabled(true);
         m_form->showNormal();
         m_form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
@@ -1046,7 +1049,7 @@ private slots:
         QTest::qWait(500);
         QCOMPARE(int(m_form->prizeTable().count(14, 0)), stopped);
         QCOMPARE(m_form->prizeTable().count(14, 1), 1);
-        QCOMPARE(editor().Label3()->text(), QStringLiteral("1"));
+        QCOMPARE(editor().countDisplay()->text(), QStringLiteral("1"));
     }
 
     void spinner_disabledRaisesNothing()
@@ -1055,10 +1058,10 @@ private slots:
         dropDesignOnPreview(14);
         clickItem(0);
         dropDesignOnPreview(2);
-        QSignalSpy changes(editor().UpDown1(), &UpDown::valueChanged);
+        QSignalSpy changes(editor().countSpinner(), &UpDown::valueChanged);
         clickArrow(Up);
         QCOMPARE(changes.count(), 0);
-        QCOMPARE(editor().Label3()->text(), QStringLiteral("0"));
+        QCOMPARE(editor().countDisplay()->text(), QStringLiteral("0"));
     }
 
     void undoAndRedo_showTheDesignsListAndAgreeWithDataIni_data()
@@ -1094,9 +1097,9 @@ private slots:
 
         constexpr int Design = 31;
         seedList(Design, {"one", "", "three"});
-        m_form->prizeTable().setCount(Design, 0, 3);
-        m_form->prizeTable().setCount(Design, 1, 2);
-        m_form->prizeTable().setCount(Design, 2, 7);
+        setUpRecords(*m_form, [&](PrizeTable &table) { table.setCount(Design, 0, 3); });
+        setUpRecords(*m_form, [&](PrizeTable &table) { table.setCount(Design, 1, 2); });
+        setUpRecords(*m_form, [&](PrizeTable &table) { table.setCount(Design, 2, 7); });
         const QByteArray before = encodedTable();
         dropDesignOnPreview(Design);
         switch (change) {
@@ -1115,7 +1118,7 @@ private slots:
             break;
         case Change::RemoveGap:
             clickItem(1);
-            QTest::keyClick(editor().List1(), Qt::Key_Delete);
+            QTest::keyClick(editor().prizeList(), Qt::Key_Delete);
             break;
         }
         QCOMPARE(listItems(), listAfter);
@@ -1124,31 +1127,31 @@ private slots:
 
         // Another design shown meanwhile, and the focus on the list: Ctrl+Z is the window's.
         dropDesignOnPreview(4);
-        editor().List1()->setFocus();
-        QSignalSpy tableChanges(&editor(), &PrizeEditor::prizeTableChanged);
-        QTest::keyClick(editor().List1(), Qt::Key_Z, Qt::ControlModifier);
+        editor().prizeList()->setFocus();
+        QSignalSpy tableChanges(&m_form->prizeRecords(), &PrizeRecords::changed);
+        QTest::keyClick(editor().prizeList(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(encodedTable(), before);
         QCOMPARE(tableChanges.count(), 1);
-        QCOMPARE(editor().Picture2()->picture().cacheKey(),
-                 m_form->board().Card(Design)->picture().cacheKey());
+        QCOMPARE(editor().preview()->picture().cacheKey(),
+                 m_form->board().paletteImage(Design)->picture().cacheKey());
         QCOMPARE(listItems(), listBefore);
-        QVERIFY(editor().Command2()->isEnabled());
-        QVERIFY(editor().UpDown1()->isEnabled());
-        QCOMPARE(editor().List1()->selectedRow(), entry);
-        QCOMPARE(editor().Label3()->text(), countAfterUndo);
-        QCOMPARE(m_form->Label1()->text(), entry < 0 ? PressNewPrize : DoubleClickRemoves);
+        QVERIFY(editor().newPrizeButton()->isEnabled());
+        QVERIFY(editor().countSpinner()->isEnabled());
+        QCOMPARE(editor().prizeList()->selectedRow(), entry);
+        QCOMPARE(editor().countDisplay()->text(), countAfterUndo);
+        QCOMPARE(m_form->helpLabel()->text(), entry < 0 ? PressNewPrize : DoubleClickRemoves);
 
-        QTest::keyClick(editor().List1(), Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(editor().prizeList(), Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(encodedTable(), after);
         QCOMPARE(listItems(), listAfter);
         QCOMPARE(tableChanges.count(), 2);
-        QTest::keyClick(editor().List1(), Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(editor().List1(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(editor().prizeList(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(editor().prizeList(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(encodedTable(), after);
-        QCOMPARE(editor().List1()->selectedRow(), entryAfterRedo);
-        QCOMPARE(editor().Label3()->text(), countAfterRedo);
+        QCOMPARE(editor().prizeList()->selectedRow(), entryAfterRedo);
+        QCOMPARE(editor().countDisplay()->text(), countAfterRedo);
 
-        QTest::keyClick(editor().List1(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(editor().prizeList(), Qt::Key_Z, Qt::ControlModifier);
         m_form->close();
         const QByteArray file = m_folder->bytes();
         QCOMPARE(prizeRecord(file, Design, 0), QByteArray("\"one\",3"));
@@ -1174,12 +1177,12 @@ private slots:
         undoKey();
         QCOMPARE(m_form->prizeTable().count(15, 1), 1);
         QCOMPARE(m_form->prizeTable().count(15, 0), 4);
-        QCOMPARE(editor().List1()->selectedRow(), 1);
-        QCOMPARE(editor().Label3()->text(), QStringLiteral("1"));
+        QCOMPARE(editor().prizeList()->selectedRow(), 1);
+        QCOMPARE(editor().countDisplay()->text(), QStringLiteral("1"));
         undoKey();
         QCOMPARE(m_form->prizeTable().count(15, 0), 1);
-        QCOMPARE(editor().List1()->selectedRow(), 0);
-        QCOMPARE(editor().Label3()->text(), QStringLiteral("1"));
+        QCOMPARE(editor().prizeList()->selectedRow(), 0);
+        QCOMPARE(editor().countDisplay()->text(), QStringLiteral("1"));
     }
 
     void spinnerStepsBackToTheStart_leaveNoUndoStep()
@@ -1220,15 +1223,15 @@ private slots:
         // An undone step of the window that a redo of the window would bring back.
         clickItem(0);
         clickArrow(Up);
-        editor().List1()->setFocus();
+        editor().prizeList()->setFocus();
         undoKey();
         QCOMPARE(m_form->prizeTable().count(19, 0), 1);
 
-        editor().Text1()->setFocus();
-        editor().Text1()->end(false);
-        QTest::keyClicks(editor().Text1(), QStringLiteral(" extra"));
-        QTest::keyClick(editor().Text1(), key, modifiers);
-        QCOMPARE(editor().Text1()->text(), text);
+        editor().nameEntry()->setFocus();
+        editor().nameEntry()->end(false);
+        QTest::keyClicks(editor().nameEntry(), QStringLiteral(" extra"));
+        QTest::keyClick(editor().nameEntry(), key, modifiers);
+        QCOMPARE(editor().nameEntry()->text(), text);
         QCOMPARE(m_form->prizeTable().list(19), QStringList {"Shield"});
         QCOMPARE(m_form->prizeTable().count(19, 0), 1);
     }
@@ -1237,21 +1240,21 @@ private slots:
     {
         seedList(29, {"a", "b"});
         dropDesignOnPreview(29);
-        QSignalSpy tableChanges(&editor(), &PrizeEditor::prizeTableChanged);
+        QSignalSpy tableChanges(&m_form->prizeRecords(), &PrizeRecords::changed);
         addName(QStringLiteral("c"));
         QCOMPARE(tableChanges.count(), 1);
         clickItem(0);
         QCOMPARE(tableChanges.count(), 1);
         clickArrow(Up);
         QCOMPARE(tableChanges.count(), 2);
-        QTest::keyClick(editor().List1(), Qt::Key_Delete);
+        QTest::keyClick(editor().prizeList(), Qt::Key_Delete);
         QCOMPARE(tableChanges.count(), 3);
         undoStack().undo();
         undoStack().redo();
         QCOMPARE(tableChanges.count(), 5);
         // Refused names and the board's changes leave the table alone.
         addName(QString());
-        dragDesign(9, m_form->board().Pict(0));
+        dragDesign(9, m_form->board().panel(0));
         QCOMPARE(tableChanges.count(), 5);
     }
 
@@ -1266,29 +1269,29 @@ private slots:
     {
         QFETCH(Qt::Key, key);
         dropDesignOnPreview(12);
-        editor().Command2()->setFocus();
-        QTest::keyClick(editor().Command2(), key);
-        QVERIFY(editor().Text1()->isEnabled());
-        QVERIFY(editor().Text1()->hasFocus());
-        QCOMPARE(m_form->Label1()->text(), TypeNewPrize);
+        editor().newPrizeButton()->setFocus();
+        QTest::keyClick(editor().newPrizeButton(), key);
+        QVERIFY(editor().nameEntry()->isEnabled());
+        QVERIFY(editor().nameEntry()->hasFocus());
+        QCOMPARE(m_form->helpLabel()->text(), TypeNewPrize);
 
-        dragDesign(12, m_form->board().Pict(7));
-        m_form->board().Command1()->setFocus();
-        QTest::keyClick(m_form->board().Command1(), key);
-        QCOMPARE(m_form->board().designShownBy(m_form->board().Pict(7)), Board::FaceDown);
+        dragDesign(12, m_form->board().panel(7));
+        m_form->board().turnOverButton()->setFocus();
+        QTest::keyClick(m_form->board().turnOverButton(), key);
+        QCOMPARE(m_form->board().designShownBy(m_form->board().panel(7)), Board::FaceDown);
     }
 
     void inputMethod_commitsJapanese()
     {
         dropDesignOnPreview(16);
-        click(editor().Command2());
-        QVERIFY(editor().Text1()->testAttribute(Qt::WA_InputMethodEnabled));
+        click(editor().newPrizeButton());
+        QVERIFY(editor().nameEntry()->testAttribute(Qt::WA_InputMethodEnabled));
         QInputMethodEvent preedit(QStringLiteral("けいひん"), {});
-        QCoreApplication::sendEvent(editor().Text1(), &preedit);
+        QCoreApplication::sendEvent(editor().nameEntry(), &preedit);
         QInputMethodEvent commit;
         commit.setCommitString(QStringLiteral("景品"));
-        QCoreApplication::sendEvent(editor().Text1(), &commit);
-        QTest::keyClick(editor().Text1(), Qt::Key_Return);
+        QCoreApplication::sendEvent(editor().nameEntry(), &commit);
+        QTest::keyClick(editor().nameEntry(), Qt::Key_Return);
         QCOMPARE(m_form->prizeTable().name(16, 0), QStringLiteral("景品"));
     }
 
@@ -1309,7 +1312,7 @@ private:
     // Drags palette design `design` and releases it over a control, a drop target or not.
     void dragDesign(int design, QWidget *target) { formmouse::dropDesign(*m_form, design, target); }
     void dropDesignOnPreview(int design) { formmouse::dropDesignOnPreview(*m_form, design); }
-    void dropOnPreview(QWidget *panel) { formmouse::dragOnto(*m_form, panel, editor().Picture2()); }
+    void dropOnPreview(QWidget *panel) { formmouse::dragOnto(*m_form, panel, editor().preview()); }
 
     void click(QWidget *control) { formmouse::click(*m_form, control); }
 
@@ -1318,7 +1321,7 @@ private:
     // A point in the list's empty area, below its last item; none when an item lies there.
     std::optional<QPoint> belowItems() const
     {
-        ListBox *list = editor().List1();
+        ListBox *list = editor().prizeList();
         const QPoint inside(list->viewport()->width() / 2, list->viewport()->height() - 4);
         if (list->itemAt(inside))
             return std::nullopt;
@@ -1336,7 +1339,7 @@ private:
 
     QPoint arrowPoint(Arrow arrow) const
     {
-        UpDown *spinner = editor().UpDown1();
+        UpDown *spinner = editor().countSpinner();
         const QRect rect = arrow == Up ? spinner->upArrowRect() : spinner->downArrowRect();
         return spinner->mapTo(m_form.get(), rect.center());
     }
@@ -1347,22 +1350,24 @@ private:
 
     void addName(const QString &name)
     {
-        click(editor().Command2());
-        editor().Text1()->setText(name);
-        QTest::keyClick(editor().Text1(), Qt::Key_Return);
+        click(editor().newPrizeButton());
+        editor().nameEntry()->setText(name);
+        QTest::keyClick(editor().nameEntry(), Qt::Key_Return);
     }
 
     void seedList(int design, const QStringList &names)
     {
         for (int slot = 0; slot < names.size(); ++slot)
-            m_form->prizeTable().storeEntry(design, slot, cp932(names.at(slot)));
+            setUpRecords(*m_form, [&](PrizeTable &table) {
+                table.storeEntry(design, slot, cp932(names.at(slot)));
+            });
     }
 
     QStringList listItems() const
     {
         QStringList items;
-        for (int row = 0; row < editor().List1()->count(); ++row)
-            items << editor().List1()->item(row)->text();
+        for (int row = 0; row < editor().prizeList()->count(); ++row)
+            items << editor().prizeList()->item(row)->text();
         return items;
     }
 
@@ -1379,7 +1384,7 @@ private:
     }
 
     std::unique_ptr<DataFolder> m_folder;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 QTEST_MAIN(EditorTest)

@@ -4,7 +4,7 @@
 // brought in row by row or as a whole, each one step of the main window's undo, saved as any
 // change; another program's change noticed while the window is open. What counts is what the
 // windows show and what lands in the files.
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "app/recordhistory.h"
 #include "designs/searchkeysfilter.h"
 #include "editor/prizeeditor.h"
@@ -246,10 +246,10 @@ private slots:
                                             {20, 0, "ガム", 2}});
         QCOMPARE(m_form->prizeTable(), brought);
         QVERIFY(savedAs(bytesOf(brought)));
-        QCOMPARE(m_form->Label1()->text(), broughtInNote(0));
+        QCOMPARE(m_form->helpLabel()->text(), broughtInNote(0));
         // The main window shows the first prize brought in.
         QCOMPARE(m_form->editor().shownDesign(), std::optional<int>(12));
-        QCOMPARE(m_form->editor().List1()->selectedRow(), 0);
+        QCOMPARE(m_form->editor().prizeList()->selectedRow(), 0);
         // What is left of the differences: the prize added since.
         QCOMPARE(rowsOf(history()->differenceList()), QStringList {"剣|Shield|追加||1"});
         QCOMPARE(history()->versionList()->model()->index(2, 2).data().toString(),
@@ -302,9 +302,10 @@ private slots:
         } else {
             realmouse::click(history(), realmouse::centreOf(history(), history()->restoreButton()));
         }
-        QCOMPARE(m_form->prizeTable(), opened());
+        // Today's records are kept on the save thread first; the window goes on meanwhile.
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->prizeTable(), opened(), 10000);
         QVERIFY(savedAs(bytesOf(opened())));
-        QCOMPARE(m_form->Label1()->text(), restoredNote());
+        QCOMPARE(m_form->helpLabel()->text(), restoredNote());
         const QStringList kept = QDir(m_folder->filePath() + QStringLiteral(".versions"))
                                      .entryList({QStringLiteral("before-restore-*.ini")});
         QCOMPARE(kept.size(), 1);
@@ -340,7 +341,7 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(m_form->overview()));
             QTest::keyClick(m_form->overview(), Qt::Key_H, Qt::ControlModifier);
         } else {
-            const QList<QAction *> menu = m_form->Frame2()->actions();
+            const QList<QAction *> menu = m_form->editor().actions();
             const auto open = std::find_if(menu.begin(), menu.end(), [](const QAction *action) {
                 return action->text() == QStringLiteral("記録の履歴を開く");
             });
@@ -402,7 +403,7 @@ private slots:
                                             {20, 1, "Gum", 7}});
         QVERIFY(
             !DurableFile::replace(m_folder->filePath(), {bytesOf(outside)}, std::nullopt).error);
-        QTRY_COMPARE_WITH_TIMEOUT(m_form->Label1()->text(),
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->helpLabel()->text(),
                                   outsideChangeNote(QStringLiteral("Data.ini")), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(rowsOf(history()->versionList()).value(0).section(u'|', 1),
                                   QStringLiteral("ほかで変更|削除 1"), 10000);
@@ -456,7 +457,7 @@ private:
     std::unique_ptr<DataFolder> m_folder;
     // Declared before the window, which it must outlive.
     std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 QTEST_MAIN(HistoryTest)

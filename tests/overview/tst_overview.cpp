@@ -2,7 +2,7 @@
 // or from the prize data frame's context menu, searched by typing, sorted by a click on a column,
 // a prize chosen with a double click or Enter, the list exported, the window closed. What counts
 // is what the two windows show and what lands in the file.
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "board/board.h"
 #include "editor/prizeeditor.h"
 #include "format/prizetable.h"
@@ -45,7 +45,15 @@ enum class Choice { DoubleClick, Enter };
 enum class Step { AddGem, CountUp, RemoveFirst, Undo, Redo };
 
 // A control of the prize data frame, for its context menu.
-enum class Control { Frame, Picture2, List1, Label4, Label3, UpDown1, Command2 };
+enum class Control {
+    Frame,
+    Preview,
+    PrizeList,
+    CountCaption,
+    CountDisplay,
+    CountSpinner,
+    NewPrizeButton
+};
 
 // What the prize data frame shows and lets the user do.
 struct EditorView
@@ -70,16 +78,17 @@ struct EditorView
 
 char *toString(const EditorView &view)
 {
-    return QTest::toString(QStringLiteral("picture %1, items %2, row %3, count %4, help %5, "
-                                          "Command2 %6, UpDown1 %7, Text1 %8, list focused %9")
-                               .arg(view.picture)
-                               .arg(view.items.join(QLatin1Char('|')))
-                               .arg(view.selectedRow)
-                               .arg(view.count, view.help)
-                               .arg(view.command2)
-                               .arg(view.upDown1)
-                               .arg(view.text1)
-                               .arg(view.listFocused));
+    return QTest::toString(
+        QStringLiteral("picture %1, items %2, row %3, count %4, help %5, "
+                       "newPrizeButton %6, countSpinner %7, nameEntry %8, list focused %9")
+            .arg(view.picture)
+            .arg(view.items.join(QLatin1Char('|')))
+            .arg(view.selectedRow)
+            .arg(view.count, view.help)
+            .arg(view.command2)
+            .arg(view.upDown1)
+            .arg(view.text1)
+            .arg(view.listFocused));
 }
 
 } // namespace
@@ -156,12 +165,12 @@ private slots:
         QTest::addColumn<Control>("control");
         QTest::addColumn<bool>("prizesShown");
         QTest::newRow("frame") << Control::Frame << false;
-        QTest::newRow("preview") << Control::Picture2 << false;
-        QTest::newRow("list") << Control::List1 << true;
-        QTest::newRow("count caption") << Control::Label4 << true;
-        QTest::newRow("count") << Control::Label3 << true;
-        QTest::newRow("spinner") << Control::UpDown1 << true;
-        QTest::newRow("new-prize button") << Control::Command2 << true;
+        QTest::newRow("preview") << Control::Preview << false;
+        QTest::newRow("list") << Control::PrizeList << true;
+        QTest::newRow("count caption") << Control::CountCaption << true;
+        QTest::newRow("count") << Control::CountDisplay << true;
+        QTest::newRow("spinner") << Control::CountSpinner << true;
+        QTest::newRow("new-prize button") << Control::NewPrizeButton << true;
     }
 
     void contextMenu_onPrizeDataFrame_opensOverview()
@@ -184,9 +193,9 @@ private slots:
     void contextMenu_onNameEntry_isItsEditMenu()
     {
         dropDesignOnPreview(12);
-        click(editor().Command2());
+        click(editor().newPrizeButton());
         QStringList offered;
-        pickFromContextMenu(realmouse::centreOf(m_form.get(), editor().Text1()), offered, {});
+        pickFromContextMenu(realmouse::centreOf(m_form.get(), editor().nameEntry()), offered, {});
         QVERIFY(!offered.isEmpty());
         QVERIFY2(std::none_of(offered.begin(), offered.end(),
                               [](const QString &text) { return text.startsWith("景品一覧"); }),
@@ -268,7 +277,7 @@ private slots:
         const auto showOtherList = [this] {
             dropDesignOnPreview(30);
             clickItem(0);
-            click(editor().Command2());
+            click(editor().newPrizeButton());
         };
         showOtherList();
         openOverview();
@@ -344,27 +353,28 @@ private slots:
         for (const Step step : steps) {
             switch (step) {
             case Step::AddGem:
-                click(editor().Command2());
-                editor().Text1()->setText(QStringLiteral("Gem"));
-                QTest::keyClick(editor().Text1(), Qt::Key_Return);
+                click(editor().newPrizeButton());
+                editor().nameEntry()->setText(QStringLiteral("Gem"));
+                QTest::keyClick(editor().nameEntry(), Qt::Key_Return);
                 break;
             case Step::CountUp:
                 clickItem(0);
-                realmouse::click(m_form.get(),
-                                 editor().UpDown1()->mapTo(
-                                     m_form.get(), editor().UpDown1()->upArrowRect().center()));
+                realmouse::click(
+                    m_form.get(),
+                    editor().countSpinner()->mapTo(
+                        m_form.get(), editor().countSpinner()->upArrowRect().center()));
                 break;
             case Step::RemoveFirst:
                 clickItem(0);
-                QTest::keyClick(editor().List1(), Qt::Key_Delete);
+                QTest::keyClick(editor().prizeList(), Qt::Key_Delete);
                 break;
             case Step::Undo:
                 activateMainWindow();
-                QTest::keyClick(editor().List1(), Qt::Key_Z, Qt::ControlModifier);
+                QTest::keyClick(editor().prizeList(), Qt::Key_Z, Qt::ControlModifier);
                 break;
             case Step::Redo:
                 activateMainWindow();
-                QTest::keyClick(editor().List1(), Qt::Key_Y, Qt::ControlModifier);
+                QTest::keyClick(editor().prizeList(), Qt::Key_Y, Qt::ControlModifier);
                 break;
             }
         }
@@ -475,7 +485,8 @@ private slots:
         QFETCH(bool, byEnter);
         seed(9, 0, QStringLiteral("=1+1"), 1);
         // A lead byte without its trail byte, from a file.
-        m_form->prizeTable().setSlot(9, 1, QByteArray("x\x81"), 2);
+        setUpRecords(*m_form,
+                     [&](PrizeTable &table) { table.setSlot(9, 1, QByteArray("x\x81"), 2); });
         openOverview();
         // The export writes every prize, whatever the search shows.
         QTest::keyClicks(overview()->search(), QStringLiteral("Shield"));
@@ -530,8 +541,10 @@ private:
 
     void seed(int design, int slot, const QString &name, int count)
     {
-        m_form->prizeTable().storeEntry(design, slot, cp932(name));
-        m_form->prizeTable().setCount(design, slot, quint8(count));
+        setUpRecords(*m_form,
+                     [&](PrizeTable &table) { table.storeEntry(design, slot, cp932(name)); });
+        setUpRecords(*m_form,
+                     [&](PrizeTable &table) { table.setCount(design, slot, quint8(count)); });
     }
 
     // As a click on its title bar does.
@@ -593,18 +606,18 @@ private:
         case Control::Frame:
             // Below the preview, inside the frame's border.
             return editor().mapTo(m_form.get(), QPoint(12, editor().height() - 6));
-        case Control::Picture2:
-            return centreOf(editor().Picture2());
-        case Control::List1:
-            return centreOf(editor().List1());
-        case Control::Label4:
-            return centreOf(editor().Label4());
-        case Control::Label3:
-            return centreOf(editor().Label3());
-        case Control::UpDown1:
-            return centreOf(editor().UpDown1());
-        case Control::Command2:
-            return centreOf(editor().Command2());
+        case Control::Preview:
+            return centreOf(editor().preview());
+        case Control::PrizeList:
+            return centreOf(editor().prizeList());
+        case Control::CountCaption:
+            return centreOf(editor().countCaption());
+        case Control::CountDisplay:
+            return centreOf(editor().countDisplay());
+        case Control::CountSpinner:
+            return centreOf(editor().countSpinner());
+        case Control::NewPrizeButton:
+            return centreOf(editor().newPrizeButton());
         }
         return {};
     }
@@ -641,21 +654,21 @@ private:
     EditorView editorView() const
     {
         EditorView view;
-        view.picture = editor().Picture2()->picture().cacheKey();
-        for (int row = 0; row < editor().List1()->count(); ++row)
-            view.items << editor().List1()->item(row)->text();
-        view.selectedRow = editor().List1()->selectedRow();
-        view.count = editor().Label3()->text();
-        view.help = m_form->Label1()->text();
-        view.command2 = editor().Command2()->isEnabled();
-        view.upDown1 = editor().UpDown1()->isEnabled();
-        view.text1 = editor().Text1()->isEnabled();
-        view.listFocused = editor().List1()->hasFocus();
+        view.picture = editor().preview()->picture().cacheKey();
+        for (int row = 0; row < editor().prizeList()->count(); ++row)
+            view.items << editor().prizeList()->item(row)->text();
+        view.selectedRow = editor().prizeList()->selectedRow();
+        view.count = editor().countDisplay()->text();
+        view.help = m_form->helpLabel()->text();
+        view.command2 = editor().newPrizeButton()->isEnabled();
+        view.upDown1 = editor().countSpinner()->isEnabled();
+        view.text1 = editor().nameEntry()->isEnabled();
+        view.listFocused = editor().prizeList()->hasFocus();
         return view;
     }
 
     std::unique_ptr<DataFolder> m_folder;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 QTEST_MAIN(OverviewTest)

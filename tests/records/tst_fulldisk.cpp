@@ -1,7 +1,7 @@
 // A full disk, a small tmpfs that only root may mount: a save as the user goes is noted in the help
 // label with its cause, and at closing Retry saves once space is freed; the version of the file as
 // it was opened, which the full disk would not take, is in the user's own folder.
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "storage/versionshelf.h"
 #include "widgets/label.h"
 
@@ -35,12 +35,12 @@ private slots:
         QTemporaryDir data;
         qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
 
-        Form1 form(file);
+        MainWindow form(file);
         QVERIFY(!form.start());
         disk.fill();
         addPrize(form, QStringLiteral("Ruby"));
         QTRY_VERIFY_WITH_TIMEOUT(
-            form.Label1()->text().contains(QStringLiteral("ディスクに空きがありません")), 10000);
+            form.helpLabel()->text().contains(QStringLiteral("ディスクに空きがありません")), 10000);
         QCOMPARE(readBytes(file), blank);
 
         QString boxText;

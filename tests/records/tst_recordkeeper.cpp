@@ -48,7 +48,7 @@ private slots:
         connect(m_keeper.get(), &RecordKeeper::saveEnded, this,
                 [this] { m_saved << prizeRecord(m_folder->bytes(), Design, 0); });
         QVERIFY(!m_keeper->claim());
-        QVERIFY(!m_keeper->load());
+        QVERIFY(!m_keeper->load(m_table));
     }
 
     void cleanup()
@@ -245,7 +245,10 @@ private slots:
         change(QStringLiteral("A"));
         QCoreApplication::processEvents();
         QVERIFY(m_keeper->isSaving());
-        m_keeper->keepVersion(KeptVersion::Kind::BeforeRestore, tableWith(QStringLiteral("B")));
+        bool kept = false;
+        m_keeper->keepVersion(KeptVersion::Kind::BeforeRestore, tableWith(QStringLiteral("B")),
+                              this, [&kept](const RecordKeeper::Kept &) { kept = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(kept, 10000);
         QVERIFY2(
             m_notes.contains(QStringLiteral("まだ保存できていません：エラー番号 %1").arg(EFBIG)),
             qPrintable(m_notes.join(u'|')));
@@ -339,9 +342,18 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(m_keeper->isSaving());
         const PrizeTable before = tableWith(QStringLiteral("before"));
-        const auto kept = m_keeper->keepVersion(KeptVersion::Kind::BeforeRestore, before);
+        std::optional<RecordKeeper::Kept> kept;
+        m_keeper->keepVersion(
+            KeptVersion::Kind::BeforeRestore, before, this, [&](const RecordKeeper::Kept &result) {
+                // The save that ran had ended first.
+                QCOMPARE(m_saved, QList<QByteArray> {record(QStringLiteral("A"))});
+                kept = result;
+            });
+        // Asked for, not waited for: the window goes on while the save runs.
+        QVERIFY(!kept);
+        QTRY_VERIFY_WITH_TIMEOUT(kept, 10000);
         QCOMPARE(m_saved, QList<QByteArray> {record(QStringLiteral("A"))});
-        const QString *path = std::get_if<QString>(&kept);
+        const QString *path = std::get_if<QString>(&*kept);
         QVERIFY(path);
         QVERIFY2(QFileInfo(*path).fileName().startsWith(QStringLiteral("before-restore-")),
                  qPrintable(*path));

@@ -7,7 +7,7 @@
 // offered back before the window opens; the looks for other programs' versions and the version
 // kept before a restore do not make the window wait for the disk either. The saves are paced by a
 // clock the tests move.
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "app/recordhistory.h"
 #include "app/stopsignals.h"
 #include "history/historytexts.h"
@@ -25,6 +25,7 @@
 #include "faultydisk.h"
 #include "manualclock.h"
 #include "recordfiles.h"
+#include "startedform.h"
 #include "windowdriver.h"
 
 #include <QPushButton>
@@ -65,13 +66,15 @@ private slots:
     void heldSpinnerArrow_isNotASavePerStep()
     {
         startForm();
-        m_form->prizeTable().storeEntry(Design, 0, cp932(QStringLiteral("Ruby")));
+        setUpRecords(*m_form, [&](PrizeTable &table) {
+            table.storeEntry(Design, 0, cp932(QStringLiteral("Ruby")));
+        });
         dropDesignOnPreview(*m_form);
         formmouse::clickItem(*m_form, 0);
-        QCOMPARE(m_form->editor().List1()->currentRow(), 0);
+        QCOMPARE(m_form->editor().prizeList()->currentRow(), 0);
         QSignalSpy saves(&m_form->records(), &RecordKeeper::saveEnded);
 
-        UpDown *spinner = m_form->editor().UpDown1();
+        UpDown *spinner = m_form->editor().countSpinner();
         const QPoint up = spinner->mapTo(m_form.get(), spinner->upArrowRect().center());
         QTest::mousePress(m_form->windowHandle(), Qt::LeftButton, {}, up);
         QTRY_VERIFY_WITH_TIMEOUT(m_form->prizeTable().count(Design, 0) > 20, 10000);
@@ -98,7 +101,7 @@ private slots:
         addPrize(*m_form, QStringLiteral("Ruby"));
         waitForTheSaves();
         formmouse::clickItem(*m_form, 0);
-        UpDown *spinner = m_form->editor().UpDown1();
+        UpDown *spinner = m_form->editor().countSpinner();
         const QPoint up = spinner->mapTo(m_form.get(), spinner->upArrowRect().center());
         for (int click = 0; click < 6; ++click)
             QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {}, up);
@@ -106,7 +109,7 @@ private slots:
         m_clock->advance(SavePacing::IntervalMs);
         waitForTheSaves();
         formmouse::clickItem(*m_form, 0);
-        m_form->editor().List1_DblClick();
+        m_form->editor().removeSelectedEntry();
         m_clock->advance(SavePacing::IntervalMs);
         waitForTheSaves();
         m_form->undoStack().undo();
@@ -114,7 +117,7 @@ private slots:
         waitForTheSaves();
         QCOMPARE(prizeRecord(m_folder->bytes(), Design, 0), QByteArray("\"Ruby\",7"));
         QCOMPARE(prizeRecord(m_folder->bytes(), Design, 1), QByteArray("\"Pearl\",1"));
-        m_form->prizeTable().setCount(Design, 1, 2);
+        setUpRecords(*m_form, [&](PrizeTable &table) { table.setCount(Design, 1, 2); });
         m_form->close();
         QCOMPARE(prizeRecord(m_folder->bytes(), Design, 1), QByteArray("\"Pearl\",2"));
 
@@ -136,7 +139,7 @@ private slots:
         const QByteArray outside = bytesOf(tableWith(QStringLiteral("Outside")));
         QVERIFY(!DurableFile::replace(m_folder->filePath(), {outside}, std::nullopt).error);
         const FaultyDisk disk(m_folder->path());
-        QTRY_COMPARE_WITH_TIMEOUT(m_form->Label1()->text(),
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->helpLabel()->text(),
                                   outsideChangeNote(QStringLiteral("Data.ini")), 10000);
 
         QTest::keyClick(m_form.get(), Qt::Key_H, Qt::ControlModifier);
@@ -144,7 +147,8 @@ private slots:
         QVERIFY(history);
         QCOMPARE(readBytes(history->chosenVersion().value().path), outside);
         history->restoreButton()->click();
-        QCOMPARE(m_form->prizeTable(), tableWith(QStringLiteral("Outside")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->prizeTable(), tableWith(QStringLiteral("Outside")),
+                                  10000);
         waitForTheSaves();
         QCOMPARE(m_folder->bytes(), outside);
         const QStringList kept = versionsOf(m_folder->filePath(), QStringLiteral("before-restore"));
@@ -154,6 +158,53 @@ private slots:
         QVERIFY2(disk.calls("fsync") >= 2, qPrintable(QString::number(disk.calls("fsync"))));
         for (const char *call : {"write", "fsync", "rename", "ftruncate", "fallocate", "link"})
             QVERIFY2(disk.mainThreadCalls(call) == 0, call);
+    }
+
+    // A restore asked for while a save runs slowly waits its turn to keep today's records; the
+    // folder's versions change meanwhile under the open 記録の履歴 (a newer one arrives and the
+    // chosen one goes, so that the list is read anew): the table restored is the one chosen.
+    void restoreWhileTheVersionsChange_restoresTheChosenTable()
+    {
+        if (!FaultyDisk::isLoaded())
+            QSKIP("needs the disk fault library preloaded with slow fsyncs (see CMakeLists.txt)");
+        startForm();
+        addPrize(*m_form, QStringLiteral("Ruby"));
+        waitForTheSaves();
+        const PrizeTable chosenTable = tableWith(QStringLiteral("Outside"));
+        QVERIFY(!DurableFile::replace(m_folder->filePath(), {bytesOf(chosenTable)}, std::nullopt)
+                     .error);
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->helpLabel()->text(),
+                                  outsideChangeNote(QStringLiteral("Data.ini")), 10000);
+        QTest::keyClick(m_form.get(), Qt::Key_H, Qt::ControlModifier);
+        HistoryWindow *history = m_form->history().window();
+        QVERIFY(history);
+        const KeptVersion chosen = history->chosenVersion().value();
+        QCOMPARE(readBytes(chosen.path), bytesOf(chosenTable));
+
+        const QString versions = m_folder->filePath() + QStringLiteral(".versions");
+        const FaultyDisk disk(QStringList {m_folder->path(), versions});
+        addPrize(*m_form, QStringLiteral("Pearl"));
+        m_clock->advance(SavePacing::IntervalMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->records().isSaving(), 10000);
+        history->restoreButton()->click();
+        const QString newer = versions + QLatin1Char('/')
+            + KeptVersion::stemOf(KeptVersion::Kind::Changed,
+                                  QDateTime::currentDateTime().addSecs(60))
+            + KeptVersion::suffix();
+        writeBytes(newer, bytesOf(tableWith(QStringLiteral("Newer"))));
+        QVERIFY(QFile::remove(chosen.path));
+        QTRY_COMPARE_WITH_TIMEOUT(history->chosenVersion().value().path, newer, 10000);
+
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->prizeTable(), chosenTable, 10000);
+        waitForTheSaves();
+        m_clock->advance(SavePacing::IntervalMs);
+        waitForTheSaves();
+        QCOMPARE(m_folder->bytes(), bytesOf(chosenTable));
+        // Today's records as they were when the restore was asked for, Pearl with them.
+        const QStringList kept = versionsOf(m_folder->filePath(), QStringLiteral("before-restore"));
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(prizeRecord(readBytes(versionPath(m_folder->filePath(), kept.first())), Design, 1),
+                 QByteArray("\"Pearl\",1"));
     }
 
     void closeDuringASlowSave_losesNothingAndSaysItSaves_data()
@@ -182,8 +233,8 @@ private slots:
         QTimer ticks;
         connect(&ticks, &QTimer::timeout, this, [&] {
             m_clock->advance(100);
-            if (shown.isEmpty() || shown.last() != m_form->Label1()->text())
-                shown << m_form->Label1()->text();
+            if (shown.isEmpty() || shown.last() != m_form->helpLabel()->text())
+                shown << m_form->helpLabel()->text();
         });
         ticks.start(10);
         if (stopSignal)
@@ -211,7 +262,9 @@ private slots:
         const StopSignals stopSignals([this] { m_form->closeUnattended(); });
         const QByteArray outside = bytesOf(tableWith(QStringLiteral("restored")));
         QVERIFY(!DurableFile::replace(m_folder->filePath(), {outside}, std::nullopt).error);
-        m_form->prizeTable().storeEntry(Design, 1, cp932(QStringLiteral("Ruby")));
+        setUpRecords(*m_form, [&](PrizeTable &table) {
+            table.storeEntry(Design, 1, cp932(QStringLiteral("Ruby")));
+        });
         QString boxText;
         const BoxAnswer answer([&](QMessageBox *box) {
             boxText = box->text();
@@ -242,7 +295,9 @@ private slots:
         waitForTheSaves();
         // The save at closing flushes the file, then its folder.
         const FaultyDisk disk(m_folder->path(), "fsync", 2, EIO);
-        m_form->prizeTable().storeEntry(Design, 1, cp932(QStringLiteral("Pearl")));
+        setUpRecords(*m_form, [&](PrizeTable &table) {
+            table.storeEntry(Design, 1, cp932(QStringLiteral("Pearl")));
+        });
         QString boxText;
         const BoxAnswer answer([&](QMessageBox *box) {
             boxText = box->text();
@@ -276,15 +331,15 @@ private slots:
         addPrize(*m_form, QStringLiteral("Ruby"));
         waitForTheSaves();
         // The file may grow no further, as on a full disk.
-        QCOMPARE(m_form->Label1()->text(),
+        QCOMPARE(m_form->helpLabel()->text(),
                  QStringLiteral("まだ保存できていません：エラー番号 %1").arg(EFBIG));
         // The user moves on; a second failure does not say it again over what the label shows.
         addPrize(*m_form, QStringLiteral("Pearl"));
-        const QString shown = m_form->Label1()->text();
+        const QString shown = m_form->helpLabel()->text();
         m_clock->advance(SavePacing::IntervalMs);
         QVERIFY(m_form->records().isSaving());
         waitForTheSaves();
-        QCOMPARE(m_form->Label1()->text(), shown);
+        QCOMPARE(m_form->helpLabel()->text(), shown);
         QCOMPARE(prizeRecord(m_folder->bytes(), Design, 0), QByteArray("\"\",0"));
 
         full.lift();
@@ -299,7 +354,7 @@ private slots:
         QCOMPARE(prizeRecord(m_folder->bytes(), Design, 1), QByteArray("\"Pearl\",1"));
         QCOMPARE(prizeRecord(m_folder->bytes(), Design, 2),
                  byItself ? QByteArray("\"\",0") : QByteArray("\"Opal\",1"));
-        QCOMPARE(m_form->Label1()->text(), QStringLiteral("景品データを保存しました"));
+        QCOMPARE(m_form->helpLabel()->text(), QStringLiteral("景品データを保存しました"));
     }
 
     void stopSignalWhileCannotSaveBoxIsOpen_triesOnceMore_data()
@@ -314,7 +369,9 @@ private slots:
         QFETCH(bool, roomByThen);
         startForm();
         const StopSignals stopSignals([this] { m_form->closeUnattended(); });
-        m_form->prizeTable().storeEntry(Design, 0, cp932(QStringLiteral("Ruby")));
+        setUpRecords(*m_form, [&](PrizeTable &table) {
+            table.storeEntry(Design, 0, cp932(QStringLiteral("Ruby")));
+        });
         FileSizeLimit full(1000);
         QString boxText;
         const BoxAnswer answer([&](QMessageBox *box) {
@@ -339,7 +396,7 @@ private slots:
         startForm();
         const QByteArray before = m_folder->bytes();
         {
-            Form1 second(m_folder->filePath());
+            MainWindow second(m_folder->filePath());
             const auto refusal = second.start();
             QVERIFY(refusal);
             QVERIFY2(refusal->contains(QString::number(QCoreApplication::applicationPid())),
@@ -353,7 +410,7 @@ private slots:
         QCOMPARE(m_folder->bytes(), before);
         // Closed, the first window lets the next one in.
         m_form->close();
-        Form1 next(m_folder->filePath());
+        MainWindow next(m_folder->filePath());
         QVERIFY(!next.start());
     }
 
@@ -368,8 +425,8 @@ private slots:
         const QStringList kept = versionsOf(m_folder->filePath(), QStringLiteral("changed"));
         QCOMPARE(kept.size(), 1);
         QCOMPARE(readBytes(versionPath(m_folder->filePath(), kept.first())), outside);
-        QVERIFY2(m_form->Label1()->text().contains(kept.first()),
-                 qPrintable(m_form->Label1()->text()));
+        QVERIFY2(m_form->helpLabel()->text().contains(kept.first()),
+                 qPrintable(m_form->helpLabel()->text()));
     }
 
     void unfinishedSave_isOfferedBeforeTheWindowOpens_data()
@@ -400,7 +457,7 @@ private slots:
         const timespec times[2] = {later, later};
         ::utimensat(AT_FDCWD, QFile::encodeName(leftover).constData(), times, 0);
 
-        m_form = std::make_unique<Form1>(m_folder->filePath());
+        m_form = std::make_unique<MainWindow>(m_folder->filePath());
         const StopSignals stopSignals([this] { m_form->closeUnattended(); });
         bool windowShownDuringQuestion = true;
         QString question;
@@ -434,7 +491,7 @@ private:
         if (!m_folder)
             m_folder = std::make_unique<DataFolder>();
         m_clock = std::make_unique<ManualClock>();
-        m_form = std::make_unique<Form1>(m_folder->filePath(), *m_clock);
+        m_form = std::make_unique<MainWindow>(m_folder->filePath(), *m_clock);
         const auto failure = m_form->start();
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
     }
@@ -448,7 +505,7 @@ private:
 
     std::unique_ptr<DataFolder> m_folder;
     std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 QTEST_MAIN(RecordsTest)

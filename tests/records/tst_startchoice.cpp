@@ -3,7 +3,7 @@
 // run ends; a damaged file with nothing kept is made blank (kept first) only when asked for, the
 // run ending by default; any other refusal ends the run with its message alone. What counts is what
 // the box says, what the window opens with and what lands in the files.
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "format/cp932codec.h"
 #include "format/prizefileformat.h"
 #include "storage/prizefilesession.h"
@@ -96,7 +96,7 @@ private slots:
         const QString refusal = refusalOf(file);
         QVERIFY(!refusal.isEmpty());
 
-        m_form = std::make_unique<Form1>(file);
+        m_form = std::make_unique<MainWindow>(file);
         QStringList offered;
         QString text;
         bool windowShown = false;
@@ -191,7 +191,7 @@ private slots:
         const QByteArray bytes = bytesOf(saved);
         QVERIFY(writeBytes(file, bytes));
 
-        m_form = std::make_unique<Form1>(file);
+        m_form = std::make_unique<MainWindow>(file);
         QStringList asked;
         const BoxAnswer answer([&](QMessageBox *box) {
             asked << box->text();
@@ -250,7 +250,7 @@ private:
     }
 
     std::unique_ptr<DataFolder> m_folder;
-    std::unique_ptr<Form1> m_form;
+    std::unique_ptr<MainWindow> m_form;
 };
 
 QTEST_MAIN(StartChoiceTest)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "board/board.h"
 #include "editor/prizeeditor.h"
 #include "widgets/listbox.h"
@@ -17,20 +17,20 @@ namespace windowdriver {
 
 constexpr int Design = 12;
 
-inline void dropDesignOnPreview(tessaron::Form1 &form)
+inline void dropDesignOnPreview(tessaron::MainWindow &form)
 {
     formmouse::dropDesignOnPreview(form, Design);
     QCOMPARE(form.editor().shownDesign(), std::optional<int>(Design));
 }
 
 // A new prize in design 12's list, typed and entered.
-inline void addPrize(tessaron::Form1 &form, const QString &name)
+inline void addPrize(tessaron::MainWindow &form, const QString &name)
 {
     if (form.editor().shownDesign() != Design)
         dropDesignOnPreview(form);
-    form.editor().Command2_Click();
-    form.editor().Text1()->setText(name);
-    QTest::keyClick(form.editor().Text1(), Qt::Key_Return);
+    form.editor().startNewPrize();
+    form.editor().nameEntry()->setText(name);
+    QTest::keyClick(form.editor().nameEntry(), Qt::Key_Return);
 }
 
 } // namespace windowdriver

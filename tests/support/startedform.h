@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/form1.h"
+#include "app/mainwindow.h"
 
 #include "datafolder.h"
 
@@ -8,16 +8,25 @@
 
 #include <memory>
 
-// The main window of a widget test: a Form1 on a DataFolder's prize file, started and on screen.
-// Tests whose keys and focus go to the active window wait until it is active as well. Given a
-// clock, the saves are paced by it (ManualClock): such a test moves it on rather than wait.
+// The main window of a widget test: a MainWindow on a DataFolder's prize file, started and on
+// screen. Tests whose keys and focus go to the active window wait until it is active as well. Given
+// a clock, the saves are paced by it (ManualClock): such a test moves it on rather than wait.
 enum class Shown { Exposed, Active };
 
-inline void startForm(std::unique_ptr<tessaron::Form1> &form, const DataFolder &folder,
+// Sets the window's records up as a test needs them before the user acts, as if the file had
+// held them: no step of undo, nothing saved for it until the next change.
+template <typename Change> void setUpRecords(tessaron::MainWindow &form, Change change)
+{
+    tessaron::PrizeTable table = form.prizeTable();
+    change(table);
+    form.prizeRecords().reset(table);
+}
+
+inline void startForm(std::unique_ptr<tessaron::MainWindow> &form, const DataFolder &folder,
                       Shown shown = Shown::Exposed, tessaron::Clock *clock = nullptr)
 {
-    form = clock ? std::make_unique<tessaron::Form1>(folder.filePath(), *clock)
-                 : std::make_unique<tessaron::Form1>(folder.filePath());
+    form = clock ? std::make_unique<tessaron::MainWindow>(folder.filePath(), *clock)
+                 : std::make_unique<tessaron::MainWindow>(folder.filePath());
     const auto failure = form->start();
     QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
     if (shown == Shown::Active) {

@@ -1,4 +1,4 @@
-#include "app/form1.h"
+#include "app/mainwindow.h"
 
 #include "app/helpmessages.h"
 #include "app/raiserequests.h"
@@ -53,14 +53,15 @@ const QMargins FrameAllowance(8, 32, 8, 8);
 
 } // namespace
 
-Form1::Form1(const QString &prizeFilePath, QWidget *parent)
-    : Form1(prizeFilePath, m_systemClock, parent)
+MainWindow::MainWindow(const QString &prizeFilePath, QWidget *parent)
+    : MainWindow(prizeFilePath, m_systemClock, parent)
 { }
 
-Form1::Form1(const QString &prizeFilePath, Clock &clock, QWidget *parent)
+MainWindow::MainWindow(const QString &prizeFilePath, Clock &clock, QWidget *parent)
     : QWidget(parent)
     , m_clock(clock)
-    , m_records(std::make_unique<RecordKeeper>(prizeFilePath, m_prizeTable, clock))
+    , m_prizeRecords(m_undoStack)
+    , m_records(std::make_unique<RecordKeeper>(prizeFilePath, m_prizeRecords.table(), clock))
 {
     setWindowTitle(QStringLiteral("Tessaron"));
     // The designed 32 x 32 icon, and beside it one of 64 pixels for a screen scaled by two.
@@ -100,16 +101,16 @@ Form1::Form1(const QString &prizeFilePath, Clock &clock, QWidget *parent)
     connect(m_board, &Board::noticeWanted, this,
             [this](const QString &notice) { m_help->showNotice(notice); });
 
-    m_frame2 = new PrizeEditor(*m_drag, *m_hand, *m_board, m_prizeTable, m_undoStack, m_content);
-    connect(m_frame2, &PrizeEditor::helpTextWanted, this, [this](int text) { m_help->show(text); });
-    connect(m_frame2, &PrizeEditor::noticeWanted, this,
+    m_editor = new PrizeEditor(*m_drag, *m_hand, *m_board, m_prizeRecords, m_content);
+    connect(m_editor, &PrizeEditor::helpTextWanted, this, [this](int text) { m_help->show(text); });
+    connect(m_editor, &PrizeEditor::noticeWanted, this,
             [this](const QString &notice) { m_help->showNotice(notice); });
-    connect(m_frame2, &PrizeEditor::refusalWanted, this,
+    connect(m_editor, &PrizeEditor::refusalWanted, this,
             [this](const QString &refusal) { m_help->showRefusal(refusal); });
-    connect(m_frame2, &PrizeEditor::prizeAdded, this, [this] { m_help->withdrawRefusal(); });
+    connect(m_editor, &PrizeEditor::prizeAdded, this, [this] { m_help->withdrawRefusal(); });
 
-    connect(m_frame2, &PrizeEditor::prizeTableChanged, m_records.get(), &RecordKeeper::changed);
-    connect(m_records.get(), &RecordKeeper::noteWanted, this, &Form1::showRecordsNote);
+    connect(&m_prizeRecords, &PrizeRecords::changed, m_records.get(), &RecordKeeper::changed);
+    connect(m_records.get(), &RecordKeeper::noteWanted, this, &MainWindow::showRecordsNote);
 
     orderTabStops();
     createUndoKeys();
@@ -126,21 +127,21 @@ Form1::Form1(const QString &prizeFilePath, Clock &clock, QWidget *parent)
 
 // The designed order, then the palette: Tab passes over the palette's pictures but for its one
 // tab stop, which Shift+Tab from the first panel reaches too. The focus starts on the first panel.
-void Form1::orderTabStops()
+void MainWindow::orderTabStops()
 {
     QList<QWidget *> order;
     for (int index = 0; index < Board::PanelCount; ++index)
-        order << m_board->Pict(index);
-    order << m_board->Command1() << m_frame2->Picture2() << m_frame2->List1()
-          << m_frame2->Command2() << m_frame2->Text1() << m_frame2->UpDown1();
+        order << m_board->panel(index);
+    order << m_board->turnOverButton() << m_editor->preview() << m_editor->prizeList()
+          << m_editor->newPrizeButton() << m_editor->nameEntry() << m_editor->countSpinner();
     for (int design : PaletteGrid::readingOrder())
-        order << m_board->Card(design);
+        order << m_board->paletteImage(design);
     for (int at = 1; at < order.size(); ++at)
         QWidget::setTabOrder(order.at(at - 1), order.at(at));
-    m_board->Pict(0)->setFocus();
+    m_board->panel(0)->setFocus();
 }
 
-void Form1::createUndoKeys()
+void MainWindow::createUndoKeys()
 {
     // Window shortcuts: the name entry keeps these keys for its own typing while it has the focus.
     QAction *undo = m_undoStack.createUndoAction(this);
@@ -151,7 +152,7 @@ void Form1::createUndoKeys()
     addAction(redo);
 }
 
-void Form1::createEmptyHandKey()
+void MainWindow::createEmptyHandKey()
 {
     // Wherever the focus is: the hand is the whole window's.
     auto *emptyHand = new QAction(this);
@@ -160,54 +161,57 @@ void Form1::createEmptyHandKey()
     addAction(emptyHand);
 }
 
-void Form1::createOverviewKey()
+void MainWindow::createOverviewKey()
 {
     auto *open = new QAction(QStringLiteral("景品一覧を開く"), this);
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(open, &QAction::triggered, this, &Form1::openOverview);
+    connect(open, &QAction::triggered, this, &MainWindow::openOverview);
     addAction(open);
     // The prize data frame's context menu. Its controls have none of their own and leave a
     // right click to the frame, all but the name entry, which keeps its edit menu.
-    m_frame2->addAction(open);
-    m_frame2->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_editor->addAction(open);
+    m_editor->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-void Form1::createHistory()
+void MainWindow::createHistory()
 {
-    m_history = new RecordHistory(*m_records, m_prizeTable, *m_frame2, m_undoStack, this);
+    m_history = new RecordHistory(*m_records, m_prizeRecords, this, m_editor);
     addAction(m_history->openAction());
-    m_frame2->addAction(m_history->openAction());
-    connect(m_frame2, &PrizeEditor::prizeTableChanged, m_history, &RecordHistory::tableChanged);
-    connect(m_history, &RecordHistory::noticeWanted, this, &Form1::showRecordsNote);
+    m_editor->addAction(m_history->openAction());
+    connect(&m_prizeRecords, &PrizeRecords::changed, m_history, &RecordHistory::tableChanged);
+    connect(&m_prizeRecords, &PrizeRecords::wasReset, m_history, &RecordHistory::tableChanged);
+    connect(m_history, &RecordHistory::noticeWanted, this, &MainWindow::showRecordsNote);
 }
 
-void Form1::openOverview()
+void MainWindow::openOverview()
 {
     if (!m_overview) {
-        m_overview = std::make_unique<PrizeOverview>(m_prizeTable);
-        connect(m_frame2, &PrizeEditor::prizeTableChanged, m_overview.get(),
+        m_overview = std::make_unique<PrizeOverview>(m_prizeRecords.table());
+        connect(&m_prizeRecords, &PrizeRecords::changed, m_overview.get(),
                 &PrizeOverview::tableChanged);
-        connect(m_overview.get(), &PrizeOverview::prizeChosen, this, &Form1::showChosenPrize);
+        connect(&m_prizeRecords, &PrizeRecords::wasReset, m_overview.get(),
+                &PrizeOverview::tableChanged);
+        connect(m_overview.get(), &PrizeOverview::prizeChosen, this, &MainWindow::showChosenPrize);
         connect(m_overview.get(), &PrizeOverview::historyWanted, m_history, &RecordHistory::open);
     }
     // Beside this window, each time it opens, wherever this one stands by then; brought back
     // while open, it stays where the user has it.
     if (!m_overview->isVisible())
-        moveBeside(m_overview.get(), this, m_frame2);
+        moveBeside(m_overview.get(), this, m_editor);
     m_overview->open();
 }
 
 // A prize chosen in the overview: the window comes to the front, and the prize data frame shows it
 // as a drop of the design's palette image on the preview and a click on the entry do.
-void Form1::showChosenPrize(int design, int slot)
+void MainWindow::showChosenPrize(int design, int slot)
 {
     bringToFront();
-    m_frame2->showEntry(design, slot);
-    m_frame2->List1()->setFocus(Qt::OtherFocusReason);
+    m_editor->showEntry(design, slot);
+    m_editor->prizeList()->setFocus(Qt::OtherFocusReason);
 }
 
 // Restored if it was minimised.
-void Form1::bringToFront()
+void MainWindow::bringToFront()
 {
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();
@@ -215,7 +219,7 @@ void Form1::bringToFront()
     activateWindow();
 }
 
-Form1::~Form1()
+MainWindow::~MainWindow()
 {
     // Qt would delete the children only after every member. The last made go first: each was
     // handed what was made before it.
@@ -226,35 +230,35 @@ Form1::~Form1()
         delete children().constLast();
 }
 
-void Form1::createHelpFrame()
+void MainWindow::createHelpFrame()
 {
-    m_frame3 = new Frame(QStringLiteral("説明"), Frame::Look::ThreeD, m_content);
-    m_frame3->setGeometry(twipsRect(360, 4920, 4695, 1095));
+    m_helpFrame = new Frame(QStringLiteral("説明"), Frame::Look::ThreeD, m_content);
+    m_helpFrame->setGeometry(twipsRect(360, 4920, 4695, 1095));
 
-    m_label1 = new NoticeLabel(QStringLiteral("説明ウインドウ"), m_frame3);
-    m_label1->setGeometry(twipsRect(240, 240, 4215, 735));
-    m_label1->setFont(gothicBoldFont(12));
-    QPalette colours = m_label1->palette();
+    m_helpLabel = new NoticeLabel(QStringLiteral("説明ウインドウ"), m_helpFrame);
+    m_helpLabel->setGeometry(twipsRect(240, 240, 4215, 735));
+    m_helpLabel->setFont(gothicBoldFont(12));
+    QPalette colours = m_helpLabel->palette();
     colours.setColor(QPalette::WindowText, Qt::white);
-    m_label1->setPalette(colours);
-    m_label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_label1->setWordWrap(true);
-    m_help = std::make_unique<HelpMessages>(m_label1);
-    connect(m_label1, &Label::clicked, this, [this] { m_help->Label1_Click(); });
+    m_helpLabel->setPalette(colours);
+    m_helpLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_helpLabel->setWordWrap(true);
+    m_help = std::make_unique<HelpMessages>(m_helpLabel);
+    connect(m_helpLabel, &Label::clicked, this, [this] { m_help->showNextHint(); });
     // The keyboard's click on the help label, wherever the focus is: the label takes no focus.
     auto *nextHint = new QAction(this);
     nextHint->setShortcut(QKeySequence(Qt::Key_F1));
-    connect(nextHint, &QAction::triggered, this, [this] { m_help->Label1_Click(); });
+    connect(nextHint, &QAction::triggered, this, [this] { m_help->showNextHint(); });
     addAction(nextHint);
 }
 
-std::optional<QString> Form1::start()
+std::optional<QString> MainWindow::start()
 {
     auto failure = claimPrizeFile();
     if (!failure) {
-        Form_Load();
+        prepareBoard();
         showCentred();
-        failure = Form_Activate();
+        failure = openRecords();
     }
     // A run that cannot go on leaves the file to the next one at once.
     if (failure)
@@ -262,7 +266,7 @@ std::optional<QString> Form1::start()
     return failure;
 }
 
-std::optional<QString> Form1::claimPrizeFile()
+std::optional<QString> MainWindow::claimPrizeFile()
 {
     if (const auto refusal = m_records->claim()) {
         m_otherCopyHasFile = refusal->kind() == PrizeFileError::Kind::InUse;
@@ -275,7 +279,7 @@ std::optional<QString> Form1::claimPrizeFile()
         return refusal->message();
     }
     m_raiseRequests = new RaiseRequests(m_records->target(), this);
-    connect(m_raiseRequests, &RaiseRequests::raiseRequested, this, &Form1::bringToFront);
+    connect(m_raiseRequests, &RaiseRequests::raiseRequested, this, &MainWindow::bringToFront);
     if (const auto question = m_records->leftoverQuestion()) {
         const bool takeBack = askToTakeBack(*question);
         // A stop signal closed the question unanswered: both files stay for the next start.
@@ -287,7 +291,7 @@ std::optional<QString> Form1::claimPrizeFile()
     return std::nullopt;
 }
 
-bool Form1::askToTakeBack(const QString &question)
+bool MainWindow::askToTakeBack(const QString &question)
 {
     // Also on the error output, as every message of the start: a terminal shows why it waits.
     qInfo("%s", qUtf8Printable(question));
@@ -298,13 +302,13 @@ bool Form1::askToTakeBack(const QString &question)
     return box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
-void Form1::bringOtherCopyToFront()
+void MainWindow::bringOtherCopyToFront()
 {
     if (m_otherCopyHasFile)
         RaiseRequests::ask(m_records->target());
 }
 
-void Form1::Form_Load()
+void MainWindow::prepareBoard()
 {
     const KeptBoard keptBoard(m_records->target());
     const auto kept = keptBoard.read();
@@ -313,13 +317,13 @@ void Form1::Form_Load()
               qUtf8Printable(QStringLiteral("前回の盤面を読めないため、%1 に移しました")
                                  .arg(whereIs(kept.setAside))));
     }
-    m_board->TurnAllOver(kept.faces);
+    m_board->startFaceDown(kept.faces);
     // After the turning: it is no change of the user's to keep.
     m_boardKeeper = new BoardKeeper(keptBoard, kept.faces, m_clock, this);
     connect(m_board, &Board::facesChanged, m_boardKeeper, &BoardKeeper::changed);
 }
 
-void Form1::showCentred()
+void MainWindow::showCentred()
 {
     // The client area is centred: the frame a window manager adds is not known before the window
     // is shown, and setting the client's geometry places the window the same way with or without
@@ -339,33 +343,35 @@ void Form1::showCentred()
             [this] { m_board->showPicturesFor(devicePixelRatioF()); });
 }
 
-std::optional<QString> Form1::Form_Activate()
+std::optional<QString> MainWindow::openRecords()
 {
     m_help->start();
-    if (const auto failure = m_records->load()) {
-        if (const auto refusal = offerWayIn(this, *m_records, *failure)) {
+    PrizeTable read;
+    if (const auto failure = m_records->load(read)) {
+        if (const auto refusal = offerWayIn(this, *m_records, *failure, read)) {
             m_startRefusalTold = refusal->told;
             return refusal->message;
         }
     }
-    offerUtf8Reading(this, *m_records, m_prizeTable);
+    offerUtf8Reading(this, *m_records, read);
+    m_prizeRecords.reset(read);
     m_history->startLooking();
     return std::nullopt;
 }
 
-void Form1::showRecordsNote(const QString &note)
+void MainWindow::showRecordsNote(const QString &note)
 {
     m_help->showNotice(note);
     qInfo("%s", qUtf8Printable(note));
 }
 
-void Form1::closeUnattended()
+void MainWindow::closeUnattended()
 {
     m_closingUnattended = true;
     close();
 }
 
-void Form1::saveForSession()
+void MainWindow::saveForSession()
 {
     if (m_boardKeeper)
         m_boardKeeper->keepNow();
@@ -376,7 +382,7 @@ void Form1::saveForSession()
         showRecordsNote(note);
 }
 
-void Form1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     // The overview and the history go with the window, before any question about saving.
     if (m_overview)
@@ -385,20 +391,20 @@ void Form1::closeEvent(QCloseEvent *event)
     // The board first: a failed save of the prize file may hold the close in a question.
     if (m_boardKeeper)
         m_boardKeeper->keepNow();
-    Form_QueryUnload();
+    saveBeforeClosing();
     // The file is free for the next copy once the window is gone.
     releasePrizeFile();
     event->accept();
 }
 
-void Form1::releasePrizeFile()
+void MainWindow::releasePrizeFile()
 {
     delete m_raiseRequests;
     m_raiseRequests = nullptr;
     m_records->release();
 }
 
-void Form1::Form_QueryUnload()
+void MainWindow::saveBeforeClosing()
 {
     // A failed save leaves the old file as it was; the user may try again (after freeing space,
     // say) before the window closes without saving.
@@ -425,7 +431,7 @@ void Form1::Form_QueryUnload()
 
 // The help label goes with the window: the notes of its last saves go to the error output, and
 // to a box of their own when someone is there to read it.
-void Form1::tellClosingNotes(const QStringList &notes)
+void MainWindow::tellClosingNotes(const QStringList &notes)
 {
     for (const QString &note : notes)
         qInfo("%s", qUtf8Printable(note));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "format/prizetable.h"
+#include "records/prizerecords.h"
 #include "storage/clock.h"
 
 #include <QUndoStack>
@@ -30,23 +30,23 @@ class RecordHistory;
 // and carries the order of start-up and closing. The prize records are the keeper's
 // (RecordKeeper): the window hands it the table, tells it of every change, and shows what it
 // reports.
-class Form1 : public QWidget
+class MainWindow : public QWidget
 {
     Q_OBJECT
 public:
     // prizeFilePath: the prize file, by default Data.ini in the folder the program runs in.
-    explicit Form1(const QString &prizeFilePath = QStringLiteral("Data.ini"),
-                   QWidget *parent = nullptr);
+    explicit MainWindow(const QString &prizeFilePath = QStringLiteral("Data.ini"),
+                        QWidget *parent = nullptr);
     // clock paces the saves as the user goes, of the records and of the board, instead of the
     // system's (a test's own, which it moves itself); it must outlive the window.
-    Form1(const QString &prizeFilePath, Clock &clock, QWidget *parent = nullptr);
+    MainWindow(const QString &prizeFilePath, Clock &clock, QWidget *parent = nullptr);
     // The controls go before the members they hold references to.
-    ~Form1() override;
+    ~MainWindow() override;
 
     // The whole start-up: the prize file claimed for this run (with the question whether to take
-    // back what an unfinished save left), Form_Load, the window shown at the centre of the screen,
-    // Form_Activate. Returns the message of a failure that must end the program; nothing has been
-    // shown of it.
+    // back what an unfinished save left), prepareBoard, the window shown at the centre of the
+    // screen, openRecords. Returns the message of a failure that must end the program; nothing has
+    // been shown of it.
     std::optional<QString> start();
     // After a start refused because another copy has the prize file open: asks that copy to bring
     // its window to the front.
@@ -56,17 +56,17 @@ public:
     // turning is the first step of the undo stack, which Ctrl+Z takes back; from here on the
     // board is kept as the user changes it. Runs once the prize file is claimed: a copy refused
     // because another has the file open touches no kept board.
-    void Form_Load();
+    void prepareBoard();
     // Shows the first help text and reads the prize file, or, where it cannot be read, the
     // earlier version or the blank file the user chooses to open instead (offerWayIn); returns why
     // none could be read.
-    std::optional<QString> Form_Activate();
+    std::optional<QString> openRecords();
     // The closing handler: writes the prize file, after the save as the user goes that may run;
     // past half a second the help label says so. A failure is shown with the choice to try again,
     // or, when no one is there to answer, reported on the error output; closing is never refused.
     // What the user should know of the save (another program's version kept, say) is shown in a
     // message box, or only reported on the error output when no one is there.
-    void Form_QueryUnload();
+    void saveBeforeClosing();
 
     // Closes the window for a stop signal: as a close by the user, except that a failure to save
     // and the notes of the save are reported on the error output only, since no one is there to
@@ -95,7 +95,9 @@ public:
     // The kept versions of the records: 記録の履歴 (Ctrl+H), and other programs' changes noticed.
     RecordHistory &history() const { return *m_history; }
 
-    PrizeTable &prizeTable() { return m_prizeTable; }
+    const PrizeTable &prizeTable() const { return m_prizeRecords.table(); }
+    // The run's prize records, which every view shows and the keeper saves.
+    PrizeRecords &prizeRecords() { return m_prizeRecords; }
     RecordKeeper &records() const { return *m_records; }
     // The changes of this run, of the panels and of the prize table: Ctrl+Z undoes the last one,
     // Ctrl+Shift+Z and Ctrl+Y redo it.
@@ -107,10 +109,9 @@ public:
     Board &board() const { return *m_board; }
     HelpMessages &help() const { return *m_help; }
     ManualDrag &drag() const { return *m_drag; }
-    PrizeEditor &editor() const { return *m_frame2; }
-    NoticeLabel *Label1() const { return m_label1; }
-    PrizeEditor *Frame2() const { return m_frame2; }
-    Frame *Frame3() const { return m_frame3; }
+    PrizeEditor &editor() const { return *m_editor; }
+    NoticeLabel *helpLabel() const { return m_helpLabel; }
+    Frame *helpFrame() const { return m_helpFrame; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -139,17 +140,17 @@ private:
     QWidget *m_content = nullptr;
     // What paces the saves of the records and of the board.
     Clock &m_clock;
-    PrizeTable m_prizeTable;
     QUndoStack m_undoStack;
+    PrizeRecords m_prizeRecords;
     ManualDrag *m_drag = nullptr;
     std::unique_ptr<Hand> m_hand;
     std::unique_ptr<RecordKeeper> m_records;
     BoardKeeper *m_boardKeeper = nullptr;
     RaiseRequests *m_raiseRequests = nullptr;
     Board *m_board = nullptr;
-    Frame *m_frame3 = nullptr; // Frame3: the help frame 説明
-    NoticeLabel *m_label1 = nullptr; // Label1: the help label
-    PrizeEditor *m_frame2 = nullptr; // Frame2: the prize data frame 景品データ
+    Frame *m_helpFrame = nullptr; // 説明
+    NoticeLabel *m_helpLabel = nullptr;
+    PrizeEditor *m_editor = nullptr; // 景品データ
     std::unique_ptr<HelpMessages> m_help;
     std::unique_ptr<PrizeOverview> m_overview;
     RecordHistory *m_history = nullptr;
