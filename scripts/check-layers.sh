@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Fails on an include that runs upward. Each folder is one layer, the static library
-# tessaron_<folder>, and scripts/layers.txt names the layers each one may include besides itself;
-# nothing else.
+# Fails on an include or a link that runs upward. Each folder is one layer, the static library
+# tessaron_<folder>, and scripts/layers.txt names the layers each one may include and link besides
+# itself; nothing else.
 #
 #   check-layers.sh [folder]          the includes of the sources in folder (by default this
 #                                     repository) in every form: "board/board.h", <board/board.h>,
 #                                     "../board/board.h", "board.h" of the own folder, # include
+#   check-layers.sh --links <file>    the links of a configured build: the file that
+#                                     scripts/layer-links.cmake writes there (layer-links.txt)
 #
-# Each include that runs upward is reported with where it is written. Angled includes of
+# Each include or link that runs upward is reported with where it is written. Angled includes of
 # other headers (<QWidget>, <unicode/ucnv.h>, <memory>) name no folder of ours and are no layer.
 set -euo pipefail
 table=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/layers.txt
@@ -42,6 +44,33 @@ done <"$table"
 allows() { # layer used
     [[ " $1 ${below[$1]} " == *" $2 "* ]]
 }
+
+# Links: each line of the file is a library, the CMakeLists.txt it is made in and the libraries of
+# the project it links directly. Libraries that are no layer (the tests' own) are not checked.
+if [ "${1-}" = --links ]; then
+    [ $# -eq 2 ] || { echo "usage: $0 --links <layer-links.txt of a configured build>" >&2; exit 2; }
+    [ -f "$2" ] || { echo "$2: no such file; configure the build first" >&2; exit 2; }
+    status=0
+    checked=0
+    while read -r target where linked; do
+        [[ $target == tessaron_* ]] || continue
+        layer=${target#tessaron_}
+        [ -n "${below[$layer]+set}" ] || continue
+        checked=$((checked + 1))
+        for library in $linked; do
+            if ! allows "$layer" "${library#tessaron_}"; then
+                echo "$where: $target links $library, which is no layer below it" >&2
+                status=1
+            fi
+        done
+    done <"$2"
+    if [ $checked -eq 0 ]; then
+        echo "$2 holds no library of a layer" >&2
+        exit 2
+    fi
+    [ $status -eq 0 ] && echo "$checked libraries link only their own layer and the layers below it"
+    exit $status
+fi
 
 [ $# -le 1 ] || { echo "usage: $0 [folder of the sources]" >&2; exit 2; }
 top=$(cd "${1:-$(dirname "${BASH_SOURCE[0]}")/..}" && pwd)
