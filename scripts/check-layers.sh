@@ -93,7 +93,8 @@ ours() {
     [ -n "${below[$1]+set}" ] || [ -d "$top/$1" ]
 }
 
-# Prints path $1 with its . and .. taken away; fails when it leaves the top.
+# Sets normalized to path $1 with its . and .. taken away; fails when it leaves the top. (Variables
+# rather than printing: a subshell for each of many includes is slow on a busy machine.)
 normal() {
     local part parts out=()
     IFS=/ read -ra parts <<<"$1"
@@ -107,36 +108,35 @@ normal() {
         *) out+=("$part") ;;
         esac
     done
-    (
-        IFS=/
-        echo "${out[*]}"
-    )
+    printf -v normalized '%s/' "${out[@]}"
+    normalized=${normalized%/}
 }
 
-# Prints the folder of ours that include $3 (quoted when $2 is ", angled when <) of file $1 reaches,
-# or nothing when it names no folder of ours. The compiler looks for a quoted include in the
-# including file's folder first, then, as for an angled one, in the folders of the include path:
-# the top of the sources among them.
+# Sets included to the folder of ours that include $3 (quoted when $2 is ", angled when <) of file
+# $1 reaches, or to nothing when it names no folder of ours. The compiler looks for a quoted include
+# in the including file's folder first, then, as for an angled one, in the folders of the include
+# path: the top of the sources among them.
 reached() { # file delimiter path
-    local folder=${1%/*} found
+    local folder=${1%/*}
+    included=
     if [ "$2" = '"' ]; then
         case $3 in
-        ./* | ../*) found=$(normal "$folder/$3") || return 0 ;;
+        ./* | ../*) normal "$folder/$3" || return 0 ;;
         */*)
             if ours "${3%%/*}" && [ ! -e "$folder/$3" ]; then
-                found=$(normal "$3") || return 0
+                normal "$3" || return 0
             else
-                found=$(normal "$folder/$3") || return 0
+                normal "$folder/$3" || return 0
             fi
             ;;
-        *) found=$folder/$3 ;;
+        *) normalized=$folder/$3 ;;
         esac
     else
-        found=$(normal "$3") || return 0
+        normal "$3" || return 0
     fi
     # A name without a folder (<memory>, <format>) is a header of the include path.
-    [[ $found == */* ]] || return 0
-    if ours "${found%%/*}"; then echo "${found%%/*}"; fi
+    [[ $normalized == */* ]] || return 0
+    if ours "${normalized%%/*}"; then included=${normalized%%/*}; fi
 }
 
 include='^([^:]+):([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*(["<])([^">]*)[">]'
@@ -150,7 +150,7 @@ for layer in "${!below[@]}"; do
         [[ $found =~ $include ]] || continue
         file=${BASH_REMATCH[1]} line=${BASH_REMATCH[2]} delimiter=${BASH_REMATCH[3]}
         path=${BASH_REMATCH[4]}
-        included=$(reached "$file" "$delimiter" "$path")
+        reached "$file" "$delimiter" "$path"
         if [ -n "$included" ] && ! allows "$layer" "$included"; then
             if [ "$delimiter" = '"' ]; then spelled="\"$path\""; else spelled="<$path>"; fi
             echo "$file:$line: $layer includes $included ($spelled), which is no layer below it" >&2
