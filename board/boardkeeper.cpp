@@ -2,6 +2,8 @@
 
 #include "format/prizefileerror.h"
 
+#include <utility>
+
 namespace tessaron {
 
 BoardKeeper::BoardKeeper(const KeptBoard &file, const std::optional<Board::Faces> &onDisk,
@@ -10,6 +12,7 @@ BoardKeeper::BoardKeeper(const KeptBoard &file, const std::optional<Board::Faces
     , m_file(file)
     , m_pace(clock)
     , m_handed(onDisk)
+    , m_thread(QStringLiteral("board saves"))
 {
     connect(&m_pace, &SavePacing::due, this, &BoardKeeper::handOver);
 }
@@ -17,14 +20,6 @@ BoardKeeper::BoardKeeper(const KeptBoard &file, const std::optional<Board::Faces
 BoardKeeper::~BoardKeeper()
 {
     keepNow();
-    if (!m_writer.joinable())
-        return;
-    {
-        const std::lock_guard lock(m_mutex);
-        m_ending = true;
-    }
-    m_work.notify_one();
-    m_writer.join();
 }
 
 void BoardKeeper::changed(const Board::Faces &faces)
@@ -37,8 +32,10 @@ void BoardKeeper::keepNow()
 {
     if (m_pace.isPending())
         handOver();
-    std::unique_lock lock(m_mutex);
-    m_idle.wait(lock, [this] { return !m_next && !m_writing; });
+    // A board that waits goes after the one written: each in turn on the thread.
+    if (const auto waiting = std::exchange(m_waiting, std::nullopt))
+        write(*waiting);
+    m_thread.waitForWork();
 }
 
 void BoardKeeper::handOver()
@@ -47,39 +44,36 @@ void BoardKeeper::handOver()
     if (m_handed == m_newest)
         return;
     m_handed = m_newest;
-    {
-        const std::lock_guard lock(m_mutex);
-        m_next = m_newest;
-    }
-    if (!m_writer.joinable())
-        m_writer = std::thread(&BoardKeeper::writeInTurn, this);
-    m_work.notify_one();
+    if (m_writing)
+        m_waiting = m_newest;
+    else
+        write(m_newest);
 }
 
-void BoardKeeper::writeInTurn()
+void BoardKeeper::write(const Board::Faces &faces)
 {
-    std::unique_lock lock(m_mutex);
-    for (;;) {
-        m_work.wait(lock, [this] { return m_next || m_ending; });
-        if (!m_next)
-            return;
-        const Board::Faces faces = *m_next;
-        m_next.reset();
-        m_writing = true;
-        lock.unlock();
+    m_writing = true;
+    // A failure is told on the thread itself, so that one at closing is told too; the flag that
+    // tells it once is the thread's alone, as the writes run one at a time there.
+    m_thread.run(
+        [file = m_file, faces, failing = m_failing] {
+            const auto error = file.write(faces);
+            if (error && !*failing) {
+                qWarning("%s",
+                         qUtf8Printable(QStringLiteral("盤面を保存できません: %1（%2）")
+                                            .arg(error->text(), whereIs(file.path()))));
+            }
+            *failing = error.has_value();
+            return true;
+        },
+        [this](bool) { written(); });
+}
 
-        const auto error = m_file.write(faces);
-        if (error && !m_failing) {
-            qWarning("%s",
-                     qUtf8Printable(QStringLiteral("盤面を保存できません: %1（%2）")
-                                        .arg(error->text(), whereIs(m_file.path()))));
-        }
-        m_failing = error.has_value();
-
-        lock.lock();
-        m_writing = false;
-        m_idle.notify_all();
-    }
+void BoardKeeper::written()
+{
+    m_writing = false;
+    if (const auto waiting = std::exchange(m_waiting, std::nullopt))
+        write(*waiting);
 }
 
 } // namespace tessaron

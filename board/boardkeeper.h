@@ -3,21 +3,20 @@
 #include "board/board.h"
 #include "board/keptboard.h"
 #include "storage/savepacing.h"
+#include "storage/workthread.h"
 
 #include <QObject>
 
-#include <condition_variable>
-#include <mutex>
+#include <memory>
 #include <optional>
-#include <thread>
 
 namespace tessaron {
 
 // Keeps the board as the user changes it, in its KeptBoard: paced as the prize file's saves are
 // (SavePacing), so a change is written within about a second and at most once a second, and written
-// on a thread of its own, so the window never waits for the disk while the user plays. A board
-// handed to that thread while it writes waits for it; a newer one handed meanwhile takes its place,
-// so the newest board is always the one written last.
+// on a WorkThread, as the prize file is, so the window never waits for the disk while the user
+// plays. A board that comes due while another is written waits for it; a newer one meanwhile takes
+// its place, so the newest board is always the one written last.
 //
 // Only the user's changes are written: the turning face down at start is none, so a run that
 // changes nothing leaves the board of the last close kept, for the next start to offer.
@@ -40,27 +39,22 @@ public:
 
 private:
     void handOver();
-    void writeInTurn();
+    void write(const Board::Faces &faces);
+    void written();
 
     const KeptBoard m_file;
     SavePacing m_pace;
-    // The window's thread's: the faces of the last change, and the last faces handed over (or
-    // found on the disk).
+    // The faces of the last change, and the last faces handed to the thread (or found on the
+    // disk).
     Board::Faces m_newest {};
     std::optional<Board::Faces> m_handed;
-
-    // Shared with the writing thread, under m_mutex.
-    std::mutex m_mutex;
-    std::condition_variable m_work;
-    std::condition_variable m_idle;
-    std::optional<Board::Faces> m_next;
+    // A write runs; the faces that came due meanwhile wait for it.
     bool m_writing = false;
-    bool m_ending = false;
-
-    // The writing thread's own: whether the last write failed, so a failure is reported once.
-    bool m_failing = false;
-    // Started at the first board to write.
-    std::thread m_writer;
+    std::optional<Board::Faces> m_waiting;
+    // Whether the last write failed, so that a failure is reported once: read and written on the
+    // thread alone.
+    std::shared_ptr<bool> m_failing = std::make_shared<bool>(false);
+    WorkThread m_thread;
 };
 
 } // namespace tessaron

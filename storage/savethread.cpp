@@ -5,17 +5,8 @@ namespace tessaron {
 SaveThread::SaveThread(PrizeFileSession &session, QObject *parent)
     : QObject(parent)
     , m_session(session)
-{
-    m_thread.setObjectName(QStringLiteral("prize file saves"));
-    m_there.moveToThread(&m_thread);
-    m_thread.start();
-}
-
-SaveThread::~SaveThread()
-{
-    m_thread.quit();
-    m_thread.wait();
-}
+    , m_thread(QStringLiteral("prize file saves"))
+{ }
 
 void SaveThread::save(PrizeTable table)
 {

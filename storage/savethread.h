@@ -2,9 +2,9 @@
 
 #include "format/prizetable.h"
 #include "storage/prizefilesession.h"
+#include "storage/workthread.h"
 
 #include <QObject>
-#include <QThread>
 
 #include <utility>
 
@@ -22,8 +22,6 @@ class SaveThread : public QObject
     Q_OBJECT
 public:
     explicit SaveThread(PrizeFileSession &session, QObject *parent = nullptr);
-    // Waits for the save that runs, if any; one that was asked for and has not begun is dropped.
-    ~SaveThread() override;
 
     // Saves table there (PrizeFileSession::save). The caller asks for the next save only after
     // finished(): the session is not to be shared.
@@ -32,18 +30,8 @@ public:
     // is dropped if this object goes first. The same rule as for save() holds: one at a time.
     template <typename Work, typename Done> void run(Work work, Done done)
     {
-        QMetaObject::invokeMethod(
-            &m_there,
-            [this, work = std::move(work), done = std::move(done)]() mutable {
-                auto result = work(m_session);
-                QMetaObject::invokeMethod(
-                    this,
-                    [done = std::move(done), result = std::move(result)]() mutable {
-                        done(std::move(result));
-                    },
-                    Qt::QueuedConnection);
-            },
-            Qt::QueuedConnection);
+        m_thread.run([&session = m_session, work = std::move(work)]() { return work(session); },
+                     std::move(done));
     }
 
 signals:
@@ -51,9 +39,7 @@ signals:
 
 private:
     PrizeFileSession &m_session;
-    QThread m_thread;
-    // Lives on m_thread: what is handed to it runs there.
-    QObject m_there;
+    WorkThread m_thread;
 };
 
 } // namespace tessaron
