@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 #include <QThread>
 
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <utility>
 
 namespace tessaron {
@@ -24,31 +28,42 @@ public:
     // dropped if this object goes first.
     template <typename Work, typename Done> void run(Work work, Done done)
     {
-        QMetaObject::invokeMethod(
-            &m_there,
-            [this, work = std::move(work), done = std::move(done)]() mutable {
-                auto result = work();
-                QMetaObject::invokeMethod(
-                    this,
-                    [done = std::move(done), result = std::move(result)]() mutable {
-                        done(std::move(result));
-                    },
-                    Qt::QueuedConnection);
-            },
-            Qt::QueuedConnection);
-    }
-    // Runs work() there, with no result to hand back.
-    template <typename Work> void run(Work work)
-    {
-        QMetaObject::invokeMethod(&m_there, std::move(work), Qt::QueuedConnection);
+        m_there.post([this, work = std::move(work), done = std::move(done)]() mutable {
+            auto result = work();
+            m_here.post([done = std::move(done), result = std::move(result)]() mutable {
+                done(std::move(result));
+            });
+        });
     }
     // Waits until the work handed so far has run: as the window closes.
     void waitForWork();
 
 private:
+    // Calls run in turn on the thread this object lives on, posted from any thread. A call is
+    // handed over under a mutex rather than inside Qt's event, so that what the posting thread did
+    // before is seen done by the call, by the threads and by ThreadSanitizer alike (Qt's own
+    // hand-over is hidden from it); the event only wakes the thread. Calls not yet run when this
+    // object goes are dropped.
+    class Calls : public QObject
+    {
+    public:
+        ~Calls() override;
+        void post(std::function<void()> call);
+
+    protected:
+        bool event(QEvent *event) override;
+
+    private:
+        std::mutex m_mutex;
+        std::deque<std::function<void()>> m_calls;
+    };
+
+    // Lives on the thread that made this object: the results come back here. Declared first, so
+    // that it goes after the thread has ended.
+    Calls m_here;
     QThread m_thread;
     // Lives on m_thread: what is handed to it runs there.
-    QObject m_there;
+    Calls m_there;
 };
 
 } // namespace tessaron
