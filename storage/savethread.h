@@ -3,9 +3,13 @@
 #include "format/prizetable.h"
 #include "storage/prizefilesession.h"
 
+#include <QEvent>
 #include <QObject>
 #include <QThread>
 
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <utility>
 
 namespace tessaron {
@@ -32,28 +36,44 @@ public:
     // is dropped if this object goes first. The same rule as for save() holds: one at a time.
     template <typename Work, typename Done> void run(Work work, Done done)
     {
-        QMetaObject::invokeMethod(
-            &m_there,
-            [this, work = std::move(work), done = std::move(done)]() mutable {
-                auto result = work(m_session);
-                QMetaObject::invokeMethod(
-                    this,
-                    [done = std::move(done), result = std::move(result)]() mutable {
-                        done(std::move(result));
-                    },
-                    Qt::QueuedConnection);
-            },
-            Qt::QueuedConnection);
+        m_there.post([this, work = std::move(work), done = std::move(done)]() mutable {
+            auto result = work(m_session);
+            m_here.post([done = std::move(done), result = std::move(result)]() mutable {
+                done(std::move(result));
+            });
+        });
     }
 
 signals:
     void finished(const tessaron::PrizeFileSession::SaveOutcome &outcome);
 
 private:
+    // Calls run in turn on the thread this object lives on, posted from any thread. A call is
+    // handed over under a mutex rather than inside Qt's event, so that what the posting thread
+    // did before is seen done by the call, by the threads and by ThreadSanitizer alike (Qt's own
+    // hand-over is hidden from it); the event only wakes the thread. Calls not yet run when this
+    // object goes are dropped.
+    class Calls : public QObject
+    {
+    public:
+        ~Calls() override;
+        void post(std::function<void()> call);
+
+    protected:
+        bool event(QEvent *event) override;
+
+    private:
+        std::mutex m_mutex;
+        std::deque<std::function<void()>> m_calls;
+    };
+
     PrizeFileSession &m_session;
+    // Lives on the thread that made this object: the outcomes come back here. Declared first, so
+    // that it goes after the thread has ended.
+    Calls m_here;
     QThread m_thread;
     // Lives on m_thread: what is handed to it runs there.
-    QObject m_there;
+    Calls m_there;
 };
 
 } // namespace tessaron
