@@ -276,7 +276,9 @@ private slots:
         const KeptBoard kept(prizeFile());
         BoardKeeper keeper(kept, std::nullopt, m_clock);
         keeper.changed(oneDesignOn(0, 1));
-        QTRY_COMPARE(kept.read().faces, std::optional(oneDesignOn(0, 1)));
+        // Waited for by its bytes alone: read() clears what a cut-off write left, and would take
+        // the temporary file of the write that runs for such.
+        QTRY_COMPARE(readBytes(kept.path()), FacesText::write(oneDesignOn(0, 1)));
         keeper.changed(oneDesignOn(0, 2));
         keeper.changed(Laid);
         keeper.keepNow();
