@@ -36,17 +36,22 @@ void WorkThread::Calls::post(std::function<void()> call)
 
 bool WorkThread::Calls::event(QEvent *event)
 {
-    if (event->type() != callPosted())
-        return QObject::event(event);
+    // The event is looked at under the mutex too: the thread that made it let go of the mutex
+    // after, and so it is seen whole here.
+    bool isCall = false;
     std::function<void()> call;
     {
         const std::lock_guard lock(m_mutex);
-        if (m_calls.empty())
-            return true;
-        call = std::move(m_calls.front());
-        m_calls.pop_front();
+        isCall = event->type() == callPosted();
+        if (isCall && !m_calls.empty()) {
+            call = std::move(m_calls.front());
+            m_calls.pop_front();
+        }
     }
-    call();
+    if (!isCall)
+        return QObject::event(event);
+    if (call)
+        call();
     return true;
 }
 
