@@ -12,8 +12,8 @@
 
 namespace tessaron {
 
-HelpMessages::HelpMessages(NoticeLabel *label1)
-    : m_helpLabel(label1)
+HelpMessages::HelpMessages(NoticeLabel *helpLabel)
+    : m_helpLabel(helpLabel)
 { }
 
 void HelpMessages::start()

@@ -23,7 +23,7 @@ public:
         RightClickTurnsOver = 3,
     };
 
-    explicit HelpMessages(NoticeLabel *label1);
+    explicit HelpMessages(NoticeLabel *helpLabel);
 
     // Activation: the texts are filled, the cycle starts at text 1 and the label shows it.
     void start();

@@ -45,7 +45,7 @@ class UpDown;
 // ("「ABC」を追加しました"), by a notification of the frame that shows nothing on screen: the help
 // label keeps its text, and the list shows the new entry.
 //
-// Ctrl+V on the preview drops there what the hand holds (engine/hand.h), as a drop with the mouse.
+// Ctrl+V on the preview drops there what the hand holds (widgets/hand.h), as a drop with the mouse.
 //
 // F2 on a selected prize, or 名前を変える in the frame's context menu, edits its name in place,
 // by the rules of the name entry: Enter keeps it (a step of undo, heard by screen readers as

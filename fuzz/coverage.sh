@@ -25,9 +25,9 @@ for target in codepage record file; do
 done
 "$profdata" merge -sparse "$build_dir"/*.profraw -o "$build_dir/corpus.profdata"
 
-prizes=$(cd "$source_dir/../prizes" && pwd)
-sources=("$prizes/cp932codec.cpp" "$prizes/prizerecordreader.cpp" "$prizes/prizefileformat.cpp"
-    "$prizes/prizename.cpp")
+format=$(cd "$source_dir/../format" && pwd)
+sources=("$format/cp932codec.cpp" "$format/prizerecordreader.cpp" "$format/prizefileformat.cpp"
+    "$format/prizename.cpp")
 "$cov" report "${objects[@]}" -instr-profile="$build_dir/corpus.profdata" "${sources[@]}"
 if [ "$show" = --show ]; then
     "$cov" show "${objects[@]}" -instr-profile="$build_dir/corpus.profdata" -show-branches=count \

@@ -22,7 +22,7 @@ class ClockTimer;
 class PrizeTable;
 
 // The keeper of the prize records for one run of the window. It holds the prize file
-// (PrizeFileSession) from the start to the end of the run and saves the window's table: as the
+// (PrizeFileSession) from the start to the end of the run and saves the run's records: as the
 // user goes, paced by SavePacing, and when the window asks (as it closes, when the desktop session
 // ends). Every save runs on SaveThread with a copy of the table taken as it begins, so the window
 // never waits for the disk while the user edits. Saves never overlap; a change made during a save

@@ -73,20 +73,20 @@ private slots:
             = {DragBetweenPanels,   RightClickTurnsOver, DragFromPalette,  DragBetweenPanels,
                RightClickTurnsOver, DragFromPalette,     DragBetweenPanels};
         for (const QString &text : expected) {
-            clickLabel1();
+            clickHelpLabel();
             QCOMPARE(m_form->helpLabel()->text(), text);
         }
     }
 
     void click_afterAnotherText_continuesCycle()
     {
-        clickLabel1(); // text 2
+        clickHelpLabel(); // text 2
         m_form->help().show(PrizeEditor::DoubleClickRemoves);
         QCOMPARE(m_form->helpLabel()->text(), DoubleClickRemoves);
-        clickLabel1();
+        clickHelpLabel();
         QCOMPARE(m_form->helpLabel()->text(), RightClickTurnsOver);
         m_form->help().show(PrizeEditor::NoPrizes);
-        clickLabel1();
+        clickHelpLabel();
         QCOMPARE(m_form->helpLabel()->text(), DragFromPalette);
     }
 
@@ -125,7 +125,7 @@ private slots:
         QCOMPARE(m_form->helpLabel()->text(), DragBetweenPanels);
         pressF1();
         QCOMPARE(m_form->helpLabel()->text(), RightClickTurnsOver);
-        clickLabel1();
+        clickHelpLabel();
         QCOMPARE(m_form->helpLabel()->text(), DragFromPalette);
         control->setFocus(Qt::TabFocusReason);
         pressF1();
@@ -135,20 +135,20 @@ private slots:
 
     void rightClick_doesNotAdvanceCycle()
     {
-        realmouse::click(m_form.get(), label1Centre(), Qt::RightButton);
+        realmouse::click(m_form.get(), helpLabelCentre(), Qt::RightButton);
         QCOMPARE(m_form->helpLabel()->text(), DragFromPalette);
     }
 
     void activatingAgain_changesNothing()
     {
-        clickLabel1(); // text 2, the cycle stands at 2
+        clickHelpLabel(); // text 2, the cycle stands at 2
         QEvent activate(QEvent::WindowActivate);
         QCoreApplication::sendEvent(m_form.get(), &activate);
         m_form->activateWindow();
         QCoreApplication::processEvents();
         QCOMPARE(m_form->helpLabel()->text(), DragBetweenPanels);
         QCOMPARE(m_form->help().HelpIndex(), 2);
-        clickLabel1();
+        clickHelpLabel();
         QCOMPARE(m_form->helpLabel()->text(), RightClickTurnsOver);
     }
 
@@ -185,8 +185,11 @@ private slots:
     }
 
 private:
-    QPoint label1Centre() const { return realmouse::centreOf(m_form.get(), m_form->helpLabel()); }
-    void clickLabel1() { realmouse::click(m_form.get(), label1Centre()); }
+    QPoint helpLabelCentre() const
+    {
+        return realmouse::centreOf(m_form.get(), m_form->helpLabel());
+    }
+    void clickHelpLabel() { realmouse::click(m_form.get(), helpLabelCentre()); }
     // A key of the keyboard, to the focused control.
     static void pressF1() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1); }
 

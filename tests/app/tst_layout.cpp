@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(QFontInfo(widget->font()).family(), family);
     }
 
-    void label1_startsWithPlaceholder()
+    void helpLabel_startsWithPlaceholder()
     {
         MainWindow form;
         QCOMPARE(form.helpLabel()->text(), QStringLiteral("説明ウインドウ"));

@@ -63,16 +63,17 @@ struct EditorView
     int selectedRow = -1;
     QString count;
     QString help;
-    bool command2 = false;
-    bool upDown1 = false;
-    bool text1 = false;
+    bool newPrizeEnabled = false;
+    bool spinnerEnabled = false;
+    bool nameEntryEnabled = false;
     bool listFocused = false;
 
     bool operator==(const EditorView &other) const
     {
         return picture == other.picture && items == other.items && selectedRow == other.selectedRow
-            && count == other.count && help == other.help && command2 == other.command2
-            && upDown1 == other.upDown1 && text1 == other.text1 && listFocused == other.listFocused;
+            && count == other.count && help == other.help
+            && newPrizeEnabled == other.newPrizeEnabled && spinnerEnabled == other.spinnerEnabled
+            && nameEntryEnabled == other.nameEntryEnabled && listFocused == other.listFocused;
     }
 };
 
@@ -85,9 +86,9 @@ char *toString(const EditorView &view)
             .arg(view.items.join(QLatin1Char('|')))
             .arg(view.selectedRow)
             .arg(view.count, view.help)
-            .arg(view.command2)
-            .arg(view.upDown1)
-            .arg(view.text1)
+            .arg(view.newPrizeEnabled)
+            .arg(view.spinnerEnabled)
+            .arg(view.nameEntryEnabled)
             .arg(view.listFocused));
 }
 
@@ -660,9 +661,9 @@ private:
         view.selectedRow = editor().prizeList()->selectedRow();
         view.count = editor().countDisplay()->text();
         view.help = m_form->helpLabel()->text();
-        view.command2 = editor().newPrizeButton()->isEnabled();
-        view.upDown1 = editor().countSpinner()->isEnabled();
-        view.text1 = editor().nameEntry()->isEnabled();
+        view.newPrizeEnabled = editor().newPrizeButton()->isEnabled();
+        view.spinnerEnabled = editor().countSpinner()->isEnabled();
+        view.nameEntryEnabled = editor().nameEntry()->isEnabled();
         view.listFocused = editor().prizeList()->hasFocus();
         return view;
     }
