@@ -147,19 +147,31 @@ __attribute__((constructor)) static void readEnvironment(void)
     }
 }
 
+// The folders are read under the lock: a test arms and disarms them while the program's threads
+// write.
 static int isWatchedPath(const char *path)
 {
-    for (int i = 0; i < watchedCount; ++i) {
-        if (strncmp(path, watched[i], watchedLength[i]) == 0
-            && (path[watchedLength[i]] == '/' || path[watchedLength[i]] == '\0'))
-            return 1;
+    int found = 0;
+    pthread_mutex_lock(&lock);
+    for (int i = 0; i < watchedCount && !found; ++i) {
+        found = strncmp(path, watched[i], watchedLength[i]) == 0
+            && (path[watchedLength[i]] == '/' || path[watchedLength[i]] == '\0');
     }
-    return 0;
+    pthread_mutex_unlock(&lock);
+    return found;
+}
+
+static int watchesAny(void)
+{
+    pthread_mutex_lock(&lock);
+    const int any = watchedCount > 0;
+    pthread_mutex_unlock(&lock);
+    return any;
 }
 
 static int isWatchedFd(int fd)
 {
-    if (watchedCount == 0)
+    if (!watchesAny())
         return 0;
     char link[64];
     char path[PATH_MAX];
@@ -173,7 +185,7 @@ static int isWatchedFd(int fd)
 
 static int isWatchedAt(int dirfd, const char *name)
 {
-    if (watchedCount == 0 || !name)
+    if (!name || !watchesAny())
         return 0;
     if (name[0] == '/')
         return isWatchedPath(name);
