@@ -314,9 +314,15 @@ private slots:
         QCOMPARE(rowsOf(history()->differenceList()), QStringList());
         QCOMPARE(history()->totals()->text(), QStringLiteral("今の記録と違いはありません"));
         QVERIFY(!history()->restoreButton()->isEnabled());
-        // The version kept before the restore is listed, newest.
-        QTRY_COMPARE_WITH_TIMEOUT(history()->versionList()->model()->index(0, 1).data().toString(),
-                                  QStringLiteral("戻す前"), 10000);
+        // The version kept before the restore is listed newest, but for the file as the run
+        // opened it, which the run's first save keeps as a version of its own (変更前) when it
+        // falls in a later second than the restore's.
+        const auto newestKinds = [this] {
+            const QAbstractItemModel *versions = history()->versionList()->model();
+            return QStringList {versions->index(0, 1).data().toString(),
+                                versions->index(1, 1).data().toString()};
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(newestKinds().contains(QStringLiteral("戻す前")), 10000);
 
         QTest::keyClick(history(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(m_form->prizeTable(), today());
