@@ -16,16 +16,16 @@ fail() {
 
 # file | its third line (\t is a tab) | the layer the check names there, or - where it allows it
 cases=(
-    'board/quoted.cpp|#include "app/form1.h"|app'
-    'board/angled.cpp|#include <app/form1.h>|app'
-    'board/relative.cpp|#include "../app/form1.h"|app'
+    'board/quoted.cpp|#include "app/mainwindow.h"|app'
+    'board/angled.cpp|#include <app/mainwindow.h>|app'
+    'board/relative.cpp|#include "../app/mainwindow.h"|app'
     'board/dotted.cpp|#include "./../editor/prizeeditor.h"|editor'
     'board/deeper/nested.h|#include "../../history/historywindow.h"|history'
-    'board/through.cpp|#include "board/../app/form1.h"|app'
-    'board/spaced.cpp|# include "app/form1.h"|app'
+    'board/through.cpp|#include "board/../app/mainwindow.h"|app'
+    'board/spaced.cpp|# include "app/mainwindow.h"|app'
     'board/indented.cpp|  #   include   <overview/prizeoverview.h>|overview'
-    'board/tabbed.cpp|\t#\tinclude\t"../app/form1.h"|app'
-    'board/tight.cpp|#include"app/form1.h"|app'
+    'board/tabbed.cpp|\t#\tinclude\t"../app/mainwindow.h"|app'
+    'board/tight.cpp|#include"app/mainwindow.h"|app'
     'designs/angleddot.h|#include <./board/board.h>|board'
     'format/angled.h|#include <storage/prizefile.h>|storage'
     'widgets/sideways.cpp|#include "../assets/pictureassets.h"|assets'
@@ -49,7 +49,7 @@ cases=(
     'widgets/qtfolder.cpp|#include <QtWidgets/QWidget>|-'
     'widgets/standard.cpp|#include <format>|-'
     'widgets/system.cpp|#include <sys/stat.h>|-'
-    'widgets/commented.cpp|// #include "app/form1.h"|-'
+    'widgets/commented.cpp|// #include "app/mainwindow.h"|-'
 )
 
 # Writes into folder $1 the files of the cases whose third field matches $2.
@@ -106,7 +106,7 @@ for kind in copy git; do
     # A folder of C++ files that is no layer is named, since its includes would go unchecked.
     plant "$work/$kind-unknown" -
     mkdir "$work/$kind-unknown/gadgets"
-    echo '#include "app/form1.h"' >"$work/$kind-unknown/gadgets/gadget.cpp"
+    echo '#include "app/mainwindow.h"' >"$work/$kind-unknown/gadgets/gadget.cpp"
     run_check "$work/$kind-unknown" $kind
     if [ $status -ne 1 ] || ! grep -q '^gadgets/ holds C++ files but is no layer' <<<"$errors"; then
         fail "$kind: a folder that is no layer ended with $status: $errors"
