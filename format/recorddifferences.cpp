@@ -2,8 +2,6 @@
 
 #include <QHash>
 
-#include <algorithm>
-
 namespace tessaron {
 
 namespace {
@@ -47,51 +45,55 @@ void meet(QList<Entry> &one, QList<Entry> &other, QList<std::pair<Entry *, Entry
     }
 }
 
+} // namespace
+
+QList<std::optional<int>> pairPrizes(const PrizeTable &version, const PrizeTable &today, int design)
+{
+    auto then = entriesByName(version, design);
+    auto now = entriesByName(today, design);
+    QList<std::optional<int>> pairs(version.entryCount(design));
+    // Per name: those with the same count first, then the rest in turn.
+    for (auto it = then.begin(); it != then.end(); ++it) {
+        auto match = now.find(it.key());
+        if (match == now.end())
+            continue;
+        QList<std::pair<Entry *, Entry *>> met;
+        meet(*it, *match, met, [](const Entry &a, const Entry &b) { return a.count == b.count; });
+        meet(*it, *match, met, [](const Entry &, const Entry &) { return true; });
+        for (const auto &[versionEntry, todayEntry] : std::as_const(met))
+            pairs[versionEntry->slot] = todayEntry->slot;
+    }
+    return pairs;
+}
+
+namespace {
+
 // Calls found(kind, name, then, now, slot) for each difference of design, in the order of
 // recordDifferences().
 template <typename Found>
 void walkDifferencesOf(int design, const PrizeTable &version, const PrizeTable &today, Found found)
 {
-    auto then = entriesByName(version, design);
-    auto now = entriesByName(today, design);
-    // Per name: those with the same count first, then the rest in turn.
-    QHash<const Entry *, const Entry *> todayOf;
-    for (auto it = then.begin(); it != then.end(); ++it) {
-        auto match = now.find(it.key());
-        if (match == now.end())
-            continue;
-        QList<std::pair<Entry *, Entry *>> pairs;
-        meet(*it, *match, pairs, [](const Entry &a, const Entry &b) { return a.count == b.count; });
-        meet(*it, *match, pairs, [](const Entry &, const Entry &) { return true; });
-        for (const auto &[versionEntry, todayEntry] : std::as_const(pairs))
-            todayOf.insert(versionEntry, todayEntry);
-    }
-
+    const QList<std::optional<int>> pairs = pairPrizes(version, today, design);
     using Kind = RecordDifference::Kind;
-    const int versionEntries = version.entryCount(design);
-    for (int slot = 0; slot < versionEntries; ++slot) {
+    QList<bool> todayMet(today.entryCount(design));
+    for (int slot = 0; slot < pairs.size(); ++slot) {
         const QByteArrayView name = version.nameBytes(design, slot);
         if (name.isEmpty())
             continue;
-        const QList<Entry> &entries = *then.constFind(name);
-        const auto entry = std::find_if(entries.begin(), entries.end(),
-                                        [slot](const Entry &e) { return e.slot == slot; });
-        const Entry *met = todayOf.value(&*entry);
-        if (!met)
-            found(Kind::Removed, name, entry->count, std::nullopt, std::nullopt);
-        else if (met->count != entry->count)
-            found(Kind::Counted, name, entry->count, met->count, met->slot);
-    }
-    const int todayEntries = today.entryCount(design);
-    for (int slot = 0; slot < todayEntries; ++slot) {
-        const QByteArrayView name = today.nameBytes(design, slot);
-        if (name.isEmpty())
+        const quint8 count = version.count(design, slot);
+        if (!pairs[slot]) {
+            found(Kind::Removed, name, count, std::nullopt, std::nullopt);
             continue;
-        const QList<Entry> &entries = *now.constFind(name);
-        const auto entry = std::find_if(entries.begin(), entries.end(),
-                                        [slot](const Entry &e) { return e.slot == slot; });
-        if (!entry->met)
-            found(Kind::Added, name, std::nullopt, entry->count, slot);
+        }
+        const int todaySlot = *pairs[slot];
+        todayMet[todaySlot] = true;
+        if (today.count(design, todaySlot) != count)
+            found(Kind::Counted, name, count, today.count(design, todaySlot), todaySlot);
+    }
+    for (int slot = 0; slot < todayMet.size(); ++slot) {
+        const QByteArrayView name = today.nameBytes(design, slot);
+        if (!name.isEmpty() && !todayMet[slot])
+            found(Kind::Added, name, std::nullopt, today.count(design, slot), slot);
     }
 }
 

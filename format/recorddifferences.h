@@ -48,6 +48,12 @@ struct RecordDifference
 // counted since), then those added since in today's order. Equal tables give none.
 QList<RecordDifference> recordDifferences(const PrizeTable &version, const PrizeTable &today);
 
+// How the prizes of a design meet, as recordDifferences() meets them: for each slot of version's
+// design up to its last entry, the slot of today's that holds the same prize; none for a prize
+// today lacks, and for a free slot.
+QList<std::optional<int>> pairPrizes(const PrizeTable &version, const PrizeTable &today,
+                                     int design);
+
 // How many differences there are of each kind, for a line such as "追加 3・削除 1・獲得数 2".
 struct DifferenceCount
 {

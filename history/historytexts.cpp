@@ -16,6 +16,8 @@ QString kindName(KeptVersion::Kind kind)
         return QStringLiteral("読めないファイル");
     case KeptVersion::Kind::BeforeRestore:
         return QStringLiteral("戻す前");
+    case KeptVersion::Kind::BeforeMerge:
+        return QStringLiteral("取り込む前");
     case KeptVersion::Kind::Unfinished:
         return QStringLiteral("保存しかけ");
     case KeptVersion::Kind::Replaced:

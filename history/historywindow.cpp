@@ -136,8 +136,8 @@ void HistoryWindow::createLists()
     int widestKind = 0;
     for (const auto kind :
          {KeptVersion::Kind::Opened, KeptVersion::Kind::Changed, KeptVersion::Kind::Damaged,
-          KeptVersion::Kind::BeforeRestore, KeptVersion::Kind::Unfinished,
-          KeptVersion::Kind::Replaced, KeptVersion::Kind::Backup}) {
+          KeptVersion::Kind::BeforeRestore, KeptVersion::Kind::BeforeMerge,
+          KeptVersion::Kind::Unfinished, KeptVersion::Kind::Replaced, KeptVersion::Kind::Backup}) {
         widestKind = std::max(widestKind, widthOf(this, kindName(kind)));
     }
     versionHeader->resizeSection(VersionListModel::KindColumn, widestKind);

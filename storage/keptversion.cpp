@@ -14,8 +14,9 @@ namespace {
 const QString TimeFormat = QStringLiteral("yyyyMMdd-HHmmss");
 
 constexpr std::array NamedKinds {
-    KeptVersion::Kind::Opened,        KeptVersion::Kind::Changed,    KeptVersion::Kind::Damaged,
-    KeptVersion::Kind::BeforeRestore, KeptVersion::Kind::Unfinished, KeptVersion::Kind::Replaced,
+    KeptVersion::Kind::Opened,        KeptVersion::Kind::Changed,     KeptVersion::Kind::Damaged,
+    KeptVersion::Kind::BeforeRestore, KeptVersion::Kind::BeforeMerge, KeptVersion::Kind::Unfinished,
+    KeptVersion::Kind::Replaced,
 };
 
 std::optional<KeptVersion::Kind> kindNamed(const QString &name)
@@ -66,6 +67,8 @@ QString KeptVersion::nameOf(Kind kind)
         return QStringLiteral("damaged");
     case Kind::BeforeRestore:
         return QStringLiteral("before-restore");
+    case Kind::BeforeMerge:
+        return QStringLiteral("before-merge");
     case Kind::Unfinished:
         return QStringLiteral("pending");
     case Kind::Replaced:

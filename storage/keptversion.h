@@ -29,6 +29,9 @@ struct KeptVersion
         Damaged,
         // The records as they were when the user put a kept version in their place.
         BeforeRestore,
+        // The records as they were before another program's changes that took some of their
+        // prizes away, or changed their counts, were merged into them.
+        BeforeMerge,
         // A save of this program that a crash cut off before it took the file's place, and that
         // the user did not take back.
         Unfinished,
@@ -48,7 +51,8 @@ struct KeptVersion
     // not): of versions of the same second, the one written later is the newer.
     qint64 modified = 0;
 
-    // "opened", "changed", "damaged", "before-restore", "pending", "replaced", "backup": the part
+    // "opened", "changed", "damaged", "before-restore", "before-merge", "pending", "replaced",
+    // "backup": the part
     // of a name that tells the kind.
     static QString nameOf(Kind kind);
     // The order of versions newest first: by time, then by the number of the same second, then by

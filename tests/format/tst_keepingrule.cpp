@@ -22,7 +22,7 @@ KeptVersion version(const QString &text)
     const QString name = parts.at(0);
     Kind kind = Kind::Opened;
     for (const Kind each : {Kind::Opened, Kind::Changed, Kind::Damaged, Kind::BeforeRestore,
-                            Kind::Unfinished, Kind::Replaced}) {
+                            Kind::BeforeMerge, Kind::Unfinished, Kind::Replaced}) {
         if (KeptVersion::nameOf(each) == name)
             kind = each;
     }

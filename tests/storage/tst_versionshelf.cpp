@@ -84,6 +84,8 @@ private slots:
             << int(Kind::Damaged) << "damaged-20261213-101500.ini";
         QTest::newRow("the records before a restore")
             << int(Kind::BeforeRestore) << "before-restore-20261213-101500.ini";
+        QTest::newRow("the records before another program's changes were merged")
+            << int(Kind::BeforeMerge) << "before-merge-20261213-101500.ini";
         QTest::newRow("an unfinished save")
             << int(Kind::Unfinished) << "pending-20261213-101500.ini";
         QTest::newRow("what a save taken back replaced")
