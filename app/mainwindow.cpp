@@ -1,6 +1,7 @@
 #include "app/mainwindow.h"
 
 #include "app/helpmessages.h"
+#include "app/outsidemerge.h"
 #include "app/raiserequests.h"
 #include "app/recordhistory.h"
 #include "app/startchoice.h"
@@ -181,6 +182,8 @@ void MainWindow::createHistory()
     connect(&m_prizeRecords, &PrizeRecords::changed, m_history, &RecordHistory::tableChanged);
     connect(&m_prizeRecords, &PrizeRecords::wasReset, m_history, &RecordHistory::tableChanged);
     connect(m_history, &RecordHistory::noticeWanted, this, &MainWindow::showRecordsNote);
+    auto *outsideMerge = new OutsideMerge(*m_records, m_prizeRecords, this);
+    connect(outsideMerge, &OutsideMerge::noticeWanted, this, &MainWindow::showRecordsNote);
 }
 
 void MainWindow::openOverview()

@@ -28,8 +28,13 @@ RecordHistory::RecordHistory(RecordKeeper &keeper, PrizeRecords &records, QWidge
     connect(m_openAction, &QAction::triggered, this, &RecordHistory::open);
     m_look.setInterval(LookEveryMs);
     connect(&m_look, &QTimer::timeout, &keeper, &RecordKeeper::lookForOutsideChange);
-    connect(&keeper, &RecordKeeper::outsideVersionKept, this, [this] {
-        emit noticeWanted(outsideChangeNote(QFileInfo(m_keeper.path()).fileName()));
+    connect(&keeper, &RecordKeeper::outsideVersionKept, this, [this](const QString &kept) {
+        const QString file = QFileInfo(m_keeper.path()).fileName();
+        const QFileInfo version(kept);
+        const auto keptAs = KeptVersion::ofFileName(version.path(), version.fileName());
+        emit noticeWanted(keptAs && keptAs->kind == KeptVersion::Kind::Damaged
+                              ? outsideUnreadableNote(version.fileName())
+                              : outsideChangeNote(file));
     });
     connect(&keeper, &RecordKeeper::outsideVersionNotKept, this,
             [this](const QString &cause) { emit noticeWanted(outsideChangeNotKeptNote(cause)); });

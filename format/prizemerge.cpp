@@ -144,6 +144,8 @@ void mergeDesign(int design, const PrizeTable &base, const PrizeTable &other,
 
 PrizeMerge mergeRecords(const PrizeTable &base, const PrizeTable &other, const PrizeTable &window)
 {
+    if (!other.holdsAPrize() && base.holdsAPrize())
+        return PrizeMerge {window, 0, 0, 0, {}, {}};
     if (window == base) {
         const DifferenceCount differences(base, other);
         PrizeMerge merge {other, differences.added, differences.removed, differences.counted, {},

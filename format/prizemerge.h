@@ -54,7 +54,9 @@ struct PrizeMerge
 };
 
 // The three-way merge of other into window, both changed from base. Where window is base, the
-// result is other itself; where other is base, window itself.
+// result is other itself; where other is base, window itself. An other that holds no prize at
+// all, where base held some, is no change: a file made blank over the records (by a program that
+// starts a file anew) does not take every prize away.
 PrizeMerge mergeRecords(const PrizeTable &base, const PrizeTable &other, const PrizeTable &window);
 
 // A conflict copy brought into window without knowing what both started from: the copy's prizes

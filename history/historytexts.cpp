@@ -1,5 +1,6 @@
 #include "history/historytexts.h"
 
+#include "format/cp932codec.h"
 #include "format/prizetable.h"
 #include "storage/systemerror.h"
 
@@ -70,6 +71,44 @@ QString outsideChangeNotKeptNote(const QString &cause)
     return QStringLiteral("ほかでの変更を残せません：%1").arg(cause);
 }
 
+QString mergedNote(int added, int removed, int counted)
+{
+    DifferenceCount count({});
+    count.added = added;
+    count.removed = removed;
+    count.counted = counted;
+    return QStringLiteral("ほかの変更を取り込みました：%1").arg(differenceSummary(count));
+}
+
+QString bothChangedNote(const QList<MergedPrize> &prizes)
+{
+    // A name is cut short: the note is two lines of the help label.
+    constexpr int LongestName = 6;
+    if (prizes.size() == 1) {
+        QString name = Cp932Codec::decode(prizes.first().name);
+        if (name.size() > LongestName)
+            name = name.left(LongestName - 1) + QStringLiteral("…");
+        return QStringLiteral("「%1」は両方で変えられました。Ctrl+H で見比べられます").arg(name);
+    }
+    return QStringLiteral("同じ景品 %1 件が両方で変えられました。Ctrl+H で見比べられます")
+        .arg(prizes.size());
+}
+
+QString notFittingNote(int count)
+{
+    return QStringLiteral("%1 件は絵柄がいっぱいで入りません。Ctrl+H で見られます").arg(count);
+}
+
+QString notMergedNote(const QString &cause)
+{
+    return QStringLiteral("ほかの変更を取り込めません：%1").arg(cause);
+}
+
+QString outsideUnreadableNote(const QString &kept)
+{
+    return QStringLiteral("ほかで読めない版にされました：%1").arg(kept);
+}
+
 QString restoredNote()
 {
     return QStringLiteral("記録をこの版に戻しました。Ctrl+Z キーで元に戻せます");
@@ -94,11 +133,20 @@ QString nothingBroughtInNote(int notFitting)
 QStringList historyNotes()
 {
     const QString file = QStringLiteral("Data.ini");
-    QStringList notes {outsideChangeNote(file), restoredNote(), broughtInNote(0),
-                       broughtInNote(PrizeTable::RecordCount),
-                       nothingBroughtInNote(PrizeTable::RecordCount)};
+    const QByteArray longName = Cp932Codec::encode(QString(127, QChar(0x96F7)));
+    QStringList notes {
+        outsideChangeNote(file),
+        mergedNote(PrizeTable::RecordCount, PrizeTable::RecordCount, PrizeTable::RecordCount),
+        bothChangedNote({MergedPrize {PrizeTable::FirstDesign, longName, 255}}),
+        bothChangedNote(QList<MergedPrize>(PrizeTable::RecordCount)),
+        notFittingNote(PrizeTable::RecordCount),
+        outsideUnreadableNote(QStringLiteral("damaged-20261231-235959-99.ini")),
+        restoredNote(),
+        broughtInNote(0),
+        broughtInNote(PrizeTable::RecordCount),
+        nothingBroughtInNote(PrizeTable::RecordCount)};
     for (const QString &cause : SystemError::everyText())
-        notes << outsideChangeNotKeptNote(cause);
+        notes << outsideChangeNotKeptNote(cause) << notMergedNote(cause);
     return notes;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "format/prizemerge.h"
 #include "format/recorddifferences.h"
 #include "storage/keptversion.h"
 
@@ -24,6 +25,16 @@ QString differenceName(RecordDifference::Kind kind);
 QString outsideChangeNote(const QString &file);
 // another program changed the file, and its version could not be kept, for cause;
 QString outsideChangeNotKeptNote(const QString &cause);
+// another program's changes were merged into today's records: prizes added, removed, counted;
+QString mergedNote(int added, int removed, int counted);
+// prizes both sides changed, each its own way (today's side stands), named where one;
+QString bothChangedNote(const QList<MergedPrize> &prizes);
+// prizes of another program's that found their design's list full, count of them;
+QString notFittingNote(int count);
+// another program's changes were not merged: today's records could not be kept first, for cause;
+QString notMergedNote(const QString &cause);
+// another program's version that does not read as a whole table was kept at kept (a name);
+QString outsideUnreadableNote(const QString &kept);
 // a version was made today's records; chosen differences were brought in (notFitting of them
 // found their design's list full).
 QString restoredNote();

@@ -239,16 +239,60 @@ PrizeFileSession::SaveOutcome PrizeFileSession::save(const PrizeTable &table)
         if (!fileLacksRecordsOf(table))
             return outcome;
     }
-    const PrizeFileText text(table);
+    PrizeTable written = table;
+    if (change == FileStamp::Change::Changed) {
+        if (auto merged = mergeOutside(table, outcome)) {
+            // The other program's records are the merge: the file holds them as they are.
+            if (merged->inFile)
+                return outcome;
+            written = std::move(merged->table);
+        }
+    }
+    const PrizeFileText text(written);
     const bool keepsOutsideVersion = change == FileStamp::Change::Changed;
     SaveOutcome saved = m_lock.way() == WriterLock::Way::InPlace
         ? overwrite(text, keepsOutsideVersion)
         : replace(text, keepsOutsideVersion);
     // A file in place whose folder could not be flushed holds the table all the same.
     if (!saved.failure || saved.failure->kind() == PrizeFileError::Kind::NotFlushed)
-        m_stampedTable = table;
+        m_stampedTable = written;
     saved.notes = outcome.notes + saved.notes;
+    saved.merged = std::move(outcome.merged);
     return saved;
+}
+
+std::optional<PrizeFileSession::Merged> PrizeFileSession::mergeOutside(const PrizeTable &table,
+                                                                       SaveOutcome &outcome)
+{
+    auto reading = FileStamp::read(m_target);
+    const auto *read = std::get_if<FileStamp::Reading>(&reading);
+    PrizeTable outside;
+    if (!read || PrizeFileFormat::decode(read->bytes, outside, m_path))
+        return std::nullopt;
+    const PrizeMerge merge = mergeRecords(m_stampedTable.value_or(PrizeTable()), outside, table);
+    OutsideRecords records {table, merge.table, merge.conflicts, merge.notFitting, {}};
+    if (merge.changesWindowsPrizes()) {
+        const auto kept
+            = m_versions.keep(KeptVersion::Kind::BeforeMerge, PrizeFileText(table).pieces());
+        const auto *path = std::get_if<QString>(&kept);
+        if (!path)
+            return std::nullopt;
+        records.keptBefore = *path;
+        noteWhereKept(*path, outcome.notes);
+        outcome.notes << keptBeforeMergeNote(QFileInfo(*path).fileName());
+    }
+    // Kept as another program's version, and from now on the file as this run last read it.
+    const bool inFile = merge.table == outside;
+    if (inFile) {
+        const auto kept = keepOutsideVersion(outcome);
+        if (!kept)
+            return std::nullopt;
+        if (!kept->notKept)
+            outcome.notes << keptChangedNote(QFileInfo(kept->path).fileName());
+        m_stampedTable = outside;
+    }
+    outcome.merged = std::move(records);
+    return Merged {merge.table, inFile};
 }
 
 namespace {
@@ -446,21 +490,23 @@ void PrizeFileSession::keepOpeningVersion(const PrizeFileText &text, SaveOutcome
     m_openingVersionKept = true;
 }
 
-// Another program's bytes, as a version (Changed); where no folder of versions takes them, as a
-// copy in the temporary folder, named in full for the error output. The copy is flushed and
-// private to the user, as a version is.
+// Another program's bytes, as a version (Changed, or Damaged where they do not read as a whole
+// table); where no folder of versions takes them, as a copy in the temporary folder, named in full
+// for the error output. The copy is flushed and private to the user, as a version is.
 PrizeFileSession::KeptOthers PrizeFileSession::keepOthers(const QByteArray &bytes,
                                                           QStringList &notes, QStringList &details)
 {
-    const auto kept = m_versions.keep(KeptVersion::Kind::Changed, {bytes});
+    PrizeTable table;
+    const auto kind = PrizeFileFormat::decode(bytes, table, m_path) ? KeptVersion::Kind::Damaged
+                                                                    : KeptVersion::Kind::Changed;
+    const auto kept = m_versions.keep(kind, {bytes});
     if (const auto *path = std::get_if<QString>(&kept)) {
         noteWhereKept(*path, notes);
         return {*path, std::nullopt};
     }
     const SystemError error = std::get<SystemError>(kept);
     const QString stem = QDir::tempPath() + QLatin1Char('/') + QFileInfo(m_target).fileName()
-        + QLatin1Char('.')
-        + KeptVersion::stemOf(KeptVersion::Kind::Changed, QDateTime::currentDateTime());
+        + QLatin1Char('.') + KeptVersion::stemOf(kind, QDateTime::currentDateTime());
     const auto copied = placeAtFreeName(
         stem,
         [&bytes](const QString &name) {
@@ -708,9 +754,17 @@ std::optional<PrizeFileSession::OutsideChange> PrizeFileSession::noticeOutsideCh
         m_noticed = kept;
     }
     PrizeTable outside;
-    change.lacksRunsRecords = m_stampedTable
-        && (PrizeFileFormat::decode(read->bytes, outside, m_path)
-            || lacksRecordsOf(outside, *m_stampedTable));
+    const bool reads = !PrizeFileFormat::decode(read->bytes, outside, m_path);
+    change.lacksRunsRecords
+        = m_stampedTable && (!reads || lacksRecordsOf(outside, *m_stampedTable));
+    // Kept, it is from now on the file as this run last read it; the window merges its records.
+    if (reads && !kept.path.isEmpty()) {
+        change.records
+            = OutsideRecords {m_stampedTable.value_or(PrizeTable()), outside, {}, {}, {}};
+        m_stamp = read->stamp;
+        m_stampedTable = std::move(outside);
+        m_partOverBytes.reset();
+    }
     return change;
 }
 

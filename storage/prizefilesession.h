@@ -1,6 +1,7 @@
 #pragma once
 
 #include "format/prizefileerror.h"
+#include "format/prizemerge.h"
 #include "format/prizetable.h"
 #include "storage/filestamp.h"
 #include "storage/inplacejournal.h"
@@ -26,10 +27,15 @@ class PrizeFileText;
 // - Versions are kept in one place (VersionShelf): "Data.ini.versions/" beside the file, or where
 //   that cannot be used, the user's own folder of the file.
 // - Nothing vanishes between two writers: the file is stamped (FileStamp) whenever it is read or
-//   written. If it holds other bytes at the next save, and those lack any record of this run's
-//   table, that version is first kept as a version ("changed-YYYYMMDD-HHMMSS.ini") and the run's
-//   table is written; a version that holds all of the run's records is left as it is. Another
-//   program's change is also noticed while nothing is saved (noticeOutsideChange()). The run's
+//   written. Another program's version found at the name is kept as a version first
+//   ("changed-YYYYMMDD-HHMMSS.ini", or "damaged-…" where it does not read as a whole table), and
+//   its records are merged with the run's (mergeRecords(), the base being the records the run last
+//   read or wrote): noticed while nothing is saved (noticeOutsideChange()), the window merges them
+//   into its own; found by a save, the save writes the merged records and tells the window the
+//   same (SaveOutcome::merged). A version that holds all of the run's records, with the run's
+//   table unchanged since, is left as it is. Where a merge takes prizes away from the run's
+//   records or changes their counts, those records are kept as a version first
+//   ("before-merge-…"). The run's
 //   records never wait on keeping another program's version: where no folder of versions takes
 //   it, its bytes are copied to a temporary file, which the error output names.
 // - Nothing is written while the table is what the file was last read or written as: a run that
@@ -49,6 +55,21 @@ class PrizeFileText;
 class PrizeFileSession
 {
 public:
+    // Another program's records merged with the run's: the window brings into its records what
+    // changed from `from` to `to` (mergeRecords(from, to, window)), as one step.
+    struct OutsideRecords
+    {
+        PrizeTable from;
+        PrizeTable to;
+        // Found where the session merged already: prizes both sides changed (the run's side
+        // stands) and prizes that found their design's list full. They are in the version kept
+        // of the other program's file.
+        QList<MergedPrize> conflicts;
+        QList<MergedPrize> notFitting;
+        // Where the run's records were kept before a merge that took something of theirs away.
+        QString keptBefore;
+    };
+
     struct SaveOutcome
     {
         // Why nothing was saved: the full message, and the cause alone for a short note.
@@ -59,6 +80,8 @@ public:
         // What the error output should say in full: where another program's version went that no
         // folder of versions took.
         QStringList details;
+        // Another program's version found at the name, merged into what was written.
+        std::optional<OutsideRecords> merged;
     };
 
     // Another program's version of the file, noticed while nothing was saved.
@@ -71,6 +94,9 @@ public:
         // It lacks records of the table this run last read or wrote: the run is to save at once,
         // so that they outlast a crash.
         bool lacksRunsRecords = false;
+        // Where it reads as a whole table: the records this run last read or wrote (from) and its
+        // own (to), for the window to merge. The session takes it as the file it last read.
+        std::optional<OutsideRecords> records;
         // As for a save.
         QStringList notes;
         QStringList details;
@@ -135,7 +161,9 @@ public:
     SaveOutcome save(const PrizeTable &table);
     // Looks whether another program has changed the file since this run last read or wrote it,
     // at the cost of one stat() when it has not. A version not seen before is kept as a version
-    // (Changed), and told; the next save goes on as for any change of the file.
+    // (Changed; Damaged where it does not read as a whole table), and told. One that reads is from
+    // then on the file as the run last read it, and its records come with the change for the
+    // window to merge; the next save writes what the window made of them.
     std::optional<OutsideChange> noticeOutsideChange();
     // Ends the run's hold: the lock is released and nothing more is saved.
     void release();
@@ -152,6 +180,16 @@ private:
     SaveOutcome replace(const PrizeFileText &text, bool keepsOutsideVersion);
     SaveOutcome overwrite(const PrizeFileText &text, bool keepsOutsideVersion);
     bool fileLacksRecordsOf(const PrizeTable &table) const;
+    // What a save writes where another program's version is at the name: its records merged
+    // with table, told in outcome; inFile where that is the version as it is, which stays. None
+    // where it does not read as a whole table, or the run's records could not be kept before the
+    // merge took some of them away: then table is written.
+    struct Merged
+    {
+        PrizeTable table;
+        bool inFile = false;
+    };
+    std::optional<Merged> mergeOutside(const PrizeTable &table, SaveOutcome &outcome);
     void keepOpeningVersion(const PrizeFileText &text, SaveOutcome &outcome);
     // Where another program's bytes went: a version, or (notKept) a temporary copy.
     struct KeptOthers

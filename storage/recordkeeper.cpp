@@ -129,7 +129,6 @@ void RecordKeeper::startSave()
 
 void RecordKeeper::saveEndedWith(const SaveOutcome &outcome)
 {
-    m_saving = false;
     followSession();
     for (const QString &detail : outcome.details)
         qWarning("%s", qUtf8Printable(detail));
@@ -139,6 +138,10 @@ void RecordKeeper::saveEndedWith(const SaveOutcome &outcome)
     } else {
         tell(outcome);
     }
+    // Merged while the save still counts as running: a save the merge calls for begins after.
+    if (outcome.merged)
+        emit outsideRecordsFound(*outcome.merged, QString());
+    m_saving = false;
     if (!startWaitingWork() && std::exchange(m_saveWhenDone, false) && m_open && !m_closing)
         startSave();
     emit saveEnded();
@@ -197,9 +200,11 @@ void RecordKeeper::lookForOutsideChange()
     m_working = true;
     m_thread.run([](PrizeFileSession &session) { return session.noticeOutsideChange(); },
                  [this](const std::optional<PrizeFileSession::OutsideChange> &change) {
-                     endWork();
+                     // Told while the look still counts as running, so that a save its merge
+                     // calls for begins after the window's table has taken it.
                      if (change)
                          noticed(*change);
+                     endWork();
                  });
 }
 
@@ -247,6 +252,8 @@ void RecordKeeper::noticed(const PrizeFileSession::OutsideChange &change)
         emit noteWanted(note);
     if (change.keptAt.isEmpty())
         emit outsideVersionNotKept(change.notKept.value_or(SystemError {EIO}).text());
+    else if (change.records)
+        emit outsideRecordsFound(*change.records, change.keptAt);
     else if (!change.notKept)
         emit outsideVersionKept(change.keptAt);
     // The run's records are in no file now: they are saved at once, as for a change.

@@ -91,11 +91,12 @@ public:
     // Called again after a failure, it tries again.
     SaveOutcome saveAtClose();
     // Looks on the save thread whether another program has changed the file
-    // (PrizeFileSession::noticeOutsideChange); a version kept is told by outsideVersionKept, one
-    // that could not be kept by outsideVersionNotKept (or, copied to a temporary file, by a note
-    // and on the error output). Where it lacks the run's records, the table is saved at once, as
-    // for a change. Nothing is looked for while a save or a look runs: the save sees the change
-    // itself, and the window looks again soon.
+    // (PrizeFileSession::noticeOutsideChange); a version kept is told by outsideRecordsFound where
+    // it reads as a whole table, else by outsideVersionKept; one that could not be kept by
+    // outsideVersionNotKept (or, copied to a temporary file, by a note and on the error output).
+    // Where it lacks the run's records, the table is saved at once, as for a change. Nothing is
+    // looked for while a save or a look runs: the save sees the change itself, and the window looks
+    // again soon.
     void lookForOutsideChange();
     // What keepVersion() gives: the version's path, or why it could not be kept.
     using Kept = std::variant<QString, SystemError>;
@@ -126,9 +127,15 @@ signals:
     // A save ended, whatever its outcome; the next may begin.
     void saveEnded();
     // Another program's version of the file was noticed and kept at path; or could not be kept,
-    // for cause.
+    // for cause. One that reads as a whole table comes as outsideRecordsFound instead.
     void outsideVersionKept(const QString &path);
     void outsideVersionNotKept(const QString &cause);
+    // Another program's records, for the window to merge into its own at once: noticed by a look
+    // (and kept at keptAt), or merged by a save already (keptAt empty; the save's notes tell
+    // where its version went). The window's table must take them before the next save begins,
+    // which waits meanwhile.
+    void outsideRecordsFound(const tessaron::PrizeFileSession::OutsideRecords &records,
+                             const QString &keptAt);
     // Work other than a save ended on the save thread.
     void workEnded();
 

@@ -24,6 +24,11 @@ QString keptChangedNote(const QString &kept)
     return QStringLiteral("ほかで変えられた版を残しました：%1").arg(kept);
 }
 
+QString keptBeforeMergeNote(const QString &kept)
+{
+    return QStringLiteral("取り込む前の記録を残しました：%1").arg(kept);
+}
+
 QString backupFailedNote(const QString &cause)
 {
     return QStringLiteral("予備を作れません：%1").arg(cause);
@@ -128,6 +133,7 @@ QStringList sessionNotes()
           << inPlaceNote(file) << diskFullNote() << finishedSaveNote()
           << keptUnfinishedNote(QStringLiteral("after-20261231-235959-99.ini"))
           << keptChangedNote(QStringLiteral("changed-20261231-235959-99.ini"))
+          << keptBeforeMergeNote(QStringLiteral("before-merge-20261231-235959-99.ini"))
           << keptUnfinishedNote(file + QStringLiteral(".pending-20261231-235959-99"))
           << folderMovedNote() << foreignLockNote(file + QStringLiteral(".lock"))
           << versionsAtHomeNote(versions);

@@ -23,6 +23,9 @@ QString notFlushedNote(const QString &cause);
 QString savedAgainNote();
 // Another program's version of the file was kept as kept before the save.
 QString keptChangedNote(const QString &kept);
+// The run's records were kept as kept before another program's changes that took some of their
+// prizes away, or changed their counts, were merged into them.
+QString keptBeforeMergeNote(const QString &kept);
 // The backup, the file as it was read, could not be written, for cause. The note does not name
 // it: its name would leave no room for the cause.
 QString backupFailedNote(const QString &cause);

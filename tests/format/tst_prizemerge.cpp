@@ -177,11 +177,17 @@ private slots:
             << fullList().section(QStringLiteral(", "), 1, 40) + QStringLiteral(", Orb 2")
             << QList<int> {1, 1, 0} << ""
             << "";
-        QTest::newRow("a blank file from the other side: the window's prizes it had go")
+        QTest::newRow("a blank file from the other side: no change of the records")
             << "Ruby 3, Gem 1"
             << ""
             << "Ruby 3, Gem 1, Axe 1"
-            << "Axe 1" << QList<int> {0, 2, 0} << ""
+            << "Ruby 3, Gem 1, Axe 1" << QList<int> {0, 0, 0} << ""
+            << "";
+        QTest::newRow("a blank file over records the window left as they were")
+            << "Ruby 3"
+            << ""
+            << "Ruby 3"
+            << "Ruby 3" << QList<int> {0, 0, 0} << ""
             << "";
     }
 

@@ -398,9 +398,10 @@ private slots:
         QCOMPARE(history()->differenceList()->accessibleName(), QStringLiteral("違いの一覧"));
     }
 
-    // Another program's change is noticed within about a second, without a save: the help label
-    // says so, and 記録の履歴 lists the version at once with its differences to bring in.
-    void outsideChange_isNoticedAndListed()
+    // Another program's change is noticed within about a second, without a save: its prize comes
+    // into today's records as one step, the help label says so, and 記録の履歴 lists the version
+    // at once; undone, the prize is a difference to bring in by hand.
+    void outsideChange_isMergedAndListed()
     {
         openHistory();
         const PrizeTable outside = tableOf({{12, 0, "Ruby sword", 3},
@@ -409,8 +410,12 @@ private slots:
                                             {20, 1, "Gum", 7}});
         QVERIFY(
             !DurableFile::replace(m_folder->filePath(), {bytesOf(outside)}, std::nullopt).error);
-        QTRY_COMPARE_WITH_TIMEOUT(m_form->helpLabel()->text(),
-                                  outsideChangeNote(QStringLiteral("Data.ini")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->helpLabel()->text(), mergedNote(1, 0, 0), 10000);
+        QCOMPARE(m_form->prizeTable(), outside);
+        QTRY_COMPARE_WITH_TIMEOUT(rowsOf(history()->versionList()).value(0).section(u'|', 1),
+                                  QStringLiteral("ほかで変更|違いなし"), 10000);
+
+        QTest::keyClick(history(), Qt::Key_Z, Qt::ControlModifier);
         QTRY_COMPARE_WITH_TIMEOUT(rowsOf(history()->versionList()).value(0).section(u'|', 1),
                                   QStringLiteral("ほかで変更|削除 1"), 10000);
         chooseVersion(0);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The records under real X input, with a window manager: nothing is lost when the program is
-# killed or its X server goes away two seconds after an edit; a second copy on the same folder
+# killed or its X server goes away two seconds after an edit; another program's prize, renamed
+# over the file while the window is open, is merged into the window's records, so that the
+# window's next edit keeps it, and a kill a second after the merge loses neither; a second copy on the same folder
 # says which process has the file, brings that window to the front (covered or minimised) and
 # ends without touching the file; an unfinished save is offered back before the window opens.
 set -euo pipefail
@@ -46,7 +48,30 @@ wait "$program_pid" 2>/dev/null || true
     || fail "killed 2 s after an edit, design 12 slot 0 holds $(prize_record 12 0 "$data")"
 echo "ok - killed with SIGKILL 2 s after an edit: the edit is in Data.ini"
 
-# The killed copy's lock is taken over.
+# The killed copy's lock is taken over. Another program saves the file with a prize of its own, as
+# a sync tool does, while the window is open.
+start_program "$work/data"
+cp "$data" "$work/outside.ini"
+put_prize_record 20 0 "外で足した景品" 1 "$work/outside.ini"
+mv "$work/outside.ini" "$data"
+for _ in $(seq 100); do
+    ls "$data.versions"/changed-*.ini >/dev/null 2>&1 && break
+    sleep 0.1
+done
+ls "$data.versions"/changed-*.ini >/dev/null 2>&1 || fail "the other program's version was not noticed"
+add_prize "After the merge"
+sleep 1
+kill -KILL "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+outside_prize=$(printf '"%s",1' "$(printf '外で足した景品' | iconv -f UTF-8 -t CP932)")
+[ "$(prize_record 20 0 "$data")" = "$outside_prize" ] \
+    || fail "the other program's prize is gone: design 20 slot 0 holds $(prize_record 20 0 "$data")"
+[ "$(prize_record 12 1 "$data")" = '"After the merge",1' ] \
+    || fail "killed 1 s after an edit, design 12 slot 1 holds $(prize_record 12 1 "$data")"
+[ "$(prize_record 12 0 "$data")" = '"Kill proof",1' ] \
+    || fail "design 12 slot 0 holds $(prize_record 12 0 "$data")"
+echo "ok - another program's prize is merged: the window's next edit keeps it, and a kill loses neither"
+
 start_program "$work/data"
 add_prize "X gone"
 sleep 2
@@ -54,8 +79,8 @@ kill -TERM "$xvfb"
 wait "$xvfb" 2>/dev/null || true
 timeout 10 tail --pid="$program_pid" -f /dev/null || fail "the program outlived its X server"
 wait "$program_pid" 2>/dev/null || true
-[ "$(prize_record 12 1 "$data")" = '"X gone",1' ] \
-    || fail "X server gone 2 s after an edit, design 12 slot 1 holds $(prize_record 12 1 "$data")"
+[ "$(prize_record 12 2 "$data")" = '"X gone",1' ] \
+    || fail "X server gone 2 s after an edit, design 12 slot 2 holds $(prize_record 12 2 "$data")"
 echo "ok - X server killed 2 s after an edit: the edit is in Data.ini"
 
 start_display

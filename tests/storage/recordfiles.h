@@ -26,9 +26,53 @@ inline tessaron::PrizeTable tableWith(const QString &name, int count = 1)
     return table;
 }
 
+// table with a prize another program added after the last entry of design 20, which the window
+// tests leave free.
+inline tessaron::PrizeTable withOutsidePrize(tessaron::PrizeTable table,
+                                             const QString &name = QStringLiteral("Outside"))
+{
+    table.setSlot(20, table.entryCount(20), cp932(name), 1);
+    return table;
+}
+
+// Prizes of one design in turn, each with count 1: the records of a save that merged another
+// program's version with its own.
+inline tessaron::PrizeTable tableWith(const QStringList &names)
+{
+    tessaron::PrizeTable table;
+    for (int slot = 0; slot < names.size(); ++slot)
+        table.setSlot(12, slot, cp932(names[slot]), 1);
+    return table;
+}
+
 inline QByteArray bytesOf(const tessaron::PrizeTable &table)
 {
     return tessaron::PrizeFileFormat::encode(table);
+}
+
+// Whether bytes read as a whole table that holds every record of table's, each prize in its design
+// with its count, wherever its slot: what a save that merged another program's records wrote of
+// the run's.
+inline bool holdsRecordsOf(const QByteArray &bytes, const tessaron::PrizeTable &table)
+{
+    tessaron::PrizeTable read;
+    if (tessaron::PrizeFileFormat::decode(bytes, read, QStringLiteral("Data.ini")))
+        return false;
+    for (int design = tessaron::PrizeTable::FirstDesign; design <= tessaron::PrizeTable::LastDesign;
+         ++design) {
+        for (int slot = 0; slot < table.entryCount(design); ++slot) {
+            if (table.nameBytes(design, slot).isEmpty())
+                continue;
+            bool found = false;
+            for (int other = 0; other < read.entryCount(design) && !found; ++other) {
+                found = read.nameBytes(design, other) == table.nameBytes(design, slot)
+                    && read.count(design, other) == table.count(design, slot);
+            }
+            if (!found)
+                return false;
+        }
+    }
+    return true;
 }
 
 // Every name in folder, hidden ones too, sorted.

@@ -171,7 +171,7 @@ private slots:
         QVERIFY(writeBytes(folder.file, outside));
         const auto outcome = session.save(tableWith(QStringLiteral("this run")));
         QVERIFY2(!outcome.failure, qPrintable(outcome.cause));
-        QCOMPARE(readBytes(folder.file), bytesOf(tableWith(QStringLiteral("this run"))));
+        QCOMPARE(readBytes(folder.file), bytesOf(tableWith(QStringList {"this run", "outside"})));
         QDirIterator found(m_dataFolder->dir.path(), {QStringLiteral("changed-*.ini")}, QDir::Files,
                            QDirIterator::Subdirectories);
         QVERIFY(found.hasNext());
@@ -207,10 +207,15 @@ private slots:
         const ino_t replacing = inodeOf(folder.file);
         asNobody.emplace();
 
-        for (const QString &name : {QStringLiteral("second"), QStringLiteral("third")}) {
+        // The first save merges the other program's prize in; the next writes the table it is
+        // given, which no longer holds it.
+        const QList<std::pair<QString, QStringList>> saves {
+            {QStringLiteral("second"), {"second", "outside"}},
+            {QStringLiteral("third"), {"third"}}};
+        for (const auto &[name, written] : saves) {
             const auto outcome = session.save(tableWith(name));
             QVERIFY2(!outcome.failure, qPrintable(outcome.cause));
-            QCOMPARE(readBytes(folder.file), bytesOf(tableWith(name)));
+            QCOMPARE(readBytes(folder.file), bytesOf(tableWith(written)));
             QCOMPARE(inodeOf(folder.file), replacing);
         }
         QDirIterator found(m_dataFolder->dir.path(), {QStringLiteral("changed-*.ini")}, QDir::Files,

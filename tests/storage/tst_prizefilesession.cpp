@@ -432,7 +432,12 @@ private slots:
 
         const auto outcome = run.save(QStringLiteral("this run"));
         QVERIFY(!outcome.failure);
-        QCOMPARE(readBytes(folder.file), bytesOf(tableWith(QStringLiteral("this run"))));
+        // Merged: the prize the other machine added stands beside this run's.
+        const PrizeTable merged = tableWith(QStringList {"this run", "from the other machine"});
+        QCOMPARE(readBytes(folder.file), bytesOf(merged));
+        QVERIFY(outcome.merged);
+        QCOMPARE(outcome.merged->from, tableWith(QStringLiteral("this run")));
+        QCOMPARE(outcome.merged->to, merged);
         const QStringList kept = versionsOf(folder.file, QStringLiteral("changed"));
         QCOMPARE(kept.size(), 1);
         QVERIFY2(QRegularExpression(QStringLiteral("^changed-\\d{8}-\\d{6}\\.ini$"))
@@ -510,7 +515,12 @@ private slots:
         const auto outcome = run.save(QStringLiteral("mine"), 2);
         qunsetenv("TMPDIR");
         QVERIFY(!outcome.failure);
-        QCOMPARE(readBytes(folder.file), bytesOf(tableWith(QStringLiteral("mine"), 2)));
+        // A look hands the other program's records to the window, which merges them; a save
+        // that finds them merges them itself.
+        PrizeTable written = tableWith(QStringLiteral("mine"), 2);
+        if (!byALook)
+            written.setSlot(12, 1, "outside", 1);
+        QCOMPARE(readBytes(folder.file), bytesOf(written));
         notes << outcome.notes;
         details << outcome.details;
         if (!homeBlocked) {
@@ -539,22 +549,27 @@ private slots:
     }
 
     // A version written by another program after this run's last save, and the window closes
-    // with no further change: the run's records are not lost for want of a new edit.
+    // with no further change: the other program's changes stand, and what they took from the
+    // run's records is kept as a version first; a blank file is no change of the records.
     void outsideChange_withNothingNewOfTheRun_data()
     {
         QTest::addColumn<PrizeTable>("outsideTable");
+        QTest::addColumn<bool>("runsVersionKept");
         QTest::addColumn<bool>("runsVersionWritten");
         PrizeTable superset = tableWith(QStringLiteral("saved"));
         superset.storeEntry(9, 0, "added elsewhere");
         QTest::newRow("lacks the run's prize")
-            << tableWith(QStringLiteral("restored by hand")) << true;
-        QTest::newRow("lacks the run's count") << tableWith(QStringLiteral("saved"), 7) << true;
-        QTest::newRow("holds every record of the run's, and more") << superset << false;
+            << tableWith(QStringLiteral("restored by hand")) << true << false;
+        QTest::newRow("lacks the run's count")
+            << tableWith(QStringLiteral("saved"), 7) << true << false;
+        QTest::newRow("a blank file") << PrizeTable() << false << true;
+        QTest::newRow("holds every record of the run's, and more") << superset << false << false;
     }
 
     void outsideChange_withNothingNewOfTheRun()
     {
         QFETCH(PrizeTable, outsideTable);
+        QFETCH(bool, runsVersionKept);
         QFETCH(bool, runsVersionWritten);
         Folder folder;
         Run run(folder.file);
@@ -565,17 +580,26 @@ private slots:
         const auto outcome = run.session.save(run.table);
         QVERIFY(!outcome.failure);
         const QStringList kept = versionsOf(folder.file, QStringLiteral("changed"));
-        if (runsVersionWritten) {
-            QCOMPARE(readBytes(folder.file), bytesOf(run.table));
+        const QStringList before = versionsOf(folder.file, QStringLiteral("before-merge"));
+        if (runsVersionWritten || runsVersionKept) {
+            QCOMPARE(readBytes(folder.file),
+                     bytesOf(runsVersionWritten ? run.table : outsideTable));
             QCOMPARE(kept.size(), 1);
             QCOMPARE(readBytes(versionPath(folder.file, kept.first())), outside);
-            QCOMPARE(outcome.notes.size(), 1);
-            QVERIFY2(outcome.notes.first().contains(kept.first()),
-                     qPrintable(outcome.notes.first()));
+            QVERIFY2(outcome.notes.join(u'|').contains(kept.first()),
+                     qPrintable(outcome.notes.join(u'|')));
         } else {
             QCOMPARE(readBytes(folder.file), outside);
             QVERIFY(kept.isEmpty());
             QVERIFY(outcome.notes.isEmpty());
+        }
+        QCOMPARE(before.size(), runsVersionKept ? 1 : 0);
+        if (runsVersionKept) {
+            QCOMPARE(readBytes(versionPath(folder.file, before.first())), bytesOf(run.table));
+            QVERIFY2(outcome.notes.join(u'|').contains(before.first()),
+                     qPrintable(outcome.notes.join(u'|')));
+            QVERIFY(outcome.merged);
+            QCOMPARE(outcome.merged->to, outsideTable);
         }
     }
 
@@ -1068,17 +1092,20 @@ private slots:
         QCOMPARE(versionsOf(folder.file, QStringLiteral("changed")).size(), 1);
         QCOMPARE(noticed(), QString());
 
-        // Written in place this time.
-        const QByteArray again = bytesOf(tableWith(QStringLiteral("again")));
-        QVERIFY(writeBytes(folder.file, again));
-        QCOMPARE(readBytes(noticed()), again);
-
-        // A version that holds every record the run saved, and more, loses the run nothing.
+        // A version that holds every record the run saved, and more, loses the run nothing;
+        // written in place this time.
         PrizeTable more = tableWith(QStringLiteral("after"));
         more.setSlot(20, 0, "more", 3);
         QVERIFY(writeBytes(folder.file, bytesOf(more)));
         QCOMPARE(readBytes(noticed()), bytesOf(more));
         QVERIFY(!lacksRunsRecords);
+
+        // Noticed, a version is the file as the run last read it: what the next one lacks is
+        // told against it.
+        const QByteArray again = bytesOf(tableWith(QStringLiteral("after")));
+        QVERIFY(writeBytes(folder.file, again));
+        QCOMPARE(readBytes(noticed()), again);
+        QVERIFY(lacksRunsRecords);
     }
 
     void writableFolder_hasNoStartNote()

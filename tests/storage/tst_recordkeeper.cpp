@@ -41,9 +41,14 @@ private slots:
         m_table = PrizeTable();
         m_notes.clear();
         m_saved.clear();
+        m_found.clear();
         m_keeper = std::make_unique<RecordKeeper>(m_folder->filePath(), m_table, *m_clock);
         connect(m_keeper.get(), &RecordKeeper::noteWanted, this,
                 [this](const QString &note) { m_notes << note; });
+        connect(m_keeper.get(), &RecordKeeper::outsideRecordsFound, this,
+                [this](const PrizeFileSession::OutsideRecords &records, const QString &keptAt) {
+                    m_found.append({records, keptAt});
+                });
         // What each save left in the file, read as it ends, before the next can begin.
         connect(m_keeper.get(), &RecordKeeper::saveEnded, this,
                 [this] { m_saved << prizeRecord(m_folder->bytes(), Design, 0); });
@@ -276,20 +281,40 @@ private slots:
         QCOMPARE(m_saved, QList<QByteArray> {record(QStringLiteral("B"))});
     }
 
+    // Kept once it is noticed, without a save: a version that reads comes with its records and
+    // the run's, for the window to merge; one that does not is kept as a damaged version.
+    void outsideVersion_isNoticedWithoutASave_data()
+    {
+        QTest::addColumn<QByteArray>("outside");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a prize file")
+            << bytesOf(tableWith(QStringLiteral("outside"))) << QStringLiteral("changed-");
+        QTest::newRow("a file that does not read as one")
+            << QByteArray("\"outside\",1\r\n") << QStringLiteral("damaged-");
+    }
+
     void outsideVersion_isNoticedWithoutASave()
     {
-        const QByteArray outside = bytesOf(tableWith(QStringLiteral("outside")));
+        QFETCH(QByteArray, outside);
+        QFETCH(QString, kind);
+        const bool reads = kind == QStringLiteral("changed-");
         QVERIFY(!DurableFile::replace(m_folder->filePath(), {outside}, std::nullopt).error);
         QSignalSpy kept(m_keeper.get(), &RecordKeeper::outsideVersionKept);
-        m_keeper->lookForOutsideChange();
-        QVERIFY(kept.wait(10000));
-        QCOMPARE(readBytes(kept.first().first().toString()), outside);
-        QVERIFY(m_saved.isEmpty());
-        // Seen once: the next look keeps nothing more.
         QSignalSpy workEnded(m_keeper.get(), &RecordKeeper::workEnded);
         m_keeper->lookForOutsideChange();
         QVERIFY(workEnded.wait(10000));
-        QCOMPARE(kept.size(), 1);
+        const QString keptAt = reads ? m_found.value(0).second : kept.value(0).value(0).toString();
+        QVERIFY2(QFileInfo(keptAt).fileName().startsWith(kind), qPrintable(keptAt));
+        QCOMPARE(readBytes(keptAt), outside);
+        if (reads) {
+            QCOMPARE(m_found.first().first.from, m_table);
+            QCOMPARE(m_found.first().first.to, tableWith(QStringLiteral("outside")));
+        }
+        QVERIFY(m_saved.isEmpty());
+        // Seen once: the next look keeps nothing more.
+        m_keeper->lookForOutsideChange();
+        QVERIFY(workEnded.wait(10000));
+        QCOMPARE(kept.size() + m_found.size(), 1);
     }
 
     // Another program's version that lacks the run's saved records (a blank file renamed over it,
@@ -313,12 +338,11 @@ private slots:
             outside.setSlot(20, 0, cp932(QStringLiteral("outside")), 2);
         QVERIFY(
             !DurableFile::replace(m_folder->filePath(), {bytesOf(outside)}, std::nullopt).error);
-        QSignalSpy kept(m_keeper.get(), &RecordKeeper::outsideVersionKept);
         QSignalSpy looked(m_keeper.get(), &RecordKeeper::workEnded);
         m_keeper->lookForOutsideChange();
         QVERIFY(looked.wait(10000));
-        QCOMPARE(kept.size(), 1);
-        QCOMPARE(readBytes(kept.first().first().toString()), bytesOf(outside));
+        QCOMPARE(m_found.size(), 1);
+        QCOMPARE(readBytes(m_found.first().second), bytesOf(outside));
         QCOMPARE(m_keeper->isSaving() || m_keeper->isSavePending(), !holdsTheRunsRecords);
         if (holdsTheRunsRecords) {
             m_clock->advance(5000);
@@ -401,6 +425,8 @@ private:
     std::unique_ptr<RecordKeeper> m_keeper;
     QStringList m_notes;
     QList<QByteArray> m_saved;
+    // Other programs' records told for the window to merge, and where their versions were kept.
+    QList<std::pair<PrizeFileSession::OutsideRecords, QString>> m_found;
 };
 
 QTEST_GUILESS_MAIN(RecordKeeperTest)

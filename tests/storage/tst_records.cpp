@@ -8,6 +8,7 @@
 // kept before a restore do not make the window wait for the disk either. The saves are paced by a
 // clock the tests move.
 #include "app/mainwindow.h"
+#include "app/outsidemerge.h"
 #include "app/recordhistory.h"
 #include "app/stopsignals.h"
 #include "history/historytexts.h"
@@ -16,6 +17,7 @@
 #include "storage/filestamp.h"
 #include "storage/leftovers.h"
 #include "storage/recordkeeper.h"
+#include "storage/sessionnotes.h"
 #include "widgets/label.h"
 #include "widgets/updown.h"
 
@@ -39,6 +41,45 @@
 using namespace tessaron;
 using namespace recordfiles;
 using namespace windowdriver;
+
+namespace {
+
+// Design 12's list as "Ruby 3, Gem 1": name and count per entry.
+PrizeTable designTable(const QString &list)
+{
+    PrizeTable table;
+    const QStringList entries = list.split(QStringLiteral(", "), Qt::SkipEmptyParts);
+    for (int slot = 0; slot < entries.size(); ++slot) {
+        const int space = entries[slot].lastIndexOf(QLatin1Char(' '));
+        table.setSlot(Design, slot, cp932(entries[slot].left(space)),
+                      quint8(entries[slot].mid(space + 1).toInt()));
+    }
+    return table;
+}
+
+// A design 12 of 41 prizes: "P0 1, P1 1, …".
+QString fullDesign()
+{
+    QStringList list {QStringLiteral("Ruby 3"), QStringLiteral("Gem 1")};
+    for (int slot = 2; slot < PrizeTable::SlotCount; ++slot)
+        list << QStringLiteral("P%1 1").arg(slot);
+    return list.join(QStringLiteral(", "));
+}
+
+// Every prize of table, in its design with its count, is in the file or in one of the versions.
+bool keptSomewhere(const PrizeTable &table, const QString &file)
+{
+    if (holdsRecordsOf(readBytes(file), table))
+        return true;
+    const QString folder = file + QStringLiteral(".versions");
+    for (const QString &name : QDir(folder).entryList(QDir::Files)) {
+        if (holdsRecordsOf(readBytes(folder + QLatin1Char('/') + name), table))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 class RecordsTest : public QObject
 {
@@ -135,20 +176,21 @@ private slots:
         startForm();
         addPrize(*m_form, QStringLiteral("Ruby"));
         waitForTheSaves();
-        const QByteArray today = m_folder->bytes();
-        const QByteArray outside = bytesOf(tableWith(QStringLiteral("Outside")));
+        const PrizeTable outsideTable = withOutsidePrize(m_form->prizeTable());
+        const QByteArray outside = bytesOf(outsideTable);
         QVERIFY(!DurableFile::replace(m_folder->filePath(), {outside}, std::nullopt).error);
         const FaultyDisk disk(m_folder->path());
-        QTRY_COMPARE_WITH_TIMEOUT(m_form->helpLabel()->text(),
-                                  outsideChangeNote(QStringLiteral("Data.ini")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->helpLabel()->text(), mergedNote(1, 0, 0), 10000);
+        QCOMPARE(m_form->prizeTable(), outsideTable);
+        addPrize(*m_form, QStringLiteral("Pearl"));
+        const QByteArray today = bytesOf(m_form->prizeTable());
 
         QTest::keyClick(m_form.get(), Qt::Key_H, Qt::ControlModifier);
         HistoryWindow *history = m_form->history().window();
         QVERIFY(history);
         QCOMPARE(readBytes(history->chosenVersion().value().path), outside);
         history->restoreButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(m_form->prizeTable(), tableWith(QStringLiteral("Outside")),
-                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->prizeTable(), outsideTable, 10000);
         waitForTheSaves();
         QCOMPARE(m_folder->bytes(), outside);
         const QStringList kept = versionsOf(m_folder->filePath(), QStringLiteral("before-restore"));
@@ -170,11 +212,10 @@ private slots:
         startForm();
         addPrize(*m_form, QStringLiteral("Ruby"));
         waitForTheSaves();
-        const PrizeTable chosenTable = tableWith(QStringLiteral("Outside"));
+        const PrizeTable chosenTable = withOutsidePrize(m_form->prizeTable());
         QVERIFY(!DurableFile::replace(m_folder->filePath(), {bytesOf(chosenTable)}, std::nullopt)
                      .error);
-        QTRY_COMPARE_WITH_TIMEOUT(m_form->helpLabel()->text(),
-                                  outsideChangeNote(QStringLiteral("Data.ini")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->helpLabel()->text(), mergedNote(1, 0, 0), 10000);
         QTest::keyClick(m_form.get(), Qt::Key_H, Qt::ControlModifier);
         HistoryWindow *history = m_form->history().window();
         QVERIFY(history);
@@ -414,19 +455,150 @@ private slots:
         QVERIFY(!next.start());
     }
 
+    // Another program's version merged into the window's records: by a look while the window
+    // left its records as they were, or by the save of the window's own change. The window shows
+    // the merged records and Data.ini holds them; every prize either side had stays, in Data.ini
+    // or in a version (the one kept before a merge that took some away is named).
+    void outsideChange_isMergedIntoTheWindow_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("outside");
+        // How the other program writes: a rename over the file, in place, an append, a cut.
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("merged");
+        QTest::addColumn<QString>("note");
+
+        const QString base = QStringLiteral("Ruby 3, Gem 1");
+        QTest::newRow("added outside, by a look")
+            << base << "Ruby 3, Gem 1, 外で足した景品 1"
+            << "rename"
+            << "Ruby 3, Gem 1, 外で足した景品 1" << mergedNote(1, 0, 0);
+        QTest::newRow("counted outside, in place") << base << "Ruby 3, Gem 2"
+                                                   << "in place"
+                                                   << "Ruby 3, Gem 2" << mergedNote(0, 0, 1);
+        QTest::newRow("removed outside, by a look") << base << "Gem 1"
+                                                    << "rename"
+                                                    << "Gem 1" << mergedNote(0, 1, 0);
+        QTest::newRow("added on both sides, by the save")
+            << "Ruby 3, Gem 1, Axe 1"
+            << "Ruby 3, Gem 1, Orb 2"
+            << "rename"
+            << "Ruby 3, Gem 1, Axe 1, Orb 2" << mergedNote(1, 0, 0);
+        QTest::newRow("counted outside, removed in the window")
+            << "Gem 1"
+            << "Ruby 7, Gem 1"
+            << "rename"
+            << "Gem 1" << bothChangedNote({MergedPrize {Design, "Ruby", 7}});
+        QTest::newRow("the same prize counted both ways")
+            << "Ruby 4, Gem 1"
+            << "Ruby 9, Gem 1"
+            << "in place"
+            << "Ruby 4, Gem 1" << bothChangedNote({MergedPrize {Design, "Ruby", 9}});
+        QTest::newRow("removed outside, counted in the window")
+            << "Ruby 3, Gem 5"
+            << "Ruby 3"
+            << "rename"
+            << "Ruby 3, Gem 5" << bothChangedNote({MergedPrize {Design, "Gem", 1}});
+        QTest::newRow("a full design") << fullDesign() << "Ruby 3, Gem 1, Orb 2"
+                                       << "rename" << fullDesign() << notFittingNote(1);
+        QTest::newRow("a blank file")
+            << base << ""
+            << "rename" << base << outsideChangeNote(QStringLiteral("Data.ini"));
+        QTest::newRow("an unreadable file")
+            << base << "garbage"
+            << "rename" << base << outsideUnreadableNote(QStringLiteral("damaged-"));
+        // Past the last record, where a reader of the file never looks: the records are the same,
+        // and the file stays as the other program left it.
+        QTest::newRow("an append")
+            << base << "Ruby 3, Gem 1"
+            << "append" << base << outsideChangeNote(QStringLiteral("Data.ini"));
+        QTest::newRow("a truncation")
+            << base << "Ruby 3, Gem 1"
+            << "cut" << base << outsideUnreadableNote(QStringLiteral("damaged-"));
+    }
+
+    void outsideChange_isMergedIntoTheWindow()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, outside);
+        QFETCH(QString, written);
+        QFETCH(QString, merged);
+        QFETCH(QString, note);
+        const PrizeTable base = designTable(QStringLiteral("Ruby 3, Gem 1"));
+        m_folder = std::make_unique<DataFolder>();
+        QVERIFY(writeBytes(m_folder->filePath(), bytesOf(base)));
+        startForm();
+        QSignalSpy sessionNotes(&m_form->records(), &RecordKeeper::noteWanted);
+        QSignalSpy mergeNotes(m_form->findChild<OutsideMerge *>(), &OutsideMerge::noticeWanted);
+
+        QByteArray outsideBytes = outside == QStringLiteral("garbage")
+            ? QByteArray("not a prize file\r\n")
+            : bytesOf(designTable(outside));
+        if (written == QStringLiteral("append"))
+            outsideBytes += "\"Orb\",2\r\n";
+        else if (written == QStringLiteral("cut"))
+            outsideBytes.truncate(outsideBytes.size() / 2);
+        if (written == QStringLiteral("rename"))
+            QVERIFY(
+                !DurableFile::replace(m_folder->filePath(), {outsideBytes}, std::nullopt).error);
+        else
+            QVERIFY(writeBytes(m_folder->filePath(), outsideBytes));
+        // The window's own change, made before any look: its save finds the other version.
+        const PrizeTable before = designTable(window);
+        if (before != base)
+            m_form->prizeRecords().replace(before, QString());
+
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->prizeTable(), designTable(merged), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->helpLabel()->text().startsWith(note), 10000);
+        m_clock->advance(SavePacing::IntervalMs);
+        waitForTheSaves();
+        QCOMPARE(m_folder->bytes(),
+                 written == QStringLiteral("append") ? outsideBytes : bytesOf(designTable(merged)));
+
+        // Nothing either side had is gone.
+        QVERIFY(keptSomewhere(before, m_folder->filePath()));
+        if (outside != QStringLiteral("garbage") && written != QStringLiteral("cut")) {
+            QVERIFY(keptSomewhere(designTable(outside), m_folder->filePath()));
+        }
+        const QStringList kept
+            = QDir(m_folder->filePath() + QStringLiteral(".versions")).entryList(QDir::Files);
+        QVERIFY2(kept.filter(QStringLiteral("changed-")).size()
+                         + kept.filter(QStringLiteral("damaged-")).size()
+                     == 1,
+                 qPrintable(kept.join(u' ')));
+        for (const QString &beforeMerge : kept.filter(QStringLiteral("before-merge-"))) {
+            QVERIFY2(sessionNotes.contains({keptBeforeMergeNote(beforeMerge)})
+                         || mergeNotes.contains({keptBeforeMergeNote(beforeMerge)}),
+                     qPrintable(beforeMerge));
+        }
+
+        // One step: undone, the window's records are as they were before the merge.
+        if (designTable(merged) != before) {
+            m_form->undoStack().undo();
+            QCOMPARE(m_form->prizeTable(), before);
+        }
+    }
+
+    // Found by the save of an edit made before any look: kept, named, and merged.
     void outsideVersion_isKeptAndNamedInTheHelpLabel()
     {
         startForm();
-        const QByteArray outside = bytesOf(tableWith(QStringLiteral("restored")));
+        QSignalSpy notes(&m_form->records(), &RecordKeeper::noteWanted);
+        const PrizeTable outsideTable = withOutsidePrize(m_form->prizeTable());
+        const QByteArray outside = bytesOf(outsideTable);
         QVERIFY(!DurableFile::replace(m_folder->filePath(), {outside}, std::nullopt).error);
         addPrize(*m_form, QStringLiteral("Ruby"));
         waitForTheSaves();
         QCOMPARE(prizeRecord(m_folder->bytes(), Design, 0), QByteArray("\"Ruby\",1"));
+        QVERIFY(holdsRecordsOf(m_folder->bytes(), outsideTable));
+        QVERIFY(holdsRecordsOf(m_folder->bytes(), m_form->prizeTable()));
+        QVERIFY(holdsRecordsOf(bytesOf(m_form->prizeTable()), outsideTable));
         const QStringList kept = versionsOf(m_folder->filePath(), QStringLiteral("changed"));
         QCOMPARE(kept.size(), 1);
         QCOMPARE(readBytes(versionPath(m_folder->filePath(), kept.first())), outside);
-        QVERIFY2(m_form->helpLabel()->text().contains(kept.first()),
+        QVERIFY2(notes.contains({keptChangedNote(kept.first())}),
                  qPrintable(m_form->helpLabel()->text()));
+        QCOMPARE(m_form->helpLabel()->text(), mergedNote(1, 0, 0));
     }
 
     void unfinishedSave_isOfferedBeforeTheWindowOpens_data()

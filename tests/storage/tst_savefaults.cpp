@@ -415,10 +415,18 @@ private slots:
                          qPrintable(at + QStringLiteral(": ") + detail));
             }
 
-            // The last outside version, if the writer came after the save, is saved over now.
+            // The last outside version, if the writer came after the save, is merged with the
+            // run's records now. The writer's tables lack them: taken away by its change, they
+            // are kept as a version first, or, where that cannot be, written as they are.
             const auto last = run.session.save(mine);
             QVERIFY2(!last.failure, qPrintable(at));
-            QCOMPARE(readBytes(scene.file()), bytesOf(mine));
+            bool keptBefore = false;
+            for (const QString &folder : {versions, home}) {
+                for (const QString &name : namesIn(folder).filter(QStringLiteral("before-merge-")))
+                    keptBefore = keptBefore
+                        || readBytes(folder + QLatin1Char('/') + name) == bytesOf(mine);
+            }
+            QVERIFY2(keptBefore || holdsRecordsOf(readBytes(scene.file()), mine), qPrintable(at));
         }
         QVERIFY2(failedCalls > 0 || function == QLatin1String("link")
                      || function == QLatin1String("fallocate"),
