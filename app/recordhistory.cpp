@@ -22,12 +22,11 @@ RecordHistory::RecordHistory(RecordKeeper &keeper, PrizeRecords &records, QWidge
     , m_records(records)
     , m_mainWindow(mainWindow)
     , m_besideOf(besideOf)
+    , m_watch(keeper)
 {
     m_openAction = new QAction(QStringLiteral("記録の履歴を開く"), this);
     m_openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     connect(m_openAction, &QAction::triggered, this, &RecordHistory::open);
-    m_look.setInterval(LookEveryMs);
-    connect(&m_look, &QTimer::timeout, &keeper, &RecordKeeper::lookForOutsideChange);
     connect(&keeper, &RecordKeeper::outsideVersionKept, this, [this](const QString &kept) {
         const QString file = QFileInfo(m_keeper.path()).fileName();
         const QFileInfo version(kept);
@@ -70,13 +69,13 @@ void RecordHistory::tableChanged()
 
 void RecordHistory::startLooking()
 {
-    m_look.start();
+    m_watch.start();
 }
 
 void RecordHistory::close()
 {
     m_closed = true;
-    m_look.stop();
+    m_watch.stop();
     if (m_window)
         m_window->close();
 }

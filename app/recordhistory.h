@@ -2,10 +2,10 @@
 
 #include "format/prizetable.h"
 #include "format/recorddifferences.h"
+#include "storage/changewatch.h"
 #include "storage/keptversion.h"
 
 #include <QObject>
-#include <QTimer>
 
 #include <memory>
 
@@ -23,16 +23,13 @@ class RecordKeeper;
 // it asks for done as steps of the records' undo stack, saved as any change: a version made
 // today's records, once today's records are kept as a version of their own (BeforeRestore, on the
 // save thread: the window goes on meanwhile), or chosen differences brought in; Ctrl+Z and
-// Ctrl+Shift+Z (or Ctrl+Y) undo and redo them there as in the main window. Every half second it
-// also has the keeper look whether another program has changed the file
-// (RecordKeeper::lookForOutsideChange()); such a version is kept, and the help label says where to
-// see it.
+// Ctrl+Shift+Z (or Ctrl+Y) undo and redo them there as in the main window. Whenever the file may
+// have changed (ChangeWatch) it also has the keeper look whether another program has changed it;
+// such a version is kept, and the help label says where to see it.
 class RecordHistory : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int LookEveryMs = 500;
-
     // besideOf: the part of the main window it keeps clear of as it opens.
     RecordHistory(RecordKeeper &keeper, PrizeRecords &records, QWidget *mainWindow,
                   QWidget *besideOf);
@@ -68,7 +65,7 @@ private:
     QWidget *m_besideOf;
     bool m_closed = false;
     QAction *m_openAction = nullptr;
-    QTimer m_look;
+    ChangeWatch m_watch;
     std::unique_ptr<HistoryWindow> m_window;
 };
 

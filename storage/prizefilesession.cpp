@@ -284,10 +284,11 @@ std::optional<PrizeFileSession::Merged> PrizeFileSession::mergeOutside(const Pri
     // Kept as another program's version, and from now on the file as this run last read it.
     const bool inFile = merge.table == outside;
     if (inFile) {
+        const QByteArray toldBefore = m_noticedHash;
         const auto kept = keepOutsideVersion(outcome);
         if (!kept)
             return std::nullopt;
-        if (!kept->notKept)
+        if (!kept->notKept && m_noticedHash != toldBefore)
             outcome.notes << keptChangedNote(QFileInfo(kept->path).fileName());
         m_stampedTable = outside;
     }
@@ -338,16 +339,18 @@ PrizeFileSession::SaveOutcome PrizeFileSession::replace(const PrizeFileText &tex
                                                         bool keepsOutsideVersion)
 {
     SaveOutcome outcome;
-    // A version of another program's kept, to be named in a note.
+    // A version of another program's kept by this save, to be named in a note; one a look kept
+    // was told then.
     QString kept;
     if (keepsOutsideVersion) {
+        const QByteArray toldBefore = m_noticedHash;
         const auto keptCopy = keepOutsideVersion(outcome);
         if (!keptCopy) {
             outcome.cause = changedElsewhereCause();
             outcome.failure = notSaved(outcome.cause);
             return outcome;
         }
-        if (!keptCopy->notKept)
+        if (!keptCopy->notKept && m_noticedHash != toldBefore)
             kept = keptCopy->path;
     }
     keepOpeningVersion(text, outcome);

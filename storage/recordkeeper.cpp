@@ -193,10 +193,10 @@ RecordKeeper::SaveOutcome RecordKeeper::saveAtClose()
     return waitAndSave();
 }
 
-void RecordKeeper::lookForOutsideChange()
+bool RecordKeeper::lookForOutsideChange()
 {
     if (!m_open || m_closing || busy())
-        return;
+        return false;
     m_working = true;
     m_thread.run([](PrizeFileSession &session) { return session.noticeOutsideChange(); },
                  [this](const std::optional<PrizeFileSession::OutsideChange> &change) {
@@ -206,6 +206,7 @@ void RecordKeeper::lookForOutsideChange()
                          noticed(*change);
                      endWork();
                  });
+    return true;
 }
 
 void RecordKeeper::keepVersion(KeptVersion::Kind kind, const PrizeTable &table, QObject *context,

@@ -94,10 +94,11 @@ public:
     // (PrizeFileSession::noticeOutsideChange); a version kept is told by outsideRecordsFound where
     // it reads as a whole table, else by outsideVersionKept; one that could not be kept by
     // outsideVersionNotKept (or, copied to a temporary file, by a note and on the error output).
-    // Where it lacks the run's records, the table is saved at once, as for a change. Nothing is
-    // looked for while a save or a look runs: the save sees the change itself, and the window looks
-    // again soon.
-    void lookForOutsideChange();
+    // Where it lacks the run's records, the table is saved at once, as for a change. Returns
+    // whether the look began: none does before the file is read, once the window closes, or while
+    // a save or other work runs (the save sees the change itself; look again once saveEnded or
+    // workEnded comes).
+    bool lookForOutsideChange();
     // What keepVersion() gives: the version's path, or why it could not be kept.
     using Kept = std::variant<QString, SystemError>;
     // Keeps table as a version of kind on the save thread, in turn with the saves and the looks

@@ -3,10 +3,10 @@
 // disk while the user edits, closing or a stop signal during a slow save loses nothing and says
 // that it saves, the notes of the save at closing reach the user, a failed save is noted once and
 // tried again, a stop signal during the "cannot save" box tries once more, a second window on the
-// same file is refused, another program's version is kept and named, and an unfinished save is
-// offered back before the window opens; the looks for other programs' versions and the version
-// kept before a restore do not make the window wait for the disk either. The saves are paced by a
-// clock the tests move.
+// same file is refused, another program's version is kept and named (and told while the window is
+// idle, however it was written), and an unfinished save is offered back before the window opens;
+// the looks for other programs' versions and the version kept before a restore do not make the
+// window wait for the disk either. The saves are paced by a clock the tests move.
 #include "app/mainwindow.h"
 #include "app/outsidemerge.h"
 #include "app/recordhistory.h"
@@ -26,6 +26,7 @@
 #include "datafolder.h"
 #include "faultydisk.h"
 #include "manualclock.h"
+#include "outsidechanges.h"
 #include "recordfiles.h"
 #include "startedform.h"
 #include "windowdriver.h"
@@ -39,6 +40,7 @@
 #include <sys/stat.h>
 
 using namespace tessaron;
+using namespace outsidechanges;
 using namespace recordfiles;
 using namespace windowdriver;
 
@@ -601,6 +603,37 @@ private slots:
         QCOMPARE(m_form->helpLabel()->text(), mergedNote(1, 0, 0));
     }
 
+    // While nothing is saved, another program's save is told as the kernel tells of it, whichever
+    // way it writes the file: its prize is merged, or, where the records are the same, the help
+    // label says the file changed; the version is kept.
+    void outsideChangeWhileIdle_isToldInTheHelpLabel_data()
+    {
+        QTest::addColumn<OutsideChange>("outsideChange");
+        QTest::addColumn<QByteArray>("outsideBytes");
+        QTest::addColumn<QString>("note");
+        const QByteArray outside = bytesOf(tableWith(QStringLiteral("Outside")));
+        const QByteArray blank = readBytes(QStringLiteral(TESSARON_ASSETS "/Data.ini"));
+        QTest::newRow("a new file renamed over it")
+            << renamedOver(outside) << outside << mergedNote(1, 0, 0);
+        QTest::newRow("written over in place")
+            << writtenInPlace(outside) << outside << mergedNote(1, 0, 0);
+        QTest::newRow("appended to") << appended("\r\n") << blank + "\r\n"
+                                     << outsideChangeNote(QStringLiteral("Data.ini"));
+    }
+
+    void outsideChangeWhileIdle_isToldInTheHelpLabel()
+    {
+        QFETCH(OutsideChange, outsideChange);
+        QFETCH(QByteArray, outsideBytes);
+        QFETCH(QString, note);
+        startForm();
+        QVERIFY(outsideChange(m_folder->filePath()));
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->helpLabel()->text(), note, 10000);
+        const QStringList kept = versionsOf(m_folder->filePath(), QStringLiteral("changed"));
+        QCOMPARE(kept.size(), 1);
+        QCOMPARE(readBytes(versionPath(m_folder->filePath(), kept.first())), outsideBytes);
+    }
+
     void unfinishedSave_isOfferedBeforeTheWindowOpens_data()
     {
         QTest::addColumn<QString>("answer");
@@ -658,14 +691,18 @@ private slots:
     }
 
 private:
+    // Started, and the first look for another program's change has ended: from here on the window
+    // looks as the file changes.
     void startForm()
     {
         if (!m_folder)
             m_folder = std::make_unique<DataFolder>();
         m_clock = std::make_unique<ManualClock>();
         m_form = std::make_unique<MainWindow>(m_folder->filePath(), *m_clock);
+        QSignalSpy looked(&m_form->records(), &RecordKeeper::workEnded);
         const auto failure = m_form->start();
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+        QVERIFY(looked.wait(10000));
     }
 
     // Until the saves that are due have run: at once from the event loop, and one after another.
