@@ -24,6 +24,8 @@ QString kindName(KeptVersion::Kind kind)
         return QStringLiteral("取り戻す前");
     case KeptVersion::Kind::Backup:
         return QStringLiteral("予備");
+    case KeptVersion::Kind::ConflictCopy:
+        return QStringLiteral("競合コピー");
     }
     return {};
 }

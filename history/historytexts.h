@@ -10,7 +10,8 @@ namespace tessaron {
 
 // The words of 記録の履歴 and of what it has the help label say, each worded here alone.
 
-// The kind of a kept version as the list shows it: Opened -> "変更前", Changed -> "ほかで変更".
+// The kind of a kept version as the list shows it: Opened -> "変更前", Changed -> "ほかで変更",
+// ConflictCopy -> "競合コピー".
 QString kindName(KeptVersion::Kind kind);
 // What differs from today's records, as a line of the list: "追加 3・削除 1・獲得数 2", only the
 // kinds there are; "違いなし" for none.

@@ -137,7 +137,8 @@ void HistoryWindow::createLists()
     for (const auto kind :
          {KeptVersion::Kind::Opened, KeptVersion::Kind::Changed, KeptVersion::Kind::Damaged,
           KeptVersion::Kind::BeforeRestore, KeptVersion::Kind::BeforeMerge,
-          KeptVersion::Kind::Unfinished, KeptVersion::Kind::Replaced, KeptVersion::Kind::Backup}) {
+          KeptVersion::Kind::Unfinished, KeptVersion::Kind::Replaced, KeptVersion::Kind::Backup,
+          KeptVersion::Kind::ConflictCopy}) {
         widestKind = std::max(widestKind, widthOf(this, kindName(kind)));
     }
     versionHeader->resizeSection(VersionListModel::KindColumn, widestKind);
