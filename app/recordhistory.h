@@ -5,6 +5,7 @@
 #include "storage/keptversion.h"
 
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 
 #include <memory>
@@ -27,6 +28,11 @@ class RecordKeeper;
 // also has the keeper look whether another program has changed the file
 // (RecordKeeper::lookForOutsideChange()); such a version is kept, and the help label says where to
 // see it.
+//
+// A sync tool's conflict copy beside the file is told once by the help label, as the file is read
+// and after each look of the keeper's that finds it new. Brought in from 記録の履歴, its prizes
+// that today's records lack are added (mergeCopy()), one step of the undo, and the copy is moved
+// into the folder of versions on the save thread, where it stays.
 class RecordHistory : public QObject
 {
     Q_OBJECT
@@ -61,6 +67,8 @@ private:
     // before today's records are kept.
     void restore(PrizeTable version);
     void bringIn(const QList<RecordDifference> &chosen);
+    void bringInCopy(const KeptVersion &copy);
+    void tellOfNewCopies();
 
     RecordKeeper &m_keeper;
     PrizeRecords &m_records;
@@ -69,6 +77,9 @@ private:
     bool m_closed = false;
     QAction *m_openAction = nullptr;
     QTimer m_look;
+    // The conflict copies beside the file the help label told of, and those being moved.
+    QSet<QString> m_toldCopies;
+    QSet<QString> m_copiesMoving;
     std::unique_ptr<HistoryWindow> m_window;
 };
 
