@@ -382,14 +382,17 @@ QList<KeptVersion> VersionShelf::besideTarget(bool withEarlierNames) const
     const Owners owners = ownersNow();
     const auto beside = QFileInfo(m_target).dir().entryInfoList(QDir::Files | QDir::Hidden
                                                                 | QDir::System | QDir::NoSymLinks);
+    // By the name first: the copies are looked for often, in a folder that may hold many files,
+    // and only files so named are asked of the disk.
     for (const QFileInfo &file : beside) {
-        if (!owners.holds(file.ownerId()))
-            continue;
         const QString path = file.absoluteFilePath();
         auto version = withEarlierNames ? KeptVersion::ofEarlierName(m_target, path) : std::nullopt;
-        if (!version && file.isFile())
+        if (!version) {
             version = KeptVersion::ofConflictCopy(m_target, path);
-        if (version)
+            if (version && !file.isFile())
+                continue;
+        }
+        if (version && owners.holds(file.ownerId()))
             versions << *version;
     }
     return versions;
