@@ -1,5 +1,6 @@
 #include "app/recordhistory.h"
 
+#include "format/prizemerge.h"
 #include "history/historytexts.h"
 #include "history/historywindow.h"
 #include "records/prizerecords.h"
@@ -37,6 +38,8 @@ RecordHistory::RecordHistory(RecordKeeper &keeper, PrizeRecords &records, QWidge
     });
     connect(&keeper, &RecordKeeper::outsideVersionNotKept, this,
             [this](const QString &cause) { emit noticeWanted(outsideChangeNotKeptNote(cause)); });
+    // However the keeper comes to look, a copy the look may have come with is seen after it.
+    connect(&keeper, &RecordKeeper::workEnded, this, &RecordHistory::tellOfNewCopies);
 }
 
 RecordHistory::~RecordHistory() = default;
@@ -47,6 +50,8 @@ void RecordHistory::open()
         m_window = std::make_unique<HistoryWindow>(m_records.table());
         connect(m_window.get(), &HistoryWindow::restoreWanted, this, &RecordHistory::restore);
         connect(m_window.get(), &HistoryWindow::bringInWanted, this, &RecordHistory::bringIn);
+        connect(m_window.get(), &HistoryWindow::bringInCopyWanted, this,
+                &RecordHistory::bringInCopy);
         QAction *undo = m_records.undoStack().createUndoAction(m_window.get());
         undo->setShortcuts(undoKeys());
         m_window->addAction(undo);
@@ -70,6 +75,7 @@ void RecordHistory::tableChanged()
 void RecordHistory::startLooking()
 {
     m_watch.start();
+    tellOfNewCopies();
 }
 
 void RecordHistory::close()
@@ -121,6 +127,60 @@ void RecordHistory::bringIn(const QList<RecordDifference> &chosen)
         break;
     }
     m_records.replace(brought.table, broughtInNote(int(brought.notFitting.size())), shown);
+}
+
+void RecordHistory::bringInCopy(const KeptVersion &copy)
+{
+    // Asked again before it has left: its prizes are in today's records already.
+    if (m_copiesMoving.contains(copy.path))
+        return;
+    const auto copysTable = copy.read();
+    if (!copysTable) {
+        emit noticeWanted(copyUnreadableNote());
+        return;
+    }
+    const PrizeTable today = m_records.table();
+    const PrizeMerge merge = mergeCopy(*copysTable, today);
+    const QString note
+        = copyBroughtInNote(DifferenceCount(today, merge.table), int(merge.conflicts.size()),
+                            int(merge.notFitting.size()));
+    if (merge.table == today) {
+        emit noticeWanted(note);
+    } else {
+        // The first prize added is shown in the prize data frame.
+        std::optional<PrizePlace> shown;
+        for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign && !shown;
+             ++design) {
+            if (merge.table.entryCount(design) > today.entryCount(design))
+                shown = PrizePlace {design, today.entryCount(design)};
+        }
+        m_records.replace(merge.table, note, shown);
+    }
+    // Brought in, the copy is kept among the versions, where 記録の履歴 goes on showing it; where
+    // it cannot be, it is not told of again.
+    m_toldCopies.insert(copy.path);
+    m_copiesMoving.insert(copy.path);
+    m_keeper.moveVersion(KeptVersion::Kind::ConflictCopy, copy.path, copy.time, this,
+                         [this, path = copy.path](const RecordKeeper::Kept &moved) {
+                             m_copiesMoving.remove(path);
+                             const auto *error = std::get_if<SystemError>(&moved);
+                             if (error && !m_closed)
+                                 emit noticeWanted(copyNotMovedNote(error->text()));
+                         });
+}
+
+// Copies that are gone are forgotten, so that one that comes again under the same name is told.
+void RecordHistory::tellOfNewCopies()
+{
+    if (m_closed)
+        return;
+    QSet<QString> lying;
+    for (const KeptVersion &copy : m_keeper.versions().conflictCopies())
+        lying.insert(copy.path);
+    const bool anyNew = !(lying - m_toldCopies).isEmpty();
+    m_toldCopies = lying;
+    if (anyNew)
+        emit noticeWanted(conflictCopiesNote(QFileInfo(m_keeper.path()).fileName()));
 }
 
 } // namespace tessaron

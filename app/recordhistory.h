@@ -6,6 +6,7 @@
 #include "storage/keptversion.h"
 
 #include <QObject>
+#include <QSet>
 
 #include <memory>
 
@@ -26,6 +27,11 @@ class RecordKeeper;
 // Ctrl+Shift+Z (or Ctrl+Y) undo and redo them there as in the main window. Whenever the file may
 // have changed (ChangeWatch) it also has the keeper look whether another program has changed it;
 // such a version is kept, and the help label says where to see it.
+//
+// A sync tool's conflict copy beside the file is told once by the help label, as the file is read
+// and after each look of the keeper's that finds it new. Brought in from 記録の履歴, its prizes
+// that today's records lack are added (mergeCopy()), one step of the undo, and the copy is moved
+// into the folder of versions on the save thread, where it stays.
 class RecordHistory : public QObject
 {
     Q_OBJECT
@@ -58,6 +64,8 @@ private:
     // before today's records are kept.
     void restore(PrizeTable version);
     void bringIn(const QList<RecordDifference> &chosen);
+    void bringInCopy(const KeptVersion &copy);
+    void tellOfNewCopies();
 
     RecordKeeper &m_keeper;
     PrizeRecords &m_records;
@@ -66,6 +74,9 @@ private:
     bool m_closed = false;
     QAction *m_openAction = nullptr;
     ChangeWatch m_watch;
+    // The conflict copies beside the file the help label told of, and those being moved.
+    QSet<QString> m_toldCopies;
+    QSet<QString> m_copiesMoving;
     std::unique_ptr<HistoryWindow> m_window;
 };
 

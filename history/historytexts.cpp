@@ -25,6 +25,8 @@ QString kindName(KeptVersion::Kind kind)
         return QStringLiteral("取り戻す前");
     case KeptVersion::Kind::Backup:
         return QStringLiteral("予備");
+    case KeptVersion::Kind::ConflictCopy:
+        return QStringLiteral("競合コピー");
     }
     return {};
 }
@@ -130,10 +132,47 @@ QString nothingBroughtInNote(int notFitting)
         .arg(notFitting);
 }
 
+QString conflictCopiesNote(const QString &file)
+{
+    return QStringLiteral("%1 の競合コピーがあります。Ctrl+H で取り込めます").arg(file);
+}
+
+QString copyBroughtInNote(const DifferenceCount &brought, int countsKept, int notFitting)
+{
+    const QString added
+        = brought.isEmpty() ? QStringLiteral("追加なし") : differenceSummary(brought);
+    // What stays as the window has it is seen in 記録の履歴, against the copy kept there.
+    if (notFitting > 0) {
+        return QStringLiteral("競合コピーから%1（%2 件は絵柄がいっぱい）。残りは Ctrl+H で")
+            .arg(added)
+            .arg(notFitting);
+    }
+    if (countsKept > 0) {
+        return QStringLiteral("競合コピーから%1。獲得数の違う %2 件は今のまま（Ctrl+H）")
+            .arg(added)
+            .arg(countsKept);
+    }
+    if (brought.isEmpty())
+        return QStringLiteral("競合コピーを取り込みました：%1").arg(added);
+    return QStringLiteral("競合コピーを取り込みました：%1。Ctrl+Z キーで元に戻せます").arg(added);
+}
+
+QString copyUnreadableNote()
+{
+    return QStringLiteral("この競合コピーは記録として読めないため、取り込みません");
+}
+
+QString copyNotMovedNote(const QString &cause)
+{
+    return QStringLiteral("競合コピーは元の場所のまま：%1").arg(cause);
+}
+
 QStringList historyNotes()
 {
     const QString file = QStringLiteral("Data.ini");
     const QByteArray longName = Cp932Codec::encode(QString(127, QChar(0x96F7)));
+    DifferenceCount everyPrizeAdded({});
+    everyPrizeAdded.added = PrizeTable::RecordCount;
     QStringList notes {
         outsideChangeNote(file),
         mergedNote(PrizeTable::RecordCount, PrizeTable::RecordCount, PrizeTable::RecordCount),
@@ -144,9 +183,16 @@ QStringList historyNotes()
         restoredNote(),
         broughtInNote(0),
         broughtInNote(PrizeTable::RecordCount),
-        nothingBroughtInNote(PrizeTable::RecordCount)};
+        nothingBroughtInNote(PrizeTable::RecordCount),
+        conflictCopiesNote(file),
+        copyBroughtInNote(everyPrizeAdded, 0, 0),
+        copyBroughtInNote(everyPrizeAdded, PrizeTable::RecordCount, 0),
+        copyBroughtInNote(everyPrizeAdded, PrizeTable::RecordCount, PrizeTable::RecordCount),
+        copyBroughtInNote(DifferenceCount({}), PrizeTable::RecordCount, 0),
+        copyBroughtInNote(DifferenceCount({}), 0, 0),
+        copyUnreadableNote()};
     for (const QString &cause : SystemError::everyText())
-        notes << outsideChangeNotKeptNote(cause) << notMergedNote(cause);
+        notes << outsideChangeNotKeptNote(cause) << notMergedNote(cause) << copyNotMovedNote(cause);
     return notes;
 }
 

@@ -11,7 +11,8 @@ namespace tessaron {
 
 // The words of 記録の履歴 and of what it has the help label say, each worded here alone.
 
-// The kind of a kept version as the list shows it: Opened -> "変更前", Changed -> "ほかで変更".
+// The kind of a kept version as the list shows it: Opened -> "変更前", Changed -> "ほかで変更",
+// ConflictCopy -> "競合コピー".
 QString kindName(KeptVersion::Kind kind);
 // What differs from today's records, as a line of the list: "追加 3・削除 1・獲得数 2", only the
 // kinds there are; "違いなし" for none.
@@ -41,6 +42,16 @@ QString restoredNote();
 QString broughtInNote(int notFitting);
 // none of the chosen differences could be brought in: notFitting found their design's list full.
 QString nothingBroughtInNote(int notFitting);
+// conflict copies of file lie beside it, for 記録の履歴 to bring in;
+QString conflictCopiesNote(const QString &file);
+// a conflict copy was brought in: brought, the prizes added from it; of its prizes that stay as the
+// window has them, countsKept held other counts and notFitting found their design's list full;
+QString copyBroughtInNote(const DifferenceCount &brought, int countsKept, int notFitting);
+// the copy does not read as a whole table, and nothing of it was brought in;
+QString copyUnreadableNote();
+// the copy brought in could not be moved into the folder of versions, for cause: it stays where
+// it lies, beside the file.
+QString copyNotMovedNote(const QString &cause);
 QStringList historyNotes();
 
 } // namespace tessaron

@@ -100,8 +100,11 @@ void HistoryWindow::createControls()
     m_totals = new NoticeLabel(QString(), this);
     m_bringIn = new CommandButton(QStringLiteral("選んだ行を入れる"), this);
     m_restore = new CommandButton(QStringLiteral("この版に戻す"), this);
+    m_bringInCopy = new CommandButton(QStringLiteral("取り込む"), this);
+    m_bringInCopy->setAccessibleName(QStringLiteral("競合コピーを取り込む"));
     connect(m_bringIn, &QPushButton::clicked, this, &HistoryWindow::bringInChosen);
     connect(m_restore, &QPushButton::clicked, this, &HistoryWindow::restoreChosen);
+    connect(m_bringInCopy, &QPushButton::clicked, this, &HistoryWindow::bringInChosenCopy);
 
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(searchLabel);
@@ -110,6 +113,7 @@ void HistoryWindow::createControls()
     bottomRow->addWidget(m_totals, 1);
     bottomRow->addWidget(m_bringIn);
     bottomRow->addWidget(m_restore);
+    bottomRow->addWidget(m_bringInCopy);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_folder);
     layout->addWidget(versionsLabel);
@@ -122,6 +126,7 @@ void HistoryWindow::createControls()
     QWidget::setTabOrder(m_search, m_differenceList);
     QWidget::setTabOrder(m_differenceList, m_bringIn);
     QWidget::setTabOrder(m_bringIn, m_restore);
+    QWidget::setTabOrder(m_restore, m_bringInCopy);
     updateButtons();
 }
 
@@ -137,7 +142,8 @@ void HistoryWindow::createLists()
     for (const auto kind :
          {KeptVersion::Kind::Opened, KeptVersion::Kind::Changed, KeptVersion::Kind::Damaged,
           KeptVersion::Kind::BeforeRestore, KeptVersion::Kind::BeforeMerge,
-          KeptVersion::Kind::Unfinished, KeptVersion::Kind::Replaced, KeptVersion::Kind::Backup}) {
+          KeptVersion::Kind::Unfinished, KeptVersion::Kind::Replaced, KeptVersion::Kind::Backup,
+          KeptVersion::Kind::ConflictCopy}) {
         widestKind = std::max(widestKind, widthOf(this, kindName(kind)));
     }
     versionHeader->resizeSection(VersionListModel::KindColumn, widestKind);
@@ -308,6 +314,14 @@ void HistoryWindow::updateButtons()
 {
     m_restore->setEnabled(m_chosenTable && m_differences->rowCount() > 0);
     m_bringIn->setEnabled(!chosenDifferences().isEmpty());
+    // Also a copy that does not read: bringing it in says why it cannot be.
+    m_bringInCopy->setEnabled(chosenCopyLiesBeside());
+}
+
+bool HistoryWindow::chosenCopyLiesBeside() const
+{
+    return m_chosen && m_chosen->kind == KeptVersion::Kind::ConflictCopy
+        && m_chosen->liesBeside(m_shelf->target());
 }
 
 QList<RecordDifference> HistoryWindow::chosenDifferences() const
@@ -338,6 +352,12 @@ void HistoryWindow::bringInChosen()
     const QList<RecordDifference> chosen = chosenDifferences();
     if (!chosen.isEmpty())
         emit bringInWanted(chosen);
+}
+
+void HistoryWindow::bringInChosenCopy()
+{
+    if (chosenCopyLiesBeside())
+        emit bringInCopyWanted(*m_chosen);
 }
 
 // The folders of versions, once they are there, and the folder of the file, where the one beside

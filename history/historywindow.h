@@ -25,14 +25,16 @@ class VersionListModel;
 // The window 記録の履歴: the kept versions of the prize file, newest first, with what differs from
 // today's records, and for the version chosen its differences record by record, searchable as
 // 景品一覧 is. 「この版に戻す」 asks to make the whole version today's records,
-// 「選んだ行を入れる」 to bring the chosen differences in; the window that owns the records does
-// it. The list follows the folder of versions while the window is shown: a version kept meanwhile
-// (another program's change, say) appears at once. The window keeps nothing between runs.
+// 「選んだ行を入れる」 to bring the chosen differences in, and for a sync tool's conflict copy that
+// still lies beside the file, 「取り込む」 to bring the copy in; the window that owns the records
+// does it. The list follows the folder of versions while the window is shown: a version kept
+// meanwhile (another program's change, say) appears at once. The window keeps nothing between runs.
 //
-// Keyboard: Tab goes from the list of versions to the search, the differences and the two
-// buttons; Ctrl+F puts the focus in the search, Escape closes the window. Screen readers hear
-// the list (版の一覧), the search (違いの検索) and the differences (違いの一覧) by name, each row
-// whole, and the line under them, which announces itself as the search changes it.
+// Keyboard: Tab goes from the list of versions to the search, the differences and the buttons;
+// Ctrl+F puts the focus in the search, Escape closes the window. Screen readers hear the list
+// (版の一覧), the search (違いの検索), the differences (違いの一覧) and 「取り込む」
+// (競合コピーを取り込む) by name, each row whole, and the line under them, which announces itself
+// as the search changes it.
 class HistoryWindow : public QWidget
 {
     Q_OBJECT
@@ -57,12 +59,15 @@ public:
     NoticeLabel *totals() const { return m_totals; }
     QPushButton *bringInButton() const { return m_bringIn; }
     QPushButton *restoreButton() const { return m_restore; }
+    QPushButton *bringInCopyButton() const { return m_bringInCopy; }
 
 signals:
     // 「この版に戻す」: the chosen version's table is to be today's records.
     void restoreWanted(const PrizeTable &table);
     // 「選んだ行を入れる」: the chosen differences, each one that can be brought in.
     void bringInWanted(const QList<RecordDifference> &chosen);
+    // 「取り込む」: the chosen conflict copy, beside the file, is to be brought in.
+    void bringInCopyWanted(const tessaron::KeptVersion &copy);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -80,6 +85,8 @@ private:
     QList<RecordDifference> chosenDifferences() const;
     void restoreChosen();
     void bringInChosen();
+    void bringInChosenCopy();
+    bool chosenCopyLiesBeside() const;
     void watchFolders();
 
     const PrizeTable &m_today;
@@ -99,6 +106,7 @@ private:
     NoticeLabel *m_totals = nullptr;
     QPushButton *m_bringIn = nullptr;
     QPushButton *m_restore = nullptr;
+    QPushButton *m_bringInCopy = nullptr;
     QFileSystemWatcher *m_watcher = nullptr;
     // A change in the folders is listed once it settles: a save makes and renames a file.
     QTimer m_relist;

@@ -26,7 +26,8 @@ QList<KeptVersion> KeepingRule::lettingGo(QList<KeptVersion> versions, const QDa
         const qint64 minute = version.time.toSecsSinceEpoch() / 60;
         const bool newestOfItsMinute = !minutesSeen.contains({kind, minute});
         minutesSeen.insert({kind, minute});
-        const bool stays = version.kind == KeptVersion::Kind::Damaged || newer < NewestOfEachKind
+        const bool stays = version.kind == KeptVersion::Kind::Damaged
+            || version.kind == KeptVersion::Kind::ConflictCopy || newer < NewestOfEachKind
             || (newestOfItsDay && day >= firstDayKept)
             || (version.kind == KeptVersion::Kind::Changed && newestOfItsMinute
                 && version.time >= firstMinuteKept);

@@ -13,7 +13,8 @@ namespace tessaron {
 //   time in its name.
 // - of other programs' versions (Changed), which come in bursts when a program or a sync tool
 //   writes the file again and again, also the newest of each minute of the last day.
-// Damaged files always stay: they hold the user's bytes, which no table holds.
+// Damaged files always stay: they hold the user's bytes, which no table holds; so do sync tools'
+// conflict copies, each the only record of what one machine did.
 // Everything else the folder lets go. With a version of one kind kept every hour for 70 days,
 // 20 + 59 stay: the 20 newest (all of today's hours), and the newest of each of the 59 days before.
 // (VersionShelf keeps, besides, every version of another program's that holds a prize no other

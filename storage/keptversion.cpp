@@ -1,11 +1,14 @@
 #include "storage/keptversion.h"
 
-#include "storage/prizefile.h"
+#include "format/prizefileformat.h"
+#include "storage/conflictcopy.h"
+#include "storage/filestamp.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 
 #include <array>
+#include <fcntl.h>
 
 namespace tessaron {
 
@@ -14,9 +17,10 @@ namespace {
 const QString TimeFormat = QStringLiteral("yyyyMMdd-HHmmss");
 
 constexpr std::array NamedKinds {
-    KeptVersion::Kind::Opened,        KeptVersion::Kind::Changed,     KeptVersion::Kind::Damaged,
-    KeptVersion::Kind::BeforeRestore, KeptVersion::Kind::BeforeMerge, KeptVersion::Kind::Unfinished,
-    KeptVersion::Kind::Replaced,
+    KeptVersion::Kind::Opened,      KeptVersion::Kind::Changed,
+    KeptVersion::Kind::Damaged,     KeptVersion::Kind::BeforeRestore,
+    KeptVersion::Kind::BeforeMerge, KeptVersion::Kind::Unfinished,
+    KeptVersion::Kind::Replaced,    KeptVersion::Kind::ConflictCopy,
 };
 
 std::optional<KeptVersion::Kind> kindNamed(const QString &name)
@@ -75,6 +79,8 @@ QString KeptVersion::nameOf(Kind kind)
         return QStringLiteral("replaced");
     case Kind::Backup:
         return QStringLiteral("backup");
+    case Kind::ConflictCopy:
+        return QStringLiteral("conflict");
     }
     return {};
 }
@@ -88,11 +94,18 @@ bool KeptVersion::isNewer(const KeptVersion &one, const KeptVersion &other)
     return one.modified > other.modified;
 }
 
+// A link at a version's name, which another user may put beside the file, could lead anywhere: the
+// file is opened without following it (O_NOFOLLOW), as listing takes no link for a version.
 std::optional<PrizeTable> KeptVersion::read() const
 {
-    PrizeTable table;
-    if (kind == Kind::Damaged || PrizeFile::load(path, table))
+    if (kind == Kind::Damaged)
         return std::nullopt;
+    const auto bytes = FileStamp::bytesIn(AT_FDCWD, path);
+    PrizeTable table;
+    if (!bytes || bytes->size() > PrizeFileFormat::MaxFileBytes
+        || PrizeFileFormat::decode(*bytes, table, path)) {
+        return std::nullopt;
+    }
     return table;
 }
 
@@ -132,6 +145,21 @@ std::optional<KeptVersion> KeptVersion::ofEarlierName(const QString &target, con
             return KeptVersion {path, kind, named->time, named->number, modified};
     }
     return std::nullopt;
+}
+
+std::optional<KeptVersion> KeptVersion::ofConflictCopy(const QString &target, const QString &path)
+{
+    const QFileInfo file(path);
+    const auto named = conflictCopyName(file.fileName(), QFileInfo(target).fileName());
+    if (!named)
+        return std::nullopt;
+    return KeptVersion {path, Kind::ConflictCopy, named->timeOfCopy(file.lastModified()), 1,
+                        file.lastModified().toMSecsSinceEpoch() * 1000000};
+}
+
+bool KeptVersion::liesBeside(const QString &target) const
+{
+    return QFileInfo(path).absolutePath() == QFileInfo(target).absolutePath();
 }
 
 } // namespace tessaron

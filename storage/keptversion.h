@@ -17,7 +17,9 @@ namespace tessaron {
 // the time it was kept: "opened-20261213-101500.ini", and "-2", "-3" … before ".ini" for another
 // of the same second. Earlier versions of the program kept them beside the file, under names that
 // are still found: "Data.ini.tessaron-bak" and "Data.ini.bak" (the backup), and
-// "Data.ini.changed-20261213-101500", ".pending-…" and ".replaced-…".
+// "Data.ini.changed-20261213-101500", ".pending-…" and ".replaced-…". A sync tool's conflict copy
+// stands beside the file under the tool's name for it (conflictCopyName()) until it is brought in,
+// and then in the folder: "conflict-20261213-101500.ini".
 struct KeptVersion
 {
     enum class Kind {
@@ -39,6 +41,8 @@ struct KeptVersion
         Replaced,
         // "Data.ini.bak": the backup of earlier versions of the program, or the user's own copy.
         Backup,
+        // The side a sync tool set aside when both machines that share the file changed it.
+        ConflictCopy,
     };
 
     QString path;
@@ -52,15 +56,14 @@ struct KeptVersion
     qint64 modified = 0;
 
     // "opened", "changed", "damaged", "before-restore", "before-merge", "pending", "replaced",
-    // "backup": the part
-    // of a name that tells the kind.
+    // "backup", "conflict": the part of a name that tells the kind.
     static QString nameOf(Kind kind);
     // The order of versions newest first: by time, then by the number of the same second, then by
     // when their files were written.
     static bool isNewer(const KeptVersion &one, const KeptVersion &other);
 
-    // The version's records, read from its file; none for a damaged one, or one that does not
-    // read as a whole table (any more).
+    // The version's records, read from its file, never through a link at its name; none for a
+    // damaged one, or one that does not read as a whole table (any more).
     std::optional<PrizeTable> read() const;
 
     // The file name a version of kind kept at when takes in the folder, before "-N" and the
@@ -75,6 +78,11 @@ struct KeptVersion
     // The version of target that a file beside it is under the names of earlier versions of the
     // program; its time is the file's own where the name gives none ("Data.ini.bak").
     static std::optional<KeptVersion> ofEarlierName(const QString &target, const QString &path);
+    // The conflict copy of target that a file beside it is by its name; its time is the one the
+    // name tells, the file's own where it tells less (ConflictCopyName::timeOfCopy()).
+    static std::optional<KeptVersion> ofConflictCopy(const QString &target, const QString &path);
+    // Whether it lies in the folder of target, rather than in a folder of versions.
+    bool liesBeside(const QString &target) const;
 };
 
 } // namespace tessaron

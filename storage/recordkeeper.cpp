@@ -212,17 +212,36 @@ bool RecordKeeper::lookForOutsideChange()
 void RecordKeeper::keepVersion(KeptVersion::Kind kind, const PrizeTable &table, QObject *context,
                                std::function<void(const Kept &)> done)
 {
-    inTurn([this, kind, table, context = QPointer<QObject>(context), done = std::move(done)] {
+    workOnVersions(
+        [kind, table](const VersionShelf &versions) {
+            return versions.keep(kind, PrizeFileText(table).pieces());
+        },
+        context, std::move(done));
+}
+
+void RecordKeeper::moveVersion(KeptVersion::Kind kind, const QString &from, const QDateTime &when,
+                               QObject *context, std::function<void(const Kept &)> done)
+{
+    const auto move = [kind, from, when](const VersionShelf &versions) {
+        return versions.move(kind, from, when);
+    };
+    workOnVersions(move, context, std::move(done));
+}
+
+// Runs work on the session's versions on the save thread, in turn; done(what it gave) follows on
+// this thread, unless context has gone by then.
+void RecordKeeper::workOnVersions(std::function<Kept(const VersionShelf &)> work, QObject *context,
+                                  std::function<void(const Kept &)> done)
+{
+    inTurn([this, work = std::move(work), context = QPointer<QObject>(context),
+            done = std::move(done)] {
         m_working = true;
-        m_thread.run(
-            [kind, table](PrizeFileSession &session) -> Kept {
-                return session.versions().keep(kind, PrizeFileText(table).pieces());
-            },
-            [this, context, done](const Kept &kept) {
-                if (context)
-                    done(kept);
-                endWork();
-            });
+        m_thread.run([work](PrizeFileSession &session) -> Kept { return work(session.versions()); },
+                     [this, context, done](const Kept &kept) {
+                         if (context)
+                             done(kept);
+                         endWork();
+                     });
     });
 }
 

@@ -106,6 +106,10 @@ public:
     // has gone by then. The window goes on meanwhile.
     void keepVersion(KeptVersion::Kind kind, const PrizeTable &table, QObject *context,
                      std::function<void(const Kept &)> done);
+    // Moves the file at from into the folder of versions as a version of kind, kept at when
+    // (VersionShelf::move()), on the save thread in turn as keepVersion() keeps one.
+    void moveVersion(KeptVersion::Kind kind, const QString &from, const QDateTime &when,
+                     QObject *context, std::function<void(const Kept &)> done);
 
     // Ends the run's hold on the file: a save that runs is waited for, the lock goes, and nothing
     // more is saved.
@@ -154,6 +158,8 @@ private:
     // Runs start() now, or once the work and the save that run have ended.
     void inTurn(std::function<void()> start);
     bool startWaitingWork();
+    void workOnVersions(std::function<Kept(const VersionShelf &)> work, QObject *context,
+                        std::function<void(const Kept &)> done);
     SaveOutcome waitAndSave();
     void waitForSave();
 

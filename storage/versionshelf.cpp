@@ -202,7 +202,17 @@ VersionShelf::keep(KeptVersion::Kind kind, const TextPieces &bytes, const QDateT
 std::variant<QString, SystemError> VersionShelf::move(KeptVersion::Kind kind, const QString &from,
                                                       const QDateTime &when) const
 {
-    const auto bytes = FileStamp::bytesAt(from);
+    // What another user put there is not taken, nor is what a link leads to read.
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(from).constData(), &status) != 0)
+        return SystemError {errno};
+    if (S_ISLNK(status.st_mode))
+        return SystemError {ELOOP};
+    if (!S_ISREG(status.st_mode))
+        return SystemError {EINVAL};
+    if (!ownersNow().holds(status.st_uid))
+        return SystemError {EPERM};
+    const auto bytes = FileStamp::bytesIn(AT_FDCWD, from);
     return keepInFolders([&](const Folder &folder) -> std::variant<QString, SystemError> {
         std::variant<QString, SystemError> kept;
         const auto same = bytes ? holding(folder, {*bytes}) : std::nullopt;
@@ -259,17 +269,16 @@ QList<KeptVersion> VersionShelf::list() const
         if (const auto *folder = std::get_if<Folder>(&opened))
             versions << versionsIn(*folder);
     }
-    const Owners owners = ownersNow();
-    const QFileInfo target(m_target);
-    const auto beside
-        = target.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QFileInfo &file : beside) {
-        const auto version = KeptVersion::ofEarlierName(m_target, file.absoluteFilePath());
-        if (version && owners.holds(file.ownerId()))
-            versions << *version;
-    }
+    versions << besideTarget(true);
     std::sort(versions.begin(), versions.end(), KeptVersion::isNewer);
     return versions;
+}
+
+QList<KeptVersion> VersionShelf::conflictCopies() const
+{
+    QList<KeptVersion> copies = besideTarget(false);
+    std::sort(copies.begin(), copies.end(), KeptVersion::isNewer);
+    return copies;
 }
 
 void VersionShelf::tidy() const
@@ -362,6 +371,31 @@ std::variant<VersionShelf::Folder, SystemError> VersionShelf::open(const QString
     if (!owned)
         return SystemError {EPERM};
     return folder;
+}
+
+// The conflict copies beside the file, and with withEarlierNames the versions earlier versions of
+// the program kept there: files of the user or the file's owner, no links; a conflict copy only as
+// a regular file, as it may be moved.
+QList<KeptVersion> VersionShelf::besideTarget(bool withEarlierNames) const
+{
+    QList<KeptVersion> versions;
+    const Owners owners = ownersNow();
+    const auto beside = QFileInfo(m_target).dir().entryInfoList(QDir::Files | QDir::Hidden
+                                                                | QDir::System | QDir::NoSymLinks);
+    // By the name first: the copies are looked for often, in a folder that may hold many files,
+    // and only files so named are asked of the disk.
+    for (const QFileInfo &file : beside) {
+        const QString path = file.absoluteFilePath();
+        auto version = withEarlierNames ? KeptVersion::ofEarlierName(m_target, path) : std::nullopt;
+        if (!version) {
+            version = KeptVersion::ofConflictCopy(m_target, path);
+            if (version && !file.isFile())
+                continue;
+        }
+        if (version && owners.holds(file.ownerId()))
+            versions << *version;
+    }
+    return versions;
 }
 
 // The versions of the folder: regular files named as versions, of the user or the file's owner.

@@ -38,6 +38,10 @@ namespace tessaron {
 // version (Changed) that holds a prize no other file holds: the prize file, or a version that
 // stays. Only files this program made are removed (regular files of the versions' owner, in the
 // folder it opened); nothing else in the folder, and nothing beside the file.
+//
+// Sync tools' conflict copies beside the file are versions too, listed where they lie until one is
+// moved into the folder (move()). As what another user puts beside the file is never taken, only
+// regular files of the user's or the file owner's count, never a link.
 class VersionShelf
 {
 public:
@@ -70,14 +74,17 @@ public:
                                             const QDateTime &when
                                             = QDateTime::currentDateTime()) const;
     // Moves the file at from into the folder as a version of kind, kept at when; returns its path.
-    // A file whose bytes the folder holds already goes.
+    // A file whose bytes the folder holds already goes. Only a regular file of the user's or the
+    // file owner's is moved: a link is refused (ELOOP), as is another user's file (EPERM).
     std::variant<QString, SystemError> move(KeptVersion::Kind kind, const QString &from,
                                             const QDateTime &when) const;
 
     // Every version: those of the folders, and those beside target under the names of earlier
-    // versions of the program (which stay where they are); newest first. Links, and files of
-    // another user, are none.
+    // versions of the program (which stay where they are) and of sync tools' conflict copies;
+    // newest first. Links, and files of another user, are none.
     QList<KeptVersion> list() const;
+    // The sync tools' conflict copies that lie beside target, newest first.
+    QList<KeptVersion> conflictCopies() const;
     // Removes what a keeping cut off left in the folders: its new file, never named as a version.
     void tidy() const;
     // Why the folder beside the file, where something stands at its name, is not used.
@@ -93,6 +100,7 @@ private:
     std::variant<QString, SystemError> keepInFolders(Keeping keeping) const;
     std::variant<Folder, SystemError> open(const QString &path, bool make) const;
     QList<KeptVersion> versionsIn(const Folder &folder) const;
+    QList<KeptVersion> besideTarget(bool withEarlierNames) const;
     std::optional<KeptVersion> holding(const Folder &folder, const TextPieces &bytes) const;
     std::variant<QString, SystemError> placeNew(const Folder &folder, KeptVersion::Kind kind,
                                                 const QDateTime &when,

@@ -1,6 +1,6 @@
 // Which kept versions stay: the newest 20 of each kind, and the newest of each of the last 60 days;
-// of other programs' versions, also the newest of each minute of the last day; damaged files
-// always.
+// of other programs' versions, also the newest of each minute of the last day; damaged files and
+// sync tools' conflict copies always.
 #include "storage/keepingrule.h"
 
 #include <QTest>
@@ -21,8 +21,9 @@ KeptVersion version(const QString &text)
     const QStringList parts = text.split(QLatin1Char(' '));
     const QString name = parts.at(0);
     Kind kind = Kind::Opened;
-    for (const Kind each : {Kind::Opened, Kind::Changed, Kind::Damaged, Kind::BeforeRestore,
-                            Kind::BeforeMerge, Kind::Unfinished, Kind::Replaced}) {
+    for (const Kind each :
+         {Kind::Opened, Kind::Changed, Kind::Damaged, Kind::BeforeRestore, Kind::BeforeMerge,
+          Kind::Unfinished, Kind::Replaced, Kind::ConflictCopy}) {
         if (KeptVersion::nameOf(each) == name)
             kind = each;
     }
@@ -91,6 +92,8 @@ private slots:
             << QStringList {"changed 400 09:00", "changed 200 09:00", "opened 0 09:00"}
             << QStringList();
         QTest::newRow("damaged files always stay") << hourly("damaged", 100, 24) << QStringList();
+        QTest::newRow("conflict copies always stay")
+            << hourly("conflict", 100, 24) + minutely("conflict", 0, 30) << QStringList();
         QTest::newRow("of one second, the first goes first") << QStringList {"opened 0 10:00"} +
                 [] {
                     QStringList same;

@@ -2,8 +2,9 @@
 // from the main window, from 景品一覧 and from the prize data frame's menu; its versions newest
 // first with what differs from today's records, the differences of the chosen version searched,
 // brought in row by row or as a whole, each one step of the main window's undo, saved as any
-// change; another program's change noticed while the window is open. What counts is what the
-// windows show and what lands in the files.
+// change; another program's change noticed while the window is open; sync tools' conflict copies
+// beside the file told of, listed and brought in, then kept among the versions, never a link or
+// another user's file. What counts is what the windows show and what lands in the files.
 #include "app/mainwindow.h"
 #include "app/recordhistory.h"
 #include "designs/searchkeysfilter.h"
@@ -15,6 +16,7 @@
 #include "history/versionlistmodel.h"
 #include "overview/prizeoverview.h"
 #include "storage/durablefile.h"
+#include "storage/recordkeeper.h"
 #include "widgets/label.h"
 #include "widgets/listbox.h"
 
@@ -31,11 +33,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
+#include <QUndoStack>
 #include <QtTest>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tessaron;
 
@@ -101,6 +106,22 @@ void setModified(const QString &path, const QDateTime &when)
     const timespec times[2] = {time, time};
     ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
 }
+
+// A sync tool's conflict copy: today()'s records and two prizes of the other machine's, 剣 Axe 2
+// and 金メダル Gum 7.
+PrizeTable copysRecords()
+{
+    return tableOf({{12, 0, "Ruby sword", 3},
+                    {12, 1, "Shield", 1},
+                    {12, 2, "Axe", 2},
+                    {20, 0, "ガム", 2},
+                    {20, 1, "Gum", 7}});
+}
+
+// When the copies were made, as their names tell and as their files were written.
+const QDateTime CopyTime(QDate(2026, 12, 5), QTime(10, 15));
+
+const QString CopiesNote = QStringLiteral("Data.ini の競合コピーがあります。Ctrl+H で取り込めます");
 
 } // namespace
 
@@ -426,8 +447,218 @@ private slots:
         QVERIFY(savedAs(bytesOf(outside)));
     }
 
+    // Each tool's copy is told of within about a second, listed as 競合コピー at the time its name
+    // tells, and brought in by 取り込む: the prizes today lacks are added as one step of the undo
+    // and saved, and the copy moves into the folder of versions, byte for byte.
+    void conflictCopy_ofEachTool_isBroughtInAsOneStep_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Syncthing") << "Data.sync-conflict-20261205-101500-ABCDEFG.ini";
+        QTest::newRow("Dropbox") << "Data (Taro's conflicted copy 2026-12-05).ini";
+        QTest::newRow("Dropbox in Japanese") << "Data (山田 の競合コピー 2026-12-05).ini";
+        QTest::newRow("Nextcloud") << "Data (conflicted copy 2026-12-05 101500).ini";
+        QTest::newRow("ownCloud before 2.5") << "Data_conflict-20261205-101500.ini";
+        QTest::newRow("Seafile") << "Data (SFConflict taro@example.com 2026-12-05-10-15-00).ini";
+        QTest::newRow("Resilio Sync") << "Data.Conflict.ini";
+    }
+
+    void conflictCopy_ofEachTool_isBroughtInAsOneStep()
+    {
+        QFETCH(QString, name);
+        openHistory();
+        const QString copy = putCopy(name, bytesOf(copysRecords()));
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->helpLabel()->text(), CopiesNote, 10000);
+        // Listed once 記録の履歴 has read its folder again.
+        QTRY_VERIFY_WITH_TIMEOUT(copyRow() >= 0, 10000);
+        const int row = copyRow();
+        QCOMPARE(rowsOf(history()->versionList()).at(row),
+                 QStringLiteral("2026/12/05 10:15:00|競合コピー|削除 2"));
+        chooseVersion(row);
+        QVERIFY(history()->bringInCopyButton()->isEnabled());
+        QCOMPARE(history()->bringInCopyButton()->text(), QStringLiteral("取り込む"));
+        const QByteArray before = m_folder->bytes();
+        realmouse::click(history(), realmouse::centreOf(history(), history()->bringInCopyButton()));
+
+        const PrizeTable brought = copysRecords();
+        QCOMPARE(m_form->prizeTable(), brought);
+        QCOMPARE(m_form->helpLabel()->text(),
+                 QStringLiteral("競合コピーを取り込みました：追加 2。Ctrl+Z キーで元に戻せます"));
+        QVERIFY(savedAs(bytesOf(brought)));
+        const QString kept
+            = m_folder->filePath() + QStringLiteral(".versions/conflict-20261205-101500.ini");
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(copy), 10000);
+        QCOMPARE(readBytes(kept), bytesOf(copysRecords()));
+        // Listed where it is kept now, with nothing left to bring in.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            history()->versionList()->model()->index(copyRow(), 0).data(Qt::ToolTipRole).toString(),
+            kept, 10000);
+        QCOMPARE(rowsOf(history()->versionList()).at(copyRow()),
+                 QStringLiteral("2026/12/05 10:15:00|競合コピー|違いなし"));
+        chooseVersion(copyRow());
+        QVERIFY(!history()->bringInCopyButton()->isEnabled());
+
+        // One step: Ctrl+Z takes the prizes out again, and the file follows.
+        QTest::keyClick(history(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_form->prizeTable(), today());
+        QVERIFY(savedAs(before));
+        QTest::keyClick(history(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(m_form->prizeTable(), brought);
+        QCOMPARE(readBytes(kept), bytesOf(copysRecords()));
+    }
+
+    // A prize both hold with other counts keeps today's; the help label says so and where to see
+    // it.
+    void conflictCopy_withOtherCounts_keepsTodaysAndSaysSo()
+    {
+        openHistory();
+        PrizeTable other = copysRecords();
+        other.setCount(12, 0, 9);
+        putCopy(QStringLiteral("Data.sync-conflict-20261205-101500.ini"), bytesOf(other));
+        QTRY_VERIFY_WITH_TIMEOUT(copyRow() >= 0, 10000);
+        chooseVersion(copyRow());
+        realmouse::click(history(), realmouse::centreOf(history(), history()->bringInCopyButton()));
+        QCOMPARE(m_form->prizeTable(), copysRecords());
+        QCOMPARE(m_form->helpLabel()->text(),
+                 QStringLiteral("競合コピーから追加 2。獲得数の違う 1 件は今のまま（Ctrl+H）"));
+        QVERIFY(savedAs(bytesOf(copysRecords())));
+    }
+
+    // A copy that is no whole table is listed, but nothing of it comes in: the help label says
+    // why, and the copy stays as it is where it is.
+    void conflictCopy_thatDoesNotRead_staysAndSaysWhy()
+    {
+        openHistory();
+        const QByteArray damaged = bytesOf(copysRecords()).chopped(3);
+        const QString copy
+            = putCopy(QStringLiteral("Data (conflicted copy 2026-12-05 101500).ini"), damaged);
+        QTRY_VERIFY_WITH_TIMEOUT(copyRow() >= 0, 10000);
+        QCOMPARE(rowsOf(history()->versionList()).at(copyRow()),
+                 QStringLiteral("2026/12/05 10:15:00|競合コピー|読めません"));
+        chooseVersion(copyRow());
+        const int steps = m_form->undoStack().count();
+        realmouse::click(history(), realmouse::centreOf(history(), history()->bringInCopyButton()));
+        QCOMPARE(m_form->helpLabel()->text(),
+                 QStringLiteral("この競合コピーは記録として読めないため、取り込みません"));
+        QCOMPARE(m_form->prizeTable(), today());
+        QCOMPARE(m_form->undoStack().count(), steps);
+        waitForLooks();
+        QCOMPARE(readBytes(copy), damaged);
+        QVERIFY(QDir(m_folder->filePath() + QStringLiteral(".versions"))
+                    .entryList({QStringLiteral("conflict-*")})
+                    .isEmpty());
+    }
+
+    // What stands at a copy's name but is no file of this user's is neither told of, listed,
+    // read nor moved: a link (to a file of prizes elsewhere) or another user's file.
+    void conflictCopy_linkOrOtherUsersFile_isNotTaken_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("a symbolic link") << true;
+        QTest::newRow("another user's file") << false;
+    }
+
+    void conflictCopy_linkOrOtherUsersFile_isNotTaken()
+    {
+        QFETCH(bool, link);
+        if (!link && ::geteuid() != 0)
+            QSKIP("needs root: to give a file to another user");
+        openHistory();
+        const QTemporaryDir elsewhere;
+        const QString led = elsewhere.filePath(QStringLiteral("records.ini"));
+        QVERIFY(writeBytes(led, bytesOf(copysRecords())));
+        const QString copy = m_folder->filePath().chopped(4)
+            + QStringLiteral(".sync-conflict-20261205-101500.ini");
+        if (link) {
+            QVERIFY(QFile::link(led, copy));
+        } else {
+            QVERIFY(writeBytes(copy, bytesOf(copysRecords())));
+            QVERIFY(::lchown(QFile::encodeName(copy).constData(), 4242, 4242) == 0);
+        }
+        waitForLooks();
+        QVERIFY(m_form->helpLabel()->text() != CopiesNote);
+        QCOMPARE(copyRow(), -1);
+        QCOMPARE(QFileInfo(copy).isSymLink(), link);
+        QCOMPARE(readBytes(led), bytesOf(copysRecords()));
+        QCOMPARE(readBytes(copy), bytesOf(copysRecords()));
+        QCOMPARE(m_form->prizeTable(), today());
+    }
+
+    // The copies beside the file as it is read are told at once; each is told once, and one that
+    // comes while the window is open is told in turn.
+    void conflictCopies_areToldOnceAsTheyCome()
+    {
+        m_form.reset();
+        putCopy(QStringLiteral("Data.sync-conflict-20261205-101500-ABCDEFG.ini"),
+                bytesOf(copysRecords()));
+        startForm(m_form, *m_folder, Shown::Active, m_clock.get());
+        QCOMPARE(m_form->helpLabel()->text(), CopiesNote);
+        realmouse::click(m_form.get(), realmouse::centreOf(m_form.get(), m_form->helpLabel()));
+        const QString hint = m_form->helpLabel()->text();
+        QVERIFY(hint != CopiesNote);
+        waitForLooks();
+        QCOMPARE(m_form->helpLabel()->text(), hint);
+
+        putCopy(QStringLiteral("Data (Taro's conflicted copy 2026-12-06).ini"),
+                bytesOf(copysRecords()));
+        QTRY_COMPARE_WITH_TIMEOUT(m_form->helpLabel()->text(), CopiesNote, 10000);
+    }
+
+    // 取り込む is reached with Tab after 「この版に戻す」, pressed with Space, and heard by its
+    // name.
+    void conflictCopy_isBroughtInFromTheKeyboard()
+    {
+        putCopy(QStringLiteral("Data.sync-conflict-20261205-101500-ABCDEFG.ini"),
+                bytesOf(copysRecords()));
+        openHistory();
+        QVERIFY(QTest::qWaitForWindowActive(history()));
+        // Listed once 記録の履歴 has read its folder again.
+        QTRY_VERIFY_WITH_TIMEOUT(copyRow() >= 0, 10000);
+        const int row = copyRow();
+        for (int down = 0; down < row; ++down)
+            QTest::keyClick(history()->versionList(), Qt::Key_Down);
+        QCOMPARE(history()->chosenVersion()->kind, KeptVersion::Kind::ConflictCopy);
+        history()->restoreButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(history()->restoreButton(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), history()->bringInCopyButton());
+        QCOMPARE(history()->bringInCopyButton()->accessibleName(),
+                 QStringLiteral("競合コピーを取り込む"));
+        QTest::keyClick(history()->bringInCopyButton(), Qt::Key_Space);
+        QCOMPARE(m_form->prizeTable(), copysRecords());
+    }
+
 private:
     HistoryWindow *history() const { return m_form->history().window(); }
+
+    // Puts a copy of the file by name beside it, holding bytes, written at CopyTime.
+    QString putCopy(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = QFileInfo(m_folder->filePath()).dir().filePath(name);
+        writeBytes(path, bytes);
+        setModified(path, CopyTime);
+        return path;
+    }
+
+    // The row of the list of versions that shows a conflict copy; -1 for none.
+    int copyRow() const
+    {
+        const QAbstractItemModel *versions = history()->versionList()->model();
+        for (int row = 0; row < versions->rowCount(); ++row) {
+            if (versions->index(row, VersionListModel::KindColumn).data()
+                == QStringLiteral("競合コピー"))
+                return row;
+        }
+        return -1;
+    }
+
+    // Until the keeper has looked at the folder since: a look asked for here, as soon as the
+    // keeper can take it, unless one comes first. Copies beside the file are told after each.
+    void waitForLooks()
+    {
+        QSignalSpy looks(&m_form->records(), &RecordKeeper::workEnded);
+        QTRY_VERIFY_WITH_TIMEOUT(!looks.isEmpty() || m_form->records().lookForOutsideChange(),
+                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!looks.isEmpty(), 10000);
+    }
 
     // Whether the prize file comes to hold bytes, the saves' pacing passed at once.
     bool savedAs(const QByteArray &bytes)

@@ -1,8 +1,9 @@
 // Two users sharing a folder, as in a shared /tmp-like folder (sticky) or one open to all: what
 // another user puts beside the prize file (a link or a folder at the versions' name, files named
-// as versions, an unfinished save, a link at the lock's name) is never followed, trusted or
-// removed. The runs are made as the user nobody, or as root, in processes of their own; the other
-// user is one without an account. Only root can set these scenes; without root they skip.
+// as versions, an unfinished save, a link at the lock's name, a file or a link named as a sync
+// tool's conflict copy) is never followed, trusted or removed. The runs are made as the user
+// nobody, or as root, in processes of their own; the other user is one without an account. Only
+// root can set these scenes; without root they skip.
 #include "storage/durablefile.h"
 #include "storage/filestamp.h"
 #include "storage/leftovers.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -257,6 +259,53 @@ private slots:
         for (const QString &entry : before)
             QVERIFY2(after.contains(entry), qPrintable(entry));
         QCOMPARE(contentsOf(runners.dir.path()), runnersBefore);
+    }
+
+    // What another user puts beside the file under a conflict copy's name, a file of theirs or a
+    // link to a file of the run's own, is neither listed nor moved in; a copy of the run's own is.
+    void otherUsersConflictCopies_areNeitherListedNorMoved()
+    {
+        const User run = userNamed("nobody");
+        SharedFolder folder(true, run, run);
+        PrivateFolder runners(run, 1);
+        const QString theirs
+            = folder.path(QStringLiteral("Data.sync-conflict-20261205-101500.ini"));
+        QVERIFY(writeBytes(theirs, bytesOf(tableWith(QStringLiteral("theirs")))));
+        QVERIFY(giveTo(theirs, OtherUser, OtherGroup));
+        const QString link
+            = folder.path(QStringLiteral("Data (conflicted copy 2026-12-05 101500).ini"));
+        QVERIFY(
+            QFile::link(runners.dir.filePath(QStringLiteral("opened-20260101-120000.ini")), link));
+        QVERIFY(giveTo(link, OtherUser, OtherGroup));
+        const QString own = folder.path(QStringLiteral("Data_conflict-20261205-101500.ini"));
+        QVERIFY(writeBytes(own, bytesOf(tableWith(QStringLiteral("own")))));
+        QVERIFY(giveTo(own, run.uid, run.gid));
+        const QStringList runnersBefore = contentsOf(runners.dir.path());
+
+        const bool held = asUser(run.uid, run.gid, folder.data.path(), [&] {
+            const VersionShelf shelf = VersionShelf::besideFile(folder.file);
+            const QList<KeptVersion> copies = shelf.conflictCopies();
+            QCOMPARE(copies.size(), 1);
+            QCOMPARE(copies.first().path, own);
+            const auto refused = [&](const QString &path) {
+                const auto moved = shelf.move(Kind::ConflictCopy, path, copies.first().time);
+                return std::holds_alternative<SystemError>(moved)
+                    ? std::get<SystemError>(moved).number
+                    : 0;
+            };
+            QCOMPARE(refused(theirs), EPERM);
+            QCOMPARE(refused(link), ELOOP);
+            const auto moved = shelf.move(Kind::ConflictCopy, own, copies.first().time);
+            QCOMPARE(std::get<QString>(moved),
+                     folder.versions() + QStringLiteral("/conflict-20261205-101500.ini"));
+        });
+        QVERIFY2(held, "a check of the run as that user failed (above)");
+        QCOMPARE(ownerOf(theirs), OtherUser);
+        QCOMPARE(readBytes(theirs), bytesOf(tableWith(QStringLiteral("theirs"))));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(contentsOf(runners.dir.path()), runnersBefore);
+        QVERIFY(!QFileInfo::exists(own));
+        QCOMPARE(namesIn(folder.versions()), QStringList {"conflict-20261205-101500.ini"});
     }
 
     // Another user can write a file named as an unfinished save of this program's; the name is no

@@ -6,7 +6,9 @@
 // same file is refused, another program's version is kept and named (and told while the window is
 // idle, however it was written), and an unfinished save is offered back before the window opens;
 // the looks for other programs' versions and the version kept before a restore do not make the
-// window wait for the disk either. The saves are paced by a clock the tests move.
+// window wait for the disk either, nor does a sync tool's conflict copy brought in, which moves
+// into the folder of versions on the save thread or, where it cannot, stays where it lies and is
+// told. The saves are paced by a clock the tests move.
 #include "app/mainwindow.h"
 #include "app/outsidemerge.h"
 #include "app/recordhistory.h"
@@ -18,6 +20,7 @@
 #include "storage/leftovers.h"
 #include "storage/recordkeeper.h"
 #include "storage/sessionnotes.h"
+#include "storage/versionshelf.h"
 #include "widgets/label.h"
 #include "widgets/updown.h"
 
@@ -33,6 +36,7 @@
 
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QtTest>
 
 #include <csignal>
@@ -248,6 +252,63 @@ private slots:
         QCOMPARE(kept.size(), 1);
         QCOMPARE(prizeRecord(readBytes(versionPath(m_folder->filePath(), kept.first())), Design, 1),
                  QByteArray("\"Pearl\",1"));
+    }
+
+    // A conflict copy brought in from 記録の履歴: its prizes in the records at once, then the copy
+    // moved into the folder of versions on the save thread, in turn with the save of the records.
+    void conflictCopy_movesWithoutMakingTheWindowWait()
+    {
+        if (!FaultyDisk::isLoaded())
+            QSKIP("needs the disk fault library preloaded (see CMakeLists.txt)");
+        startForm();
+        addPrize(*m_form, QStringLiteral("Ruby"));
+        waitForTheSaves();
+        const PrizeTable brought = withPearl(m_form->prizeTable());
+        const QString copy = putCopy(bytesOf(brought));
+        const QString versions = m_folder->filePath() + QStringLiteral(".versions");
+        const FaultyDisk disk(QStringList {m_folder->path(), versions});
+
+        bringInTheCopy();
+        QCOMPARE(m_form->prizeTable(), brought);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(copy), 10000);
+        m_clock->advance(SavePacing::IntervalMs);
+        waitForTheSaves();
+        QCOMPARE(m_folder->bytes(), bytesOf(brought));
+        QCOMPARE(readBytes(versionPath(m_folder->filePath(),
+                                       QStringLiteral("conflict-20261205-101500.ini"))),
+                 bytesOf(brought));
+
+        QVERIFY2(disk.calls("rename") >= 2, qPrintable(QString::number(disk.calls("rename"))));
+        for (const char *call : {"write", "fsync", "rename", "ftruncate", "fallocate", "link"})
+            QVERIFY2(disk.mainThreadCalls(call) == 0, call);
+    }
+
+    // Where neither folder of versions takes the copy, it stays where it lies, as it was, and the
+    // help label says so; what it brought is in the records and saved all the same.
+    void conflictCopy_thatCannotMove_staysAndSaysWhere()
+    {
+        if (!FaultyDisk::isLoaded())
+            QSKIP("needs the disk fault library preloaded (see CMakeLists.txt)");
+        const DataHome dataHome;
+        startForm();
+        addPrize(*m_form, QStringLiteral("Ruby"));
+        waitForTheSaves();
+        const PrizeTable brought = withPearl(m_form->prizeTable());
+        const QString copy = putCopy(bytesOf(brought));
+        const FaultyDisk disk(QStringList {m_folder->filePath() + QStringLiteral(".versions"),
+                                           VersionShelf::usersFolderOf(m_form->records().target())},
+                              "rename", -1, EIO);
+
+        bringInTheCopy();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            m_form->helpLabel()->text(),
+            QStringLiteral("競合コピーは元の場所のまま：ディスクの入出力エラーです"), 10000);
+        QCOMPARE(readBytes(copy), bytesOf(brought));
+        QCOMPARE(m_form->prizeTable(), brought);
+        m_clock->advance(SavePacing::IntervalMs);
+        waitForTheSaves();
+        QCOMPARE(m_folder->bytes(), bytesOf(brought));
+        QVERIFY(versionsOf(m_folder->filePath(), QStringLiteral("conflict")).isEmpty());
     }
 
     void closeDuringASlowSave_losesNothingAndSaysItSaves_data()
@@ -703,6 +764,37 @@ private:
         const auto failure = m_form->start();
         QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
         QVERIFY(looked.wait(10000));
+    }
+
+    // table with Pearl 2 after its first prize, as the other machine added it.
+    static PrizeTable withPearl(PrizeTable table)
+    {
+        table.setSlot(Design, 1, cp932(QStringLiteral("Pearl")), 2);
+        return table;
+    }
+
+    // A sync tool's conflict copy of the file beside it, holding bytes; returns its path.
+    QString putCopy(const QByteArray &bytes)
+    {
+        const QString copy
+            = m_folder->path() + QStringLiteral("/Data.sync-conflict-20261205-101500-ABCDEFG.ini");
+        writeBytes(copy, bytes);
+        return copy;
+    }
+
+    // 記録の履歴 opened with Ctrl+H, the copy chosen and 取り込む pressed.
+    void bringInTheCopy()
+    {
+        QTest::keyClick(m_form.get(), Qt::Key_H, Qt::ControlModifier);
+        HistoryWindow *history = m_form->history().window();
+        QVERIFY(history);
+        QTableView *list = history->versionList();
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            if (list->model()->index(row, 1).data() == QStringLiteral("競合コピー"))
+                list->setCurrentIndex(list->model()->index(row, 0));
+        }
+        QCOMPARE(history->chosenVersion().value().kind, KeptVersion::Kind::ConflictCopy);
+        history->bringInCopyButton()->click();
     }
 
     // Until the saves that are due have run: at once from the event loop, and one after another.

@@ -1,6 +1,7 @@
 // The folder of kept versions beside the prize file: each version a plain prize file named by its
 // kind and time, never over another file, identical bytes once, let go by the keeping rule; the
-// names of earlier versions found where they are; what a cut-off keeping left tidied.
+// names of earlier versions and sync tools' conflict copies found where they are, a copy moved in
+// under its time, never a link; what a cut-off keeping left tidied.
 #include "storage/keepingrule.h"
 #include "storage/prizefile.h"
 #include "storage/versionshelf.h"
@@ -90,6 +91,8 @@ private slots:
             << int(Kind::Unfinished) << "pending-20261213-101500.ini";
         QTest::newRow("what a save taken back replaced")
             << int(Kind::Replaced) << "replaced-20261213-101500.ini";
+        QTest::newRow("a sync tool's conflict copy")
+            << int(Kind::ConflictCopy) << "conflict-20261213-101500.ini";
     }
 
     void keep_writesAPlainPrizeFileNamedByKindAndTime()
@@ -276,6 +279,117 @@ private slots:
                                "Data.ini.tessaron-bak opened 1101-0900"}));
         for (const QString &name : beside)
             QCOMPARE(readBytes(folder.path(name)), bytes);
+    }
+
+    // Each tool's copy beside the file is listed where it lies, at the time its name tells (the
+    // file's own where it tells less); other names, links and what is no file are not; nothing
+    // beside the file is touched.
+    void list_findsConflictCopiesBesideTheFile()
+    {
+        Folder folder;
+        QTemporaryDir elsewhere;
+        const QByteArray bytes = bytesOf(tableWith(QStringLiteral("the other machine's")));
+        const QStringList copies {"Data.sync-conflict-20261201-080000-ABCDEFG.ini",
+                                  "Data (Taro's conflicted copy 2026-12-02).ini",
+                                  "Data (山田 の競合コピー 2026-12-03) (1).ini",
+                                  "Data (conflicted copy 2026-12-04 080000).ini",
+                                  "Data_conflict-20261205-080000.ini",
+                                  "Data (SFConflict taro@example.com 2026-12-06-08-00-00).ini",
+                                  "Data.Conflict.ini"};
+        const QStringList others {"Data (1).ini", "Other.sync-conflict-20261207-080000.ini",
+                                  "Data.ini.old"};
+        for (const QString &name : copies + others)
+            QVERIFY(writeBytes(folder.path(name), bytes));
+        setModified(folder.path(QStringLiteral("Data (Taro's conflicted copy 2026-12-02).ini")),
+                    QDateTime(QDate(2026, 12, 2), QTime(21, 30)));
+        setModified(folder.path(QStringLiteral("Data.Conflict.ini")),
+                    QDateTime(QDate(2026, 11, 30), QTime(7, 0)));
+        QVERIFY(writeBytes(elsewhere.filePath(QStringLiteral("any.ini")), bytes));
+        QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("any.ini")),
+                            folder.path(QStringLiteral("Data.sync-conflict-20261208-080000.ini"))));
+        QVERIFY(::mkfifo(QFile::encodeName(folder.path(QStringLiteral(
+                                               "Data (conflicted copy 2026-12-09 080000).ini")))
+                             .constData(),
+                         0600)
+                == 0);
+        QVERIFY(!std::holds_alternative<SystemError>(
+            folder.shelf.keep(Kind::Opened, {bytesOf(PrizeTable())}, Kept)));
+
+        const auto describe = [](const QList<KeptVersion> &versions) {
+            QStringList described;
+            for (const KeptVersion &version : versions) {
+                described << QStringLiteral("%1 %2 %3")
+                                 .arg(QFileInfo(version.path).fileName(),
+                                      KeptVersion::nameOf(version.kind),
+                                      version.time.toString(QStringLiteral("MMdd-HHmm")));
+            }
+            return described;
+        };
+        const QStringList listedCopies {
+            "Data (SFConflict taro@example.com 2026-12-06-08-00-00).ini conflict 1206-0800",
+            "Data_conflict-20261205-080000.ini conflict 1205-0800",
+            "Data (conflicted copy 2026-12-04 080000).ini conflict 1204-0800",
+            "Data (山田 の競合コピー 2026-12-03) (1).ini conflict 1203-0000",
+            "Data (Taro's conflicted copy 2026-12-02).ini conflict 1202-2130",
+            "Data.sync-conflict-20261201-080000-ABCDEFG.ini conflict 1201-0800",
+            "Data.Conflict.ini conflict 1130-0700"};
+        QCOMPARE(describe(folder.shelf.conflictCopies()), listedCopies);
+        QCOMPARE(describe(folder.shelf.list()),
+                 QStringList {"opened-20261213-101500.ini opened 1213-1015"} + listedCopies);
+        for (const QString &name : copies + others)
+            QCOMPARE(readBytes(folder.path(name)), bytes);
+    }
+
+    // Moved in under the time its name tells, the same file: gone from beside the file, listed
+    // once, and its records read as they were.
+    void move_takesAConflictCopyInUnderItsTime()
+    {
+        Folder folder;
+        const QString copy
+            = folder.path(QStringLiteral("Data.sync-conflict-20261212-093000-ABCDEFG.ini"));
+        const QByteArray bytes = bytesOf(tableWith(QStringLiteral("the other machine's"), 4));
+        QVERIFY(writeBytes(copy, bytes));
+        const ino_t file = inodeOf(copy);
+        const KeptVersion beside = folder.shelf.conflictCopies().value(0);
+        QVERIFY(beside.liesBeside(folder.file));
+        const QString kept = keptPath(folder.shelf.move(Kind::ConflictCopy, copy, beside.time));
+        QCOMPARE(kept, folder.versionPath(QStringLiteral("conflict-20261212-093000.ini")));
+        QCOMPARE(inodeOf(kept), file);
+        QVERIFY(!QFileInfo::exists(copy));
+        QCOMPARE(folder.shelf.conflictCopies().size(), 0);
+        const QList<KeptVersion> listed = folder.shelf.list();
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed.first().kind, Kind::ConflictCopy);
+        QVERIFY(!listed.first().liesBeside(folder.file));
+        QCOMPARE(listed.first().read(),
+                 std::optional(tableWith(QStringLiteral("the other machine's"), 4)));
+    }
+
+    // A link named as a copy is neither moved nor read through, nor is what is no regular file
+    // moved: they stay as they are, and so does what the link leads to.
+    void move_refusesALinkAndWhatIsNoFile()
+    {
+        Folder folder;
+        QTemporaryDir elsewhere;
+        const QString led = elsewhere.filePath(QStringLiteral("someone's.ini"));
+        const QByteArray bytes = bytesOf(tableWith(QStringLiteral("someone's")));
+        QVERIFY(writeBytes(led, bytes));
+        const QString link = folder.path(QStringLiteral("Data.sync-conflict-20261212-093000.ini"));
+        QVERIFY(QFile::link(led, link));
+        const QString fifo = folder.path(QStringLiteral("Data.Conflict.ini"));
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+
+        QCOMPARE(keptPath(folder.shelf.move(Kind::ConflictCopy, link, Kept)),
+                 QStringLiteral("error: ") + SystemError {ELOOP}.text());
+        QCOMPARE(keptPath(folder.shelf.move(Kind::ConflictCopy, fifo, Kept)),
+                 QStringLiteral("error: ") + SystemError {EINVAL}.text());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readBytes(led), bytes);
+        QVERIFY(QFileInfo(fifo).exists());
+        QCOMPARE(folder.versions(), QStringList());
+        QCOMPARE((KeptVersion {link, Kind::ConflictCopy, Kept}.read()), std::nullopt);
+        QCOMPARE((KeptVersion {led, Kind::ConflictCopy, Kept}.read()),
+                 std::optional(tableWith(QStringLiteral("someone's"))));
     }
 
     // Readable by whoever may read the file, and no one else.
