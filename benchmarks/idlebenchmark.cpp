@@ -46,6 +46,10 @@ using tessaron::MainWindow;
 namespace {
 
 constexpr int Design = 12;
+// At rest: Qt's pixmap cache looks every 30 seconds whether the pictures the style drew are still
+// in use, and stops once it has let the unused ones go, within a minute of the last paint.
+constexpr int RestMs = 65000;
+// Until the first look of the watch has run.
 constexpr int SettleMs = 3000;
 constexpr int IdleMs = 30000;
 
@@ -115,7 +119,7 @@ void idleWindow(benchmark::State &state)
             formmouse::dropDesignOnPreview(*window.form, Design);
             window.form->editor().startNewPrize();
         }
-        runEventLoopFor(SettleMs);
+        runEventLoopFor(RestMs);
 
         const long switchesBefore = processSwitches();
         const long windowBefore = windowThreadSwitches();
