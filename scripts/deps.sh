@@ -5,7 +5,8 @@
 set -euo pipefail
 
 run_packages=(
-    cmake g++ make qt6-base-dev libicu-dev fonts-ipafont-gothic qt6-wayland qt6-translations-l10n
+    cmake g++ make qt6-base-dev qt6-charts-dev libicu-dev libxxhash-dev fonts-ipafont-gothic qt6-wayland
+    qt6-translations-l10n
 )
 test_packages=(
     "${run_packages[@]}"
