@@ -65,6 +65,11 @@ entry=$(printf '%s\n' "${installed_paths[@]}" | grep '^/usr/share/applications/.
     || fail "the package installs no desktop entry"
 command=$(sed -n 's/^Exec=//p' "$entry")
 echo "ok - its desktop entry runs '$command'"
+# The manual pages, the Japanese one where man finds it for a Japanese reader.
+for page in /usr/share/man/man6/tessaron.6.gz /usr/share/man/ja/man6/tessaron.6.gz; do
+    printf '%s\n' "${installed_paths[@]}" | grep -qxF "$page" || fail "the package does not install $page"
+done
+echo "ok - it installs tessaron(6) in English and in Japanese"
 
 start_display
 
