@@ -54,6 +54,10 @@ struct KeptVersion
     // When its file was last written, in nanoseconds since the epoch, where it is known (0 where
     // not): of versions of the same second, the one written later is the newer.
     qint64 modified = 0;
+    // Its file's size in bytes, and the file itself (its inode: names linked to one file of a
+    // folder share it), as listing the folder found them; 0 where not known.
+    qint64 size = 0;
+    quint64 inode = 0;
 
     // "opened", "changed", "damaged", "before-restore", "before-merge", "pending", "replaced",
     // "backup", "conflict": the part of a name that tells the kind.

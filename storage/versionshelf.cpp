@@ -412,6 +412,8 @@ QList<KeptVersion> VersionShelf::versionsIn(const Folder &folder) const
                 == 0
             && S_ISREG(status.st_mode) && folder.owners().holds(status.st_uid)) {
             version->modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+            version->size = status.st_size;
+            version->inode = status.st_ino;
             versions << *version;
         }
     }
@@ -502,14 +504,24 @@ VersionShelf::Owners VersionShelf::ownersNow() const
     return Owners {fileUser(), owner ? std::optional(owner->user) : std::nullopt};
 }
 
+// The holders of a prize no other file holds stay, and count toward the rule's bound in bytes, so
+// that older versions go in their place; as those may have held the prizes of others, the rule is
+// asked again until no more are found. Each file is read once, when it is first needed.
 void VersionShelf::letGoOfOldVersions(const Folder &folder) const
 {
     const QList<KeptVersion> all = versionsIn(folder);
-    const QList<KeptVersion> lettingGo = KeepingRule::lettingGo(all, QDateTime::currentDateTime());
-    const QSet<QString> lastHolders = lastHoldersOfPrizes(folder, all, lettingGo);
-    for (const KeptVersion &version : lettingGo) {
-        if (!lastHolders.contains(version.path))
-            remove(folder, version.path);
+    const QDateTime now = QDateTime::currentDateTime();
+    PrizesRead read;
+    QSet<QString> lastHolders;
+    for (;;) {
+        const QList<KeptVersion> lettingGo = KeepingRule::lettingGo(all, now, lastHolders);
+        const QSet<QString> found = lastHoldersOfPrizes(folder, all, lettingGo, read);
+        if (found.isEmpty()) {
+            for (const KeptVersion &version : lettingGo)
+                remove(folder, version.path);
+            return;
+        }
+        lastHolders += found;
     }
 }
 
@@ -517,7 +529,8 @@ void VersionShelf::letGoOfOldVersions(const Folder &folder) const
 // holds: neither the prize file nor a version that stays. Newest first, so that of two that hold
 // the same prize the newer stays. One that cannot be read holds what no other file holds.
 QSet<QString> VersionShelf::lastHoldersOfPrizes(const Folder &folder, const QList<KeptVersion> &all,
-                                                const QList<KeptVersion> &lettingGo) const
+                                                const QList<KeptVersion> &lettingGo,
+                                                PrizesRead &read) const
 {
     QList<KeptVersion> changed;
     QSet<QString> goingPaths;
@@ -536,8 +549,6 @@ QSet<QString> VersionShelf::lastHoldersOfPrizes(const Folder &folder, const QLis
     }
     std::sort(staying.begin(), staying.end(), KeptVersion::isNewer);
 
-    // Each file is read once, when it is first needed.
-    QHash<QString, std::optional<QSet<QByteArray>>> read;
     const auto prizesOfVersion = [&](const KeptVersion &version) {
         auto known = read.find(version.path);
         if (known == read.end()) {
@@ -547,7 +558,9 @@ QSet<QString> VersionShelf::lastHoldersOfPrizes(const Folder &folder, const QLis
         }
         return *known;
     };
-    const std::optional<QSet<QByteArray>> inFile = prizesIn(FileStamp::bytesAt(m_target));
+    if (!read.contains(m_target))
+        read.insert(m_target, prizesIn(FileStamp::bytesAt(m_target)));
+    const std::optional<QSet<QByteArray>> inFile = read.value(m_target);
 
     QSet<QString> lastHolders;
     for (const KeptVersion &version : std::as_const(changed)) {

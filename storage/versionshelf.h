@@ -5,7 +5,9 @@
 #include "storage/keptversion.h"
 #include "storage/systemerror.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -36,8 +38,10 @@ namespace tessaron {
 // event that made it.
 // After each keeping, the versions that KeepingRule lets go are removed, but for another program's
 // version (Changed) that holds a prize no other file holds: the prize file, or a version that
-// stays. Only files this program made are removed (regular files of the versions' owner, in the
-// folder it opened); nothing else in the folder, and nothing beside the file.
+// stays. Such a version counts toward the rule's bound in bytes, which older versions then make
+// room for; where the versions that must stay take more, the folder does. Only files this program
+// made are removed (regular files of the versions' owner, in the folder it opened); nothing else in
+// the folder, and nothing beside the file.
 //
 // Sync tools' conflict copies beside the file are versions too, listed where they lie until one is
 // moved into the folder (move()). As what another user puts beside the file is never taken, only
@@ -93,6 +97,8 @@ public:
 private:
     struct Owners;
     class Folder;
+    // The prizes of each file read so far, by its path; none for one that does not read.
+    using PrizesRead = QHash<QString, std::optional<QSet<QByteArray>>>;
 
     VersionShelf(const QString &target, const QString &folder, bool besideFile);
 
@@ -112,7 +118,7 @@ private:
     Owners ownersNow() const;
     void letGoOfOldVersions(const Folder &folder) const;
     QSet<QString> lastHoldersOfPrizes(const Folder &folder, const QList<KeptVersion> &all,
-                                      const QList<KeptVersion> &lettingGo) const;
+                                      const QList<KeptVersion> &lettingGo, PrizesRead &read) const;
     void remove(const Folder &folder, const QString &path) const;
 
     QString m_target;

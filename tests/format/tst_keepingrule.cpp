@@ -1,6 +1,8 @@
 // Which kept versions stay: the newest 20 of each kind, and the newest of each of the last 60 days;
 // of other programs' versions, also the newest of each minute of the last day; damaged files and
-// sync tools' conflict copies always.
+// sync tools' conflict copies always. Of those, where they take more than 20 typical versions or
+// 64 MiB, the oldest go, but never the newest of a kind, a damaged file, a conflict copy or one
+// held.
 #include "storage/keepingrule.h"
 
 #include <QTest>
@@ -14,8 +16,11 @@ namespace {
 const QDate Today(2026, 12, 13);
 const QDateTime Now(Today, QTime(23, 59, 59));
 
+constexpr qint64 MiB = 1024 * 1024;
+
 // "opened 3 10:00" : kind, days before today, time of day; "/2" after it for the second of its
-// second. The path is the same text, so that a test names what goes by it.
+// second; then maybe the file's size, in bytes or with K or M for KiB or MiB, and "@7" after it
+// for the file it is a name of. The path is the same text, so that a test names what goes by it.
 KeptVersion version(const QString &text)
 {
     const QStringList parts = text.split(QLatin1Char(' '));
@@ -28,10 +33,33 @@ KeptVersion version(const QString &text)
             kind = each;
     }
     const QStringList time = parts.at(2).split(QLatin1Char('/'));
-    return KeptVersion {text, kind,
-                        QDateTime(Today.addDays(-parts.at(1).toInt()),
-                                  QTime::fromString(time.at(0), QStringLiteral("HH:mm"))),
-                        time.size() > 1 ? time.at(1).toInt() : 1};
+    KeptVersion version {text, kind,
+                         QDateTime(Today.addDays(-parts.at(1).toInt()),
+                                   QTime::fromString(time.at(0), QStringLiteral("HH:mm"))),
+                         time.size() > 1 ? time.at(1).toInt() : 1};
+    if (parts.size() > 3) {
+        const QStringList file = parts.at(3).split(QLatin1Char('@'));
+        QString size = file.at(0);
+        qint64 unit = 1;
+        if (size.endsWith(QLatin1Char('K')))
+            unit = 1024;
+        else if (size.endsWith(QLatin1Char('M')))
+            unit = MiB;
+        if (unit > 1)
+            size.chop(1);
+        version.size = size.toLongLong() * unit;
+        version.inode = file.size() > 1 ? file.at(1).toULongLong() : 0;
+    }
+    return version;
+}
+
+// The versions, each of a file of size ("40M").
+QStringList sized(const QStringList &versions, const QString &size)
+{
+    QStringList sizedVersions;
+    for (const QString &each : versions)
+        sizedVersions << each + u' ' + size;
+    return sizedVersions;
 }
 
 // count versions of kind on day daysBefore, one every minutes minutes from start.
@@ -119,6 +147,45 @@ private slots:
                             "changed 0 10:05/4", "changed 0 10:05/5"};
         QTest::newRow("a clock set ahead: the newest stay all the same")
             << hourly("opened", -3, 22) << QStringList {"opened -3 00:00", "opened -3 01:00"};
+
+        // The bound in bytes.
+        QTest::newRow("a player's folder of small versions: as by count alone")
+            << sized(sixtyDays, "50K") << sized(beyondSixty, "50K");
+        QTest::newRow("large versions beyond the bound: the oldest go down to 20 of them")
+            << sized(hourly("opened", 0, 20) + hourly("changed", 1, 20), "40M")
+            << sized(hourly("changed", 1, 19) + QStringList {"opened 0 00:00"}, "40M");
+        QTest::newRow("exactly at the bound: all stay")
+            << sized(hourly("opened", 0, 20), "40M") << QStringList();
+        QTest::newRow("a byte beyond the bound: the oldest goes")
+            << sized(hourly("opened", 1, 19), "40M")
+                + QStringList {QStringLiteral("opened 0 10:00 %1").arg(40 * MiB + 1)}
+            << QStringList {"opened 1 00:00 40M"};
+        QStringList sixtyFourDays = sized(hourly("opened", 0, 20), "1M");
+        QStringList beyondSixtyFour;
+        for (int day = 1; day <= 70; ++day) {
+            sixtyFourDays << QStringLiteral("opened %1 12:00 1M").arg(day);
+            if (day > 44)
+                beyondSixtyFour << QStringLiteral("opened %1 12:00 1M").arg(day);
+        }
+        QTest::newRow("small versions beyond 64 MiB: the oldest go down to it")
+            << sixtyFourDays << beyondSixtyFour;
+        QTest::newRow("exactly 64 MiB of small versions: all stay")
+            << sixtyFourDays.mid(0, 64) << QStringList();
+        QTest::newRow("the newest of a kind stays, alone beyond the bound")
+            << sized(hourly("opened", 1, 20), "1M") + QStringList {"changed 0 10:00 82M"}
+            << sized(hourly("opened", 1, 19), "1M");
+        QTest::newRow("damaged files and conflict copies stay beyond the bound") << sized(
+            hourly("damaged", 100, 24) + hourly("conflict", 50, 24) + hourly("opened", 0, 3),
+            "40M") << QStringList {"opened 0 00:00 40M", "opened 0 01:00 40M"};
+        QTest::newRow("names of one file count its bytes once")
+            << sized(hourly("opened", 0, 19), "40M")
+                + QStringList {"opened 0 19:00 40M@7", "before-restore 0 20:00 40M@7"}
+            << QStringList();
+        QTest::newRow("a name of a file that a newer name leads to frees nothing as it goes")
+            << QStringList {"opened 0 00:00 40M@7"}
+                + sized(every(60, QTime(1, 0), "opened", 0, 19), "40M")
+                + QStringList {"before-restore 0 20:00 40M@7", "before-restore 0 21:00 40M"}
+            << QStringList {"opened 0 00:00 40M@7", "opened 0 01:00 40M"};
     }
 
     void lettingGo()
@@ -134,6 +201,23 @@ private slots:
         gone.sort();
         lettingGo.sort();
         QCOMPARE(gone, lettingGo);
+    }
+
+    // Versions the caller holds (the only holders of a prize) stay, and others go in their place.
+    void lettingGo_heldStayAndCountTowardTheBound()
+    {
+        QList<KeptVersion> kept;
+        for (const QString &text : sized(hourly("changed", 1, 20) + hourly("opened", 0, 20), "40M"))
+            kept << version(text);
+        QStringList gone;
+        for (const KeptVersion &each : KeepingRule::lettingGo(kept, Now, {"changed 1 00:00 40M"}))
+            gone << each.path;
+        gone.sort();
+        QStringList expected = sized(every(60, QTime(1, 0), "changed", 1, 18)
+                                         + QStringList {"opened 0 00:00", "opened 0 01:00"},
+                                     "40M");
+        expected.sort();
+        QCOMPARE(gone, expected);
     }
 };
 

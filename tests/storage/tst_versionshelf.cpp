@@ -1,7 +1,8 @@
 // The folder of kept versions beside the prize file: each version a plain prize file named by its
-// kind and time, never over another file, identical bytes once, let go by the keeping rule; the
-// names of earlier versions and sync tools' conflict copies found where they are, a copy moved in
-// under its time, never a link; what a cut-off keeping left tidied.
+// kind and time, never over another file, identical bytes once, let go by the keeping rule (by
+// count and time, and beyond its bound in bytes); the names of earlier versions and sync tools'
+// conflict copies found where they are, a copy moved in under its time, never a link; what a
+// cut-off keeping left tidied.
 #include "storage/keepingrule.h"
 #include "storage/prizefile.h"
 #include "storage/versionshelf.h"
@@ -239,6 +240,48 @@ private slots:
                 staying << KeptVersion::stemOf(Kind::Changed, when) + KeptVersion::suffix();
         }
         QCOMPARE(folder.versions(), staying);
+    }
+
+    // Large versions, one a day for 25 days: beyond 20 of them the oldest go at the next keeping;
+    // another program's version that alone holds a prize stays all the same, as does the newest of
+    // its kind. The large ones are sparse files, of 4 MiB rather than 40, as the search for a
+    // prize reads them: their size is what counts (20 of them, 80 MiB, above the least bound).
+    void keep_letsGoOfTheOldestBeyondTheBoundInBytes()
+    {
+        Folder folder;
+        QVERIFY(QDir().mkdir(folder.shelf.folder()));
+        const QDateTime now = QDateTime::currentDateTime();
+        constexpr qint64 Large = 4 * 1024 * 1024;
+        const auto nameOf = [](Kind kind, const QDateTime &when) {
+            return KeptVersion::stemOf(kind, when) + KeptVersion::suffix();
+        };
+        QStringList staying;
+        for (int day = 1; day <= 25; ++day) {
+            const QString name = nameOf(Kind::Opened, now.addDays(-day));
+            QFile large(folder.versionPath(name));
+            QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(Large));
+            if (day < 20)
+                staying << name;
+        }
+        const QString seen = nameOf(Kind::Changed, now.addDays(-31));
+        QVERIFY(writeBytes(folder.versionPath(seen), bytesOf(tableWith(QStringLiteral("today")))));
+        const QString lost = nameOf(Kind::Changed, now.addDays(-30));
+        QVERIFY(writeBytes(folder.versionPath(lost),
+                           bytesOf(tableWith(QStringList {"today", "lost"}))));
+        const QString newest = nameOf(Kind::Changed, now.addDays(-29));
+        QVERIFY(
+            writeBytes(folder.versionPath(newest), bytesOf(tableWith(QStringLiteral("today"), 2))));
+        staying << lost << newest;
+
+        const QString kept = keptPath(
+            folder.shelf.keep(Kind::Opened, {bytesOf(tableWith(QStringLiteral("new")))}, now));
+        staying << QFileInfo(kept).fileName();
+        staying.sort();
+        QCOMPARE(folder.versions(), staying);
+        qint64 taken = 0;
+        for (const QString &name : folder.versions())
+            taken += QFileInfo(folder.versionPath(name)).size();
+        QVERIFY2(taken <= 20 * Large, qPrintable(QString::number(taken)));
     }
 
     void list_findsEveryVersionNewestFirst()
