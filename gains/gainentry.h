@@ -11,20 +11,20 @@ namespace tessaron {
 struct GainEntry
 {
     enum class Kind {
-        Added,    // a prize added (count 0 before)
-        Counted,  // a count changed
-        Removed,  // a prize removed (count 0 after)
-        Renamed,  // a prize's name changed; the counts are the same
+        Added, // a prize added (count 0 before)
+        Counted, // a count changed
+        Removed, // a prize removed (count 0 after)
+        Renamed, // a prize's name changed; the counts are the same
         Restored, // a kept version put in the records' place, one entry per prize it changed
-        Merged,   // another program's changes merged in, one entry per prize they changed
+        Merged, // another program's changes merged in, one entry per prize they changed
     };
 
     QDateTime when; // UTC, to the millisecond
     Kind kind = Kind::Counted;
-    int design = 0;  // 0 to 31: the prize item's design
+    int design = 0; // 0 to 31: the prize item's design
     QByteArray name; // the prize's name as its code page 932 bytes (after a rename, the new one)
     int countBefore = 0; // 0 to 255
-    int countAfter = 0;  // 0 to 255
+    int countAfter = 0; // 0 to 255
 
     int won() const { return countAfter - countBefore; }
     friend bool operator==(const GainEntry &a, const GainEntry &b)
