@@ -1,6 +1,7 @@
 #include "gains/gainlog.h"
 
 #include "format/prizefileerror.h"
+#include "gains/gainlognotes.h"
 #include "storage/statefile.h"
 
 #include <utility>
@@ -79,13 +80,12 @@ void GainLog::opened(const GainLogFile::Opening &opening)
             qInfo("%s",
                   qUtf8Printable(QStringLiteral("獲得の記録を読めず、移せもしません（%1）: %2")
                                      .arg(why, whereIs(m_path))));
-            emit noteWanted(QStringLiteral("獲得の記録を読めないため、今回は記録しません"));
+            emit noteWanted(gainLogLeftAloneNote());
         } else {
             qInfo("%s",
                   qUtf8Printable(QStringLiteral("獲得の記録を読めないため（%1）、%2 に移しました")
                                      .arg(why, whereIs(opening.setAside))));
-            emit noteWanted(
-                QStringLiteral("獲得の記録を読めないため、別の名前で残して新しく始めます"));
+            emit noteWanted(gainLogSetAsideNote());
         }
         m_failureTold = true;
     } else if (opening.error) {
@@ -95,14 +95,13 @@ void GainLog::opened(const GainLogFile::Opening &opening)
 
 void GainLog::tellFailure(const SystemError &error)
 {
+    if (std::exchange(m_failureTold, true))
+        return;
     qWarning(
         "%s",
         qUtf8Printable(
             QStringLiteral("獲得の記録を書けません: %1（%2）").arg(error.text(), whereIs(m_path))));
-    if (std::exchange(m_failureTold, true))
-        return;
-    emit noteWanted(
-        QStringLiteral("獲得の記録を書けません：%1。景品データの保存は続けます").arg(error.text()));
+    emit noteWanted(gainLogFailedNote(error.text()));
 }
 
 } // namespace tessaron

@@ -62,8 +62,8 @@ GainLogFile::Opening GainLogFile::open()
             m_made = true;
             if (!log.entries.isEmpty())
                 m_lastTime = log.entries.constLast().when;
+            // Tried again with the first entries when it fails.
             opening.error = openToAppend(log.wholeSize);
-            m_leftAlone = opening.error.has_value();
             return opening;
         }
     }

@@ -48,7 +48,7 @@ public:
         std::optional<GainLogDamage> damage;
         std::optional<SystemError> unreadable;
         QString setAside;
-        // The log could not be opened to append to.
+        // The log could not be opened to append to; append() tries again.
         std::optional<SystemError> error;
 
         bool wasSetAside() const { return damage || unreadable; }

@@ -223,10 +223,8 @@ private slots:
             log.keepNow();
         }
         QTRY_COMPARE_WITH_TIMEOUT(notes.count(), 1, 10000);
-        QCOMPARE(
-            notes.at(0).at(0).toString(),
-            QStringLiteral(
-                "獲得の記録を書けません：ディスクに空きがありません。景品データの保存は続けます"));
+        QCOMPARE(notes.at(0).at(0).toString(),
+                 QStringLiteral("獲得の記録を書けません：ディスクに空きがありません"));
         QVERIFY2(disk.calls("open") >= 3, qPrintable(QString::number(disk.calls("open"))));
     }
 

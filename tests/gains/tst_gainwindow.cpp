@@ -66,8 +66,7 @@ private slots:
         startForm(*m_folder, m_form, m_clock.get());
         QSignalSpy notes(m_form->gainLog(), &GainLog::noteWanted);
         m_form->prizeRecords().add({12, 0}, "Ruby");
-        const QString note = QStringLiteral(
-            "獲得の記録を書けません：ディスクに空きがありません。景品データの保存は続けます");
+        const QString note = QStringLiteral("獲得の記録を書けません：ディスクに空きがありません");
         QTRY_COMPARE_WITH_TIMEOUT(m_form->helpLabel()->text(), note, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(prizeRecord(m_folder->bytes(), 12, 0), QByteArray("\"Ruby\",1"),
                                   10000);
