@@ -1,5 +1,7 @@
 #include "gains/gainlogtext.h"
 
+#include "format/plainnumber.h"
+
 #include <QDate>
 #include <QTime>
 
@@ -43,21 +45,6 @@ std::optional<GainEntry::Kind> kindOf(QByteArrayView word)
             return kind;
     }
     return std::nullopt;
-}
-
-// A number of digits alone, as the writer writes it: no sign, no leading zero but for 0 itself,
-// at most three digits.
-std::optional<int> numberOf(QByteArrayView field)
-{
-    if (field.isEmpty() || field.size() > 3 || (field.size() > 1 && field.front() == '0'))
-        return std::nullopt;
-    int number = 0;
-    for (const char digit : field) {
-        if (digit < '0' || digit > '9')
-            return std::nullopt;
-        number = number * 10 + (digit - '0');
-    }
-    return number;
 }
 
 // count digits at from, as a number.
@@ -143,9 +130,9 @@ std::pair<GainEntry, LineFault> entryOf(QByteArrayView line)
     }
     const auto when = timeOf(fields[0]);
     const auto kind = kindOf(fields[1]);
-    const auto design = numberOf(fields[2]);
-    const auto before = numberOf(fields[3]);
-    const auto after = numberOf(fields[4]);
+    const auto design = plainNumber(fields[2], 3);
+    const auto before = plainNumber(fields[3], 3);
+    const auto after = plainNumber(fields[4], 3);
     const auto name = nameOf(fields[5]);
     if (!when || !kind || !design || !before || !after || !name)
         return {entry, LineFault::Broken};
@@ -212,7 +199,7 @@ GainLogReading readGainLog(QByteArrayView text)
     const QByteArrayView magic(Magic, qsizetype(sizeof Magic - 1));
     if (headerEnd < 0 || !text.startsWith(magic))
         return damaged(GainLogDamage::Kind::NoHeader, 1);
-    const auto version = numberOf(text.sliced(magic.size(), headerEnd - magic.size()));
+    const auto version = plainNumber(text.sliced(magic.size(), headerEnd - magic.size()), 9);
     if (!version)
         return damaged(GainLogDamage::Kind::NoHeader, 1);
     if (*version != Version)
