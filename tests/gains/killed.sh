@@ -21,11 +21,7 @@ list_shows_a_name() { [ "$(white_pixels "${first_row[@]}")" -gt 20 ]; }
 saved_count() { [ "$(prize_record 12 0 "$data")" = "\"Ruby\",$1" ]; }
 
 start_program "$work/data"
-drag $(at "${design12[@]}") $(at "${preview[@]}")
-expect_preview "$assets/12.png"
-before=$(area_digest "${entry[@]}")
-click $(at "${new_prize[@]}")
-wait_until 5 area_changed "$before" "${entry[@]}" || fail "the new-prize button did not open the entry"
+open_name_entry_on_design12
 xdotool type "Ruby"
 xdotool key Return
 wait_until 5 list_shows_a_name || fail "the new prize does not show in the list"
