@@ -3,6 +3,7 @@
 #include "board/boardnotes.h"
 #include "editor/editornotes.h"
 #include "editor/prizeeditor.h"
+#include "gains/gainlognotes.h"
 #include "history/historytexts.h"
 #include "storage/keepernotes.h"
 #include "storage/sessionnotes.h"
@@ -61,7 +62,8 @@ void HelpMessages::withdrawRefusal()
 
 QStringList HelpMessages::notes()
 {
-    return boardNotes() + editorNotes() + sessionNotes() + keeperNotes() + historyNotes();
+    return boardNotes() + editorNotes() + sessionNotes() + keeperNotes() + historyNotes()
+        + gainLogNotes();
 }
 
 void HelpMessages::showNextHint()

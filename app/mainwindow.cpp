@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/gainrecorder.h"
 #include "app/helpmessages.h"
 #include "app/outsidemerge.h"
 #include "app/raiserequests.h"
@@ -11,6 +12,7 @@
 #include "board/keptboard.h"
 #include "board/palettegrid.h"
 #include "editor/prizeeditor.h"
+#include "gains/gainlog.h"
 #include "overview/prizeoverview.h"
 #include "storage/keepernotes.h"
 #include "storage/recordkeeper.h"
@@ -359,7 +361,16 @@ std::optional<QString> MainWindow::openRecords()
     offerUtf8Reading(this, *m_records, read);
     m_prizeRecords.reset(read);
     m_history->startLooking();
+    startGainLog();
     return std::nullopt;
+}
+
+// From the records as read on: each change of them goes to the log, none of the reading.
+void MainWindow::startGainLog()
+{
+    m_gainLog = new GainLog(GainLog::pathFor(m_records->target()), m_clock, this);
+    connect(m_gainLog, &GainLog::noteWanted, this, &MainWindow::showRecordsNote);
+    new GainRecorder(m_prizeRecords, *m_gainLog, &QDateTime::currentDateTimeUtc, m_gainLog);
 }
 
 void MainWindow::showRecordsNote(const QString &note)
@@ -378,6 +389,8 @@ void MainWindow::saveForSession()
 {
     if (m_boardKeeper)
         m_boardKeeper->keepNow();
+    if (m_gainLog)
+        m_gainLog->keepNow();
     const auto outcome = m_records->saveNow();
     if (outcome.failure)
         qWarning("%s", qUtf8Printable(outcome.failure->message()));
@@ -394,6 +407,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // The board first: a failed save of the prize file may hold the close in a question.
     if (m_boardKeeper)
         m_boardKeeper->keepNow();
+    if (m_gainLog)
+        m_gainLog->keepNow();
     saveBeforeClosing();
     // The file is free for the next copy once the window is gone.
     releasePrizeFile();

@@ -16,6 +16,7 @@ namespace tessaron {
 class Board;
 class BoardKeeper;
 class Frame;
+class GainLog;
 class Hand;
 class HelpMessages;
 class ManualDrag;
@@ -94,6 +95,9 @@ public:
     PrizeOverview *overview() const { return m_overview.get(); }
     // The kept versions of the records: 記録の履歴 (Ctrl+H), and other programs' changes noticed.
     RecordHistory &history() const { return *m_history; }
+    // The log of gains (獲得の記録) of the prize file, once it has been read: every change of the
+    // records with its time.
+    GainLog *gainLog() const { return m_gainLog; }
 
     const PrizeTable &prizeTable() const { return m_prizeRecords.table(); }
     // The run's prize records, which every view shows and the keeper saves.
@@ -122,6 +126,7 @@ private:
     void createEmptyHandKey();
     void createOverviewKey();
     void createHistory();
+    void startGainLog();
     void showChosenPrize(int design, int slot);
     void bringToFront();
     void orderTabStops();
@@ -146,6 +151,7 @@ private:
     std::unique_ptr<Hand> m_hand;
     std::unique_ptr<RecordKeeper> m_records;
     BoardKeeper *m_boardKeeper = nullptr;
+    GainLog *m_gainLog = nullptr;
     RaiseRequests *m_raiseRequests = nullptr;
     Board *m_board = nullptr;
     Frame *m_helpFrame = nullptr; // 説明

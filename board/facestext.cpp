@@ -1,5 +1,7 @@
 #include "board/facestext.h"
 
+#include "format/plainnumber.h"
+
 #include <QByteArrayView>
 #include <QList>
 
@@ -14,15 +16,8 @@ std::optional<int> faceIn(QByteArrayView word)
 {
     if (word == "-1")
         return Board::FaceDown;
-    if (word.isEmpty() || word.size() > 2 || (word.size() == 2 && word.front() == '0'))
-        return std::nullopt;
-    int design = 0;
-    for (const char digit : word) {
-        if (digit < '0' || digit > '9')
-            return std::nullopt;
-        design = design * 10 + (digit - '0');
-    }
-    if (design >= Board::DesignCount)
+    const auto design = plainNumber(word, 2);
+    if (!design || *design >= Board::DesignCount)
         return std::nullopt;
     return design;
 }

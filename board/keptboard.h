@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/board.h"
+#include "storage/statefile.h"
 #include "storage/systemerror.h"
 
 #include <QString>
@@ -10,8 +11,7 @@
 namespace tessaron {
 
 // The board a prize file's window showed when it last closed, kept for the next run in the user's
-// state folder, never beside the prize file, whose folder may be read-only or shared. Each prize
-// file has a board of its own, named after a hash of its canonical path:
+// state folder (StateFile "board"): each prize file has a board of its own,
 //     /home/aoi/games/Data.ini -> ~/.local/state/tessaron/board-<32 hexadecimal digits>
 // The text is FacesText's.
 class KeptBoard
@@ -25,14 +25,13 @@ public:
         QString setAside;
     };
 
-    // The user's state folder for the program: $XDG_STATE_HOME/tessaron, or
-    // ~/.local/state/tessaron where XDG_STATE_HOME is unset or no absolute path.
-    static QString folder();
+    // The user's state folder for the program (StateFile::folder()).
+    static QString folder() { return StateFile::folder(); }
 
     // prizeFile: the prize file's canonical path.
     explicit KeptBoard(const QString &prizeFile);
 
-    QString path() const { return m_path; }
+    QString path() const { return m_file.path(); }
 
     // The kept board. One that cannot be read (damaged, written in another version's format, not
     // a file, not readable) is no board: it is set aside as "<name>.unreadable-YYYYMMDD-HHMMSS"
@@ -45,9 +44,7 @@ public:
     std::optional<SystemError> write(const Board::Faces &faces) const;
 
 private:
-    QString setAside() const;
-
-    QString m_path;
+    StateFile m_file;
 };
 
 } // namespace tessaron

@@ -3,7 +3,7 @@
 # in a build folder of their own, or runs one of them on a copy of its committed corpus, so that
 # nothing is written into the source tree.
 #   run_fuzzer.sh <this folder> <build folder> build
-#   run_fuzzer.sh <this folder> <build folder> codepage|record|file [libFuzzer options]
+#   run_fuzzer.sh <this folder> <build folder> codepage|record|file|gainlog [libFuzzer options]
 # A crash, a leak, undefined behaviour or a broken round trip makes libFuzzer exit non-zero and
 # leaves the input that caused it in <build folder>/<target>/artifacts/. The tests give each target
 # a bounded number of runs; a long run of one target, on one core, in the background:
@@ -24,10 +24,12 @@ if [ "$target" = build ]; then
     exit 0
 fi
 
+dict=$source_dir/prizefile.dict
 case $target in
     codepage) max_len=256 ;;
     record) max_len=1024 ;;
     file) max_len=65536 ;;
+    gainlog) max_len=4096 dict=$source_dir/gainlog.dict ;;
     *) echo "unknown target: $target" >&2; exit 2 ;;
 esac
 
@@ -44,4 +46,4 @@ cd "$work"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=32:malloc_context_size=2
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 "$build_dir/${target}_fuzzer" -max_len=$max_len -timeout=10 \
-    -dict="$source_dir/prizefile.dict" -artifact_prefix="$work/artifacts/" "$@" "$work/corpus"
+    -dict="$dict" -artifact_prefix="$work/artifacts/" "$@" "$work/corpus"

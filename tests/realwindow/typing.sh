@@ -20,11 +20,7 @@ characters=(U301C U2212 U2014 U2016 U00A2 U00A3 U00AC)
 for i in "${!characters[@]}"; do xmodmap -e "keycode ${free_keys[$i]} = ${characters[$i]}"; done
 
 start_program "$work/data"
-drag $(at "${design12[@]}") $(at "${preview[@]}")
-expect_preview "$assets/12.png"
-before=$(area_digest "${entry[@]}")
-click $(at "${new_prize[@]}")
-wait_until 5 area_changed "$before" "${entry[@]}" || fail "the new-prize button did not open the entry"
+open_name_entry_on_design12
 # The X server queues the keys, and the window handles them in order, before the drag below.
 xdotool type --delay 50 'a〜b−c—d‖e¢£¬'
 xdotool key Return

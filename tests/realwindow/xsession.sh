@@ -48,6 +48,18 @@ prize_list=($((frame_x + 1200 / 15)) $((frame_y + 240 / 15)) $((1695 / 15)) $((1
 # Screen coordinates of a place in the window.
 at() { echo $((origin_x + $1)) $((origin_y + $2)); }
 
+# Design 12 dropped on the preview, and the new-prize button clicked: the name entry is open, to
+# type a new prize's name in.
+open_name_entry_on_design12() {
+    drag $(at "${design12[@]}") $(at "${preview[@]}")
+    expect_preview "$assets/12.png"
+    local before
+    before=$(area_digest "${entry[@]}")
+    click $(at "${new_prize[@]}")
+    wait_until 5 area_changed "$before" "${entry[@]}" \
+        || fail "the new-prize button did not open the entry"
+}
+
 # Real X input: press, move in steps, release. The events need no pause between them: the X server
 # queues them in order and the program handles them in that order. (No --sync: xdotool waits
 # forever for a move to the place the pointer already is.)
