@@ -9,6 +9,7 @@
 #include "widgets/commandbutton.h"
 #include "widgets/fonts.h"
 #include "widgets/label.h"
+#include "widgets/programkeys.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -185,15 +186,13 @@ void HistoryWindow::createLists()
 
 void HistoryWindow::createKeys()
 {
-    auto *find = new QAction(this);
-    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    QAction *find = keyAction(ProgramKey::Search, this);
     connect(find, &QAction::triggered, this, [this] {
         m_search->setFocus(Qt::ShortcutFocusReason);
         m_search->selectAll();
     });
     addAction(find);
-    auto *close = new QAction(this);
-    close->setShortcut(QKeySequence(Qt::Key_Escape));
+    QAction *close = keyAction(ProgramKey::CloseWindow, this);
     connect(close, &QAction::triggered, this, &QWidget::close);
     addAction(close);
 }
