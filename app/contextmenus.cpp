@@ -53,15 +53,15 @@ bool ContextMenus::eventFilter(QObject *watched, QEvent *event)
 
 void ContextMenus::popUp(QWidget *control, QPoint at)
 {
-    delete m_open;
-    m_open = new QMenu(control);
-    m_open->setAttribute(Qt::WA_DeleteOnClose);
+    QMenu menu(control);
+    m_open = &menu;
     const QList<QAction *> own = control->actions();
-    m_open->addActions(own);
+    menu.addActions(own);
     if (!own.isEmpty())
-        m_open->addSeparator();
-    m_open->addActions(m_windowActions);
-    m_open->popup(at);
+        menu.addSeparator();
+    menu.addActions(m_windowActions);
+    // As Qt's own context menus: the control waits until the menu closes.
+    menu.exec(at);
 }
 
 } // namespace tessaron

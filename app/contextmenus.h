@@ -31,7 +31,7 @@ public:
     // A control whose right click does something else: the keyboard alone opens its menu.
     void offerByKeyboardOn(QWidget *control);
 
-    // The menu open, if one is.
+    // The menu open, if one is: the control waits in it until it closes.
     QMenu *openMenu() const { return m_open; }
 
 protected:

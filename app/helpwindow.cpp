@@ -4,7 +4,6 @@
 #include "widgets/label.h"
 #include "widgets/programkeys.h"
 
-#include <QAction>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,21 +43,8 @@ HelpWindow::HelpWindow(QWidget *parent)
     layout->addWidget(m_searchResult);
     QWidget::setTabOrder(m_search, m_page);
 
-    createKeys();
+    addSearchKeys(this, m_search);
     resize(560, 600);
-}
-
-void HelpWindow::createKeys()
-{
-    QAction *find = keyAction(ProgramKey::Search, this);
-    connect(find, &QAction::triggered, this, [this] {
-        m_search->setFocus(Qt::ShortcutFocusReason);
-        m_search->selectAll();
-    });
-    addAction(find);
-    QAction *close = keyAction(ProgramKey::CloseWindow, this);
-    connect(close, &QAction::triggered, this, &QWidget::close);
-    addAction(close);
 }
 
 void HelpWindow::showPage(const QString &html)

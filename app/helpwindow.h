@@ -30,7 +30,6 @@ public:
     NoticeLabel *searchResult() const { return m_searchResult; }
 
 private:
-    void createKeys();
     void searchFromTop();
     void searchOn();
     // Finds the words after the cursor of the page; says so when they are nowhere.

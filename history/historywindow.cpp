@@ -11,7 +11,6 @@
 #include "widgets/label.h"
 #include "widgets/programkeys.h"
 
-#include <QAction>
 #include <QBoxLayout>
 #include <QDir>
 #include <QFileInfo>
@@ -66,7 +65,7 @@ HistoryWindow::HistoryWindow(const PrizeTable &today, QWidget *parent)
     m_found = new SearchKeysFilter(this);
     m_found->setSourceModel(m_differences);
     createControls();
-    createKeys();
+    addSearchKeys(this, m_search);
     m_relist.setSingleShot(true);
     m_relist.setInterval(SettleMs);
     connect(&m_relist, &QTimer::timeout, this, &HistoryWindow::listVersions);
@@ -182,19 +181,6 @@ void HistoryWindow::createLists()
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_found, signal, this, &HistoryWindow::showTotals);
     connect(m_found, &QAbstractItemModel::modelReset, this, &HistoryWindow::showTotals);
-}
-
-void HistoryWindow::createKeys()
-{
-    QAction *find = keyAction(ProgramKey::Search, this);
-    connect(find, &QAction::triggered, this, [this] {
-        m_search->setFocus(Qt::ShortcutFocusReason);
-        m_search->selectAll();
-    });
-    addAction(find);
-    QAction *close = keyAction(ProgramKey::CloseWindow, this);
-    connect(close, &QAction::triggered, this, &QWidget::close);
-    addAction(close);
 }
 
 void HistoryWindow::showVersionsOf(const VersionShelf &shelf)

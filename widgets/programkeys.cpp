@@ -1,6 +1,7 @@
 #include "widgets/programkeys.h"
 
 #include <QAction>
+#include <QLineEdit>
 
 #include <algorithm>
 
@@ -167,6 +168,19 @@ void bindKeys(QAction *action, ProgramKey key)
 {
     action->setShortcuts(keysOf(key));
     action->setShortcutVisibleInContextMenu(true);
+}
+
+void addSearchKeys(QWidget *window, QLineEdit *search)
+{
+    QAction *find = keyAction(ProgramKey::Search, window);
+    QObject::connect(find, &QAction::triggered, search, [search] {
+        search->setFocus(Qt::ShortcutFocusReason);
+        search->selectAll();
+    });
+    window->addAction(find);
+    QAction *close = keyAction(ProgramKey::CloseWindow, window);
+    QObject::connect(close, &QAction::triggered, window, &QWidget::close);
+    window->addAction(close);
 }
 
 } // namespace tessaron

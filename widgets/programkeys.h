@@ -5,7 +5,9 @@
 #include <QString>
 
 class QAction;
+class QLineEdit;
 class QObject;
+class QWidget;
 
 namespace tessaron {
 
@@ -87,5 +89,8 @@ bool isProgramKey(ProgramKey key, QKeyCombination pressed);
 QAction *keyAction(ProgramKey key, QObject *parent);
 // An existing action (one of QUndoStack's, say) given the key's keys.
 void bindKeys(QAction *action, ProgramKey key);
+// The keys of a window with a search: Ctrl+F puts the focus in it with its text selected, Escape
+// closes the window.
+void addSearchKeys(QWidget *window, QLineEdit *search);
 
 } // namespace tessaron

@@ -36,6 +36,7 @@
 #include <QShortcut>
 #include <QStyleOptionMenuItem>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QtTest>
 
 using namespace tessaron;
@@ -406,6 +407,28 @@ private slots:
             {"list-shift-f10", m_form->editor().prizeList()},
         };
         QWidget *asked = controls.value(control);
+        // What the menu offers, as it draws it, read while it is open; then 記録の履歴を開く is
+        // picked.
+        QStringList offered;
+        QTimer::singleShot(0, this, [this, &offered] {
+            QMenu *menu = m_form->contextMenus().openMenu();
+            if (!menu)
+                return;
+            QAction *history = nullptr;
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                offered << MenuText::of(menu, action);
+                if (action == m_form->history().openAction())
+                    history = action;
+            }
+            if (!history) {
+                menu->close();
+                return;
+            }
+            menu->setActiveAction(history);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
         if (control.endsWith(QLatin1String("shift-f10"))) {
             asked->setFocus(Qt::TabFocusReason);
             QTest::keyClick(asked, Qt::Key_F10, Qt::ShiftModifier);
@@ -416,51 +439,53 @@ private slots:
             QCoreApplication::sendEvent(asked, &menuKey);
         } else {
             // Beside the controls in a frame, where the frame itself is.
-            const QPoint at
-                = control == QLatin1String("palette") || control == QLatin1String("editor")
+            const bool frame
+                = control == QLatin1String("palette") || control == QLatin1String("editor");
+            const QPoint at = frame
                 ? asked->mapTo(m_form.get(), QPoint(asked->width() - 3, asked->height() - 3))
                 : realmouse::centreOf(m_form.get(), asked);
             realmouse::click(m_form.get(), at, Qt::RightButton);
         }
-        QTRY_VERIFY(m_form->contextMenus().openMenu()
-                    && m_form->contextMenus().openMenu()->isVisible());
-        QMenu *menu = m_form->contextMenus().openMenu();
-        const QList<QAction *> listed = menu->actions();
-        QCOMPARE(m_form->windowActions().size(), 3);
-        for (QAction *action : m_form->windowActions()) {
-            QVERIFY2(listed.contains(action), qPrintable(action->text()));
-            QCOMPARE(MenuText::of(menu, action),
-                     action->text() + u'\t'
-                         + action->shortcut().toString(QKeySequence::NativeText));
-        }
-        QStringList names;
+        QStringList windows;
         for (QAction *action : m_form->windowActions())
-            names << action->text();
-        QCOMPARE(names,
-                 QStringList({QStringLiteral("景品一覧を開く"), QStringLiteral("記録の履歴を開く"),
-                              QStringLiteral("ヘルプを開く")}));
-        // The menu's 記録の履歴 opens it.
-        menu->activateWindow();
-        QTRY_VERIFY(QApplication::activePopupWidget() == menu);
-        QTest::keyClick(menu, Qt::Key_Down);
-        QTest::keyClick(menu, Qt::Key_Down);
-        if (control.startsWith(QLatin1String("editor"))
-            || control.startsWith(QLatin1String("list")))
-            QTest::keyClick(menu, Qt::Key_Down); // 名前を変える comes first there
-        QTest::keyClick(menu, Qt::Key_Return);
+            windows << action->text() + u'\t'
+                    + action->shortcut().toString(QKeySequence::NativeText);
+        QCOMPARE(windows,
+                 QStringList({QStringLiteral("景品一覧を開く\tCtrl+F"),
+                              QStringLiteral("記録の履歴を開く\tCtrl+H"),
+                              QStringLiteral("ヘルプを開く\tF1")}));
+        const bool inPrizeData
+            = control == QLatin1String("editor") || control.startsWith(QLatin1String("list"));
+        if (inPrizeData)
+            windows.prepend(QStringLiteral("名前を変える\tF2"));
+        QCOMPARE(offered, windows);
         QTRY_VERIFY(m_form->history().window() && m_form->history().window()->isVisible());
     }
 
-    // Their right click does what it did: a panel turns face down, with no menu.
-    void rightClickOnPanel_turnsItWithoutMenu()
+    // Their right click does what it did, and opens no menu: a panel turns face down, a palette
+    // picture is picked.
+    void rightClick_onPanelOrPicture_opensNoMenu()
     {
         start();
         setUpBoard();
+        bool menuOpened = false;
+        const auto closeAnyMenu = [this, &menuOpened] {
+            if (QMenu *menu = m_form->contextMenus().openMenu()) {
+                menuOpened = true;
+                menu->close();
+            }
+        };
+        QTimer::singleShot(0, this, closeAnyMenu);
         realmouse::click(m_form.get(), realmouse::centreOf(m_form.get(), m_form->board().panel(0)),
                          Qt::RightButton);
         QCOMPARE(m_form->board().faces().at(0), Board::FaceDown);
+        QTimer::singleShot(0, this, closeAnyMenu);
+        realmouse::click(m_form.get(),
+                         realmouse::centreOf(m_form.get(), m_form->board().paletteImage(17)),
+                         Qt::RightButton);
+        QCOMPARE(m_form->board().currentDesign(), 17);
         QCoreApplication::processEvents();
-        QVERIFY(!m_form->contextMenus().openMenu());
+        QVERIFY(!menuOpened);
     }
 
 private:
