@@ -17,7 +17,7 @@ HelpMessages::HelpMessages(NoticeLabel *helpLabel)
     : m_helpLabel(helpLabel)
 { }
 
-void HelpMessages::start()
+void HelpMessages::start(const QString &firstNote)
 {
     m_helpText[DragFromPalette]
         = QStringLiteral("右の絵柄をドラッグ＆ドロップすることでパネル上に置けます");
@@ -33,7 +33,10 @@ void HelpMessages::start()
         = QStringLiteral("リストの景品データはダブルクリックで消去できます");
 
     m_helpIndex = 1;
-    showIndex(m_helpIndex);
+    if (firstNote.isEmpty())
+        showIndex(m_helpIndex);
+    else
+        announce(firstNote);
 }
 
 void HelpMessages::show(int index)

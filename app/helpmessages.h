@@ -11,8 +11,8 @@ namespace tessaron {
 class NoticeLabel;
 
 // The help texts and the help label that shows them. A click on the label walks a cycle
-// through the first three texts; the prize data frame shows texts 4 to 7 (their numbers are its
-// own) without moving the cycle, so the next click continues where the cycle stood.
+// through the first three texts, as Shift+F1 does; the prize data frame shows texts 4 to 7 (their
+// numbers are its own) without moving the cycle, so the next click continues where the cycle stood.
 class HelpMessages
 {
 public:
@@ -25,8 +25,10 @@ public:
 
     explicit HelpMessages(NoticeLabel *helpLabel);
 
-    // Activation: the texts are filled, the cycle starts at text 1 and the label shows it.
-    void start();
+    // Activation: the texts are filled, the cycle starts at text 1 and the label shows it, or,
+    // given one, a note of what is new at this start in its place (the board of the last close
+    // that Ctrl+Z brings back); the next hint is then text 2 as ever.
+    void start(const QString &firstNote = QString());
     // Shows help text `index` (1 to 7) without moving the cycle.
     void show(int index);
     // A message of the moment (a removal that can be undone, say) in the help label; the cycle

@@ -1,7 +1,10 @@
 #include "app/mainwindow.h"
 
 #include "app/gainrecorder.h"
+#include "app/contextmenus.h"
 #include "app/helpmessages.h"
+#include "app/helppage.h"
+#include "app/helpwindow.h"
 #include "app/outsidemerge.h"
 #include "app/raiserequests.h"
 #include "app/recordhistory.h"
@@ -9,6 +12,7 @@
 #include "assets/pictureassets.h"
 #include "board/board.h"
 #include "board/boardkeeper.h"
+#include "board/boardnotes.h"
 #include "board/keptboard.h"
 #include "board/palettegrid.h"
 #include "editor/prizeeditor.h"
@@ -16,6 +20,7 @@
 #include "overview/prizeoverview.h"
 #include "storage/keepernotes.h"
 #include "storage/recordkeeper.h"
+#include "storage/sessionnotes.h"
 #include "widgets/commandbutton.h"
 #include "widgets/fonts.h"
 #include "widgets/formstyle.h"
@@ -25,9 +30,9 @@
 #include "widgets/listbox.h"
 #include "widgets/manualdrag.h"
 #include "widgets/picturecontrol.h"
+#include "widgets/programkeys.h"
 #include "widgets/textbox.h"
 #include "widgets/twips.h"
-#include "widgets/undokeys.h"
 #include "widgets/updown.h"
 #include "widgets/windowplacement.h"
 
@@ -35,6 +40,8 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
@@ -118,8 +125,9 @@ MainWindow::MainWindow(const QString &prizeFilePath, Clock &clock, QWidget *pare
     orderTabStops();
     createUndoKeys();
     createEmptyHandKey();
-    createOverviewKey();
     createHistory();
+    createWindowActions();
+    offerContextMenus();
 
     // A logout ends the program without closing its window, once the session manager has had the
     // programs save; a checkpoint asks the same and the session goes on.
@@ -148,39 +156,61 @@ void MainWindow::createUndoKeys()
 {
     // Window shortcuts: the name entry keeps these keys for its own typing while it has the focus.
     QAction *undo = m_undoStack.createUndoAction(this);
-    undo->setShortcuts(undoKeys());
+    bindKeys(undo, ProgramKey::Undo);
     addAction(undo);
     QAction *redo = m_undoStack.createRedoAction(this);
-    redo->setShortcuts(redoKeys());
+    bindKeys(redo, ProgramKey::Redo);
     addAction(redo);
 }
 
 void MainWindow::createEmptyHandKey()
 {
     // Wherever the focus is: the hand is the whole window's.
-    auto *emptyHand = new QAction(this);
-    emptyHand->setShortcut(QKeySequence(Qt::Key_Escape));
+    QAction *emptyHand = keyAction(ProgramKey::EmptyHand, this);
     connect(emptyHand, &QAction::triggered, m_board, &Board::emptyHand);
     addAction(emptyHand);
 }
 
-void MainWindow::createOverviewKey()
+void MainWindow::createWindowActions()
 {
-    auto *open = new QAction(QStringLiteral("景品一覧を開く"), this);
-    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(open, &QAction::triggered, this, &MainWindow::openOverview);
-    addAction(open);
-    // The prize data frame's context menu. Its controls have none of their own and leave a
-    // right click to the frame, all but the name entry, which keeps its edit menu.
-    m_editor->addAction(open);
-    m_editor->setContextMenuPolicy(Qt::ActionsContextMenu);
+    QAction *overview = keyAction(ProgramKey::OpenOverview, this);
+    connect(overview, &QAction::triggered, this, &MainWindow::openOverview);
+    addWindowAction(overview);
+    addWindowAction(m_history->openAction());
+    m_helpAction = keyAction(ProgramKey::OpenHelp, this);
+    connect(m_helpAction, &QAction::triggered, this, &MainWindow::openHelp);
+    addWindowAction(m_helpAction);
+}
+
+void MainWindow::addWindowAction(QAction *action)
+{
+    addAction(action);
+    m_windowActions.append(action);
+}
+
+// The prize data frame's controls have no menu of their own and leave a right click to the frame,
+// all but the name entry, which keeps its edit menu.
+void MainWindow::offerContextMenus()
+{
+    m_contextMenus = new ContextMenus(m_windowActions, this);
+    m_contextMenus->offerOn(m_editor);
+    m_contextMenus->offerOn(m_board->boardFrame());
+    m_contextMenus->offerOn(m_board->turnOverButton());
+    for (int index = 0; index < Board::PanelCount; ++index)
+        m_contextMenus->offerByKeyboardOn(m_board->panel(index));
+    for (int design = 0; design < Board::DesignCount; ++design)
+        m_contextMenus->offerByKeyboardOn(m_board->paletteImage(design));
+}
+
+void MainWindow::offerHelpIn(QWidget *window)
+{
+    window->addAction(m_helpAction);
 }
 
 void MainWindow::createHistory()
 {
     m_history = new RecordHistory(*m_records, m_prizeRecords, this, m_editor);
-    addAction(m_history->openAction());
-    m_editor->addAction(m_history->openAction());
+    connect(m_history, &RecordHistory::windowMade, this, &MainWindow::offerHelpIn);
     connect(&m_prizeRecords, &PrizeRecords::changed, m_history, &RecordHistory::tableChanged);
     connect(&m_prizeRecords, &PrizeRecords::wasReset, m_history, &RecordHistory::tableChanged);
     connect(m_history, &RecordHistory::noticeWanted, this, &MainWindow::showRecordsNote);
@@ -198,12 +228,31 @@ void MainWindow::openOverview()
                 &PrizeOverview::tableChanged);
         connect(m_overview.get(), &PrizeOverview::prizeChosen, this, &MainWindow::showChosenPrize);
         connect(m_overview.get(), &PrizeOverview::historyWanted, m_history, &RecordHistory::open);
+        offerHelpIn(m_overview.get());
     }
     // Beside this window, each time it opens, wherever this one stands by then; brought back
     // while open, it stays where the user has it.
     if (!m_overview->isVisible())
         moveBeside(m_overview.get(), this, m_editor);
     m_overview->open();
+}
+
+void MainWindow::openHelp()
+{
+    if (!m_helpWindow) {
+        m_helpWindow = std::make_unique<HelpWindow>();
+        offerHelpIn(m_helpWindow.get());
+    }
+    const VersionShelf versions = m_records->versions();
+    QStringList versionFolders;
+    for (const QString &folder : versions.folders())
+        versionFolders << QDir::toNativeSeparators(folder);
+    m_helpWindow->showPage(
+        helpPage({QDir::toNativeSeparators(m_records->path()), versionFolders,
+                  QDir::toNativeSeparators(KeptBoard(m_records->target()).path())}));
+    if (!m_helpWindow->isVisible())
+        moveBeside(m_helpWindow.get(), this, m_editor);
+    m_helpWindow->open();
 }
 
 // A prize chosen in the overview: the window comes to the front, and the prize data frame shows it
@@ -229,6 +278,7 @@ MainWindow::~MainWindow()
     // Qt would delete the children only after every member. The last made go first: each was
     // handed what was made before it.
     m_overview.reset();
+    m_helpWindow.reset();
     while (!m_content->children().isEmpty())
         delete m_content->children().constLast();
     while (!children().isEmpty())
@@ -251,8 +301,7 @@ void MainWindow::createHelpFrame()
     m_help = std::make_unique<HelpMessages>(m_helpLabel);
     connect(m_helpLabel, &Label::clicked, this, [this] { m_help->showNextHint(); });
     // The keyboard's click on the help label, wherever the focus is: the label takes no focus.
-    auto *nextHint = new QAction(this);
-    nextHint->setShortcut(QKeySequence(Qt::Key_F1));
+    QAction *nextHint = keyAction(ProgramKey::NextHint, this);
     connect(nextHint, &QAction::triggered, this, [this] { m_help->showNextHint(); });
     addAction(nextHint);
 }
@@ -323,6 +372,9 @@ void MainWindow::prepareBoard()
                                  .arg(whereIs(kept.setAside))));
     }
     m_board->startFaceDown(kept.faces);
+    m_keptBoardOffered = kept.faces
+        && std::any_of(kept.faces->cbegin(), kept.faces->cend(),
+                       [](int face) { return face != Board::FaceDown; });
     // After the turning: it is no change of the user's to keep.
     m_boardKeeper = new BoardKeeper(keptBoard, kept.faces, m_clock, this);
     connect(m_board, &Board::facesChanged, m_boardKeeper, &BoardKeeper::changed);
@@ -350,7 +402,8 @@ void MainWindow::showCentred()
 
 std::optional<QString> MainWindow::openRecords()
 {
-    m_help->start();
+    // What is new at this start, once: the board of the last close is a Ctrl+Z away.
+    m_help->start(m_keptBoardOffered ? keptBoardNote() : QString());
     PrizeTable read;
     if (const auto failure = m_records->load(read)) {
         if (const auto refusal = offerWayIn(this, *m_records, *failure, read)) {
@@ -373,9 +426,16 @@ void MainWindow::startGainLog()
     new GainRecorder(m_prizeRecords, *m_gainLog, &QDateTime::currentDateTimeUtc, m_gainLog);
 }
 
+// The first note of a version kept says where the versions are seen, in place of the version's
+// name, which the error output gives.
 void MainWindow::showRecordsNote(const QString &note)
 {
-    m_help->showNotice(note);
+    QString shown = note;
+    if (!m_historyKeyTold) {
+        shown = namingHistory(note).value_or(note);
+        m_historyKeyTold = shown.contains(keysText(ProgramKey::OpenHistory));
+    }
+    m_help->showNotice(shown);
     qInfo("%s", qUtf8Printable(note));
 }
 
@@ -404,6 +464,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (m_overview)
         m_overview->close();
     m_history->close();
+    if (m_helpWindow)
+        m_helpWindow->close();
     // The board first: a failed save of the prize file may hold the close in a question.
     if (m_boardKeeper)
         m_boardKeeper->keepNow();

@@ -15,10 +15,12 @@ namespace tessaron {
 
 class Board;
 class BoardKeeper;
+class ContextMenus;
 class Frame;
 class GainLog;
 class Hand;
 class HelpMessages;
+class HelpWindow;
 class ManualDrag;
 class NoticeLabel;
 class PrizeEditor;
@@ -98,6 +100,20 @@ public:
     // The log of gains (獲得の記録) of the prize file, once it has been read: every change of the
     // records with its time.
     GainLog *gainLog() const { return m_gainLog; }
+    // Opens ヘルプ (F1, from every window) beside this window, or brings it to the front, with the
+    // page made anew: the places it names are this run's as they stand now. It is made when it is
+    // first opened and closes with this window.
+    void openHelp();
+    HelpWindow *helpWindow() const { return m_helpWindow.get(); }
+    // Every other window of the program takes F1 from here: a window made later is handed to this
+    // as it is made.
+    void offerHelpIn(QWidget *window);
+    // The actions that open the other windows (景品一覧, 記録の履歴, ヘルプ), each with its keys:
+    // the window's shortcuts, and the context menus of the board, the palette and the prize data
+    // frame, which list them all. One more window is one more action added here
+    // (addWindowAction), and its key in programkeys.h.
+    const QList<QAction *> &windowActions() const { return m_windowActions; }
+    ContextMenus &contextMenus() const { return *m_contextMenus; }
 
     const PrizeTable &prizeTable() const { return m_prizeRecords.table(); }
     // The run's prize records, which every view shows and the keeper saves.
@@ -124,9 +140,11 @@ private:
     void createHelpFrame();
     void createUndoKeys();
     void createEmptyHandKey();
-    void createOverviewKey();
     void createHistory();
     void startGainLog();
+    void createWindowActions();
+    void addWindowAction(QAction *action);
+    void offerContextMenus();
     void showChosenPrize(int design, int slot);
     void bringToFront();
     void orderTabStops();
@@ -160,6 +178,14 @@ private:
     std::unique_ptr<HelpMessages> m_help;
     std::unique_ptr<PrizeOverview> m_overview;
     RecordHistory *m_history = nullptr;
+    std::unique_ptr<HelpWindow> m_helpWindow;
+    QAction *m_helpAction = nullptr;
+    QList<QAction *> m_windowActions;
+    ContextMenus *m_contextMenus = nullptr;
+    // The start found the board of the last close, which the first Ctrl+Z brings back.
+    bool m_keptBoardOffered = false;
+    // A note of the help label's has said where the versions kept are seen.
+    bool m_historyKeyTold = false;
     bool m_otherCopyHasFile = false;
     bool m_closingUnattended = false;
     bool m_startRefusalTold = false;

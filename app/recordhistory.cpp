@@ -5,7 +5,7 @@
 #include "history/historywindow.h"
 #include "records/prizerecords.h"
 #include "storage/recordkeeper.h"
-#include "widgets/undokeys.h"
+#include "widgets/programkeys.h"
 #include "widgets/windowplacement.h"
 
 #include <QAction>
@@ -25,8 +25,7 @@ RecordHistory::RecordHistory(RecordKeeper &keeper, PrizeRecords &records, QWidge
     , m_besideOf(besideOf)
     , m_watch(keeper)
 {
-    m_openAction = new QAction(QStringLiteral("記録の履歴を開く"), this);
-    m_openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    m_openAction = keyAction(ProgramKey::OpenHistory, this);
     connect(m_openAction, &QAction::triggered, this, &RecordHistory::open);
     connect(&keeper, &RecordKeeper::outsideVersionKept, this, [this](const QString &kept) {
         const QString file = QFileInfo(m_keeper.path()).fileName();
@@ -53,11 +52,12 @@ void RecordHistory::open()
         connect(m_window.get(), &HistoryWindow::bringInCopyWanted, this,
                 &RecordHistory::bringInCopy);
         QAction *undo = m_records.undoStack().createUndoAction(m_window.get());
-        undo->setShortcuts(undoKeys());
+        bindKeys(undo, ProgramKey::Undo);
         m_window->addAction(undo);
         QAction *redo = m_records.undoStack().createRedoAction(m_window.get());
-        redo->setShortcuts(redoKeys());
+        bindKeys(redo, ProgramKey::Redo);
         m_window->addAction(redo);
+        emit windowMade(m_window.get());
     }
     // Where the versions are now: the folder of the file may have moved.
     m_window->showVersionsOf(m_keeper.versions());

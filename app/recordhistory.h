@@ -56,6 +56,8 @@ public:
     void close();
 
 signals:
+    // 記録の履歴 was made, as it first opened: the main window gives it the keys every window has.
+    void windowMade(QWidget *window);
     // The help label is to say this.
     void noticeWanted(const QString &note);
 

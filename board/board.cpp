@@ -11,6 +11,7 @@
 #include "widgets/hand.h"
 #include "widgets/manualdrag.h"
 #include "widgets/picturecontrol.h"
+#include "widgets/programkeys.h"
 #include "widgets/twips.h"
 
 #include <QUndoCommand>
@@ -311,7 +312,7 @@ void Board::panelKeyPressed(int index, QKeyCombination key)
         takeIntoHand(ownerOf(m_faces.at(index)));
     else if (Hand::isPutKey(key))
         m_hand.putOn(m_panels.at(index));
-    else if (isPlain(key, Qt::Key_Delete))
+    else if (isProgramKey(ProgramKey::TurnPanelFaceDown, key))
         turnFaceDown(index);
 }
 

@@ -15,12 +15,17 @@ QString handEmptiedNote(const QString &pictureName)
     return QStringLiteral("「%1」を手放しました").arg(pictureName);
 }
 
+QString keptBoardNote()
+{
+    return QStringLiteral("Ctrl+Z で前回の盤面に戻せます");
+}
+
 QStringList boardNotes()
 {
     QStringList pictureNames {backName()};
     for (int design = 0; design < Board::DesignCount; ++design)
         pictureNames << designName(design);
-    QStringList notes;
+    QStringList notes {keptBoardNote()};
     for (const QString &name : pictureNames)
         notes << handHoldsNote(name) << handEmptiedNote(name);
     return notes;

@@ -14,6 +14,10 @@ QString handHoldsNote(const QString &pictureName);
 // Escape emptied the hand, which held the picture.
 QString handEmptiedNote(const QString &pictureName);
 
+// The start found the board of the last close, which the first Ctrl+Z brings back; said once, at
+// the start, in place of the first hint.
+QString keptBoardNote();
+
 // Every note above, for every picture the hand can hold.
 QStringList boardNotes();
 

@@ -16,6 +16,7 @@
 #include "widgets/longtext.h"
 #include "widgets/manualdrag.h"
 #include "widgets/picturecontrol.h"
+#include "widgets/programkeys.h"
 #include "widgets/textbox.h"
 #include "widgets/twips.h"
 #include "widgets/updown.h"
@@ -152,8 +153,7 @@ void PrizeEditor::createControls()
     m_nameEdit->setAccessibleName(QStringLiteral("新しい景品名"));
     m_nameEdit->hide();
 
-    m_renameAction = new QAction(QStringLiteral("名前を変える"), this);
-    m_renameAction->setShortcut(QKeySequence(Qt::Key_F2));
+    m_renameAction = keyAction(ProgramKey::RenamePrize, this);
     m_renameAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(m_renameAction, &QAction::triggered, this, &PrizeEditor::renameSelectedEntry);
     addAction(m_renameAction);
@@ -327,7 +327,7 @@ void PrizeEditor::showSelectedCount()
 
 void PrizeEditor::prizeListKeyPressed(int key)
 {
-    if (key == Qt::Key_Delete)
+    if (isProgramKey(ProgramKey::RemovePrize, QKeyCombination(Qt::Key(key))))
         removeSelectedEntry();
 }
 

@@ -9,8 +9,8 @@
 #include "widgets/commandbutton.h"
 #include "widgets/fonts.h"
 #include "widgets/label.h"
+#include "widgets/programkeys.h"
 
-#include <QAction>
 #include <QBoxLayout>
 #include <QDir>
 #include <QFileInfo>
@@ -65,7 +65,7 @@ HistoryWindow::HistoryWindow(const PrizeTable &today, QWidget *parent)
     m_found = new SearchKeysFilter(this);
     m_found->setSourceModel(m_differences);
     createControls();
-    createKeys();
+    addSearchKeys(this, m_search);
     m_relist.setSingleShot(true);
     m_relist.setInterval(SettleMs);
     connect(&m_relist, &QTimer::timeout, this, &HistoryWindow::listVersions);
@@ -181,21 +181,6 @@ void HistoryWindow::createLists()
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(m_found, signal, this, &HistoryWindow::showTotals);
     connect(m_found, &QAbstractItemModel::modelReset, this, &HistoryWindow::showTotals);
-}
-
-void HistoryWindow::createKeys()
-{
-    auto *find = new QAction(this);
-    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(find, &QAction::triggered, this, [this] {
-        m_search->setFocus(Qt::ShortcutFocusReason);
-        m_search->selectAll();
-    });
-    addAction(find);
-    auto *close = new QAction(this);
-    close->setShortcut(QKeySequence(Qt::Key_Escape));
-    connect(close, &QAction::triggered, this, &QWidget::close);
-    addAction(close);
 }
 
 void HistoryWindow::showVersionsOf(const VersionShelf &shelf)

@@ -75,7 +75,6 @@ protected:
 private:
     void createControls();
     void createLists();
-    void createKeys();
     void listVersions();
     void choose(int row);
     void showDifferences();

@@ -8,6 +8,7 @@
 #include "widgets/commandbutton.h"
 #include "widgets/fonts.h"
 #include "widgets/label.h"
+#include "widgets/programkeys.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -110,16 +111,13 @@ void PrizeOverview::createTable()
 
 void PrizeOverview::createKeys()
 {
-    auto *find = new QAction(this);
-    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    QAction *find = keyAction(ProgramKey::Search, this);
     connect(find, &QAction::triggered, this, &PrizeOverview::open);
     addAction(find);
-    auto *history = new QAction(this);
-    history->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    QAction *history = keyAction(ProgramKey::OpenHistory, this);
     connect(history, &QAction::triggered, this, &PrizeOverview::historyWanted);
     addAction(history);
-    auto *close = new QAction(this);
-    close->setShortcut(QKeySequence(Qt::Key_Escape));
+    QAction *close = keyAction(ProgramKey::CloseWindow, this);
     connect(close, &QAction::triggered, this, &QWidget::close);
     addAction(close);
 }

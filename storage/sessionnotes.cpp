@@ -110,6 +110,21 @@ QString changedElsewhereCause()
     return QStringLiteral("ほかで書き換えられた内容を残せません");
 }
 
+std::optional<QString> namingHistory(const QString &keptNote)
+{
+    for (const auto note : {keptChangedNote, keptBeforeMergeNote, keptUnfinishedNote}) {
+        const QString head = note(QString());
+        if (keptNote.size() > head.size() && keptNote.startsWith(head))
+            return note(historyKeyNote());
+    }
+    return std::nullopt;
+}
+
+QString historyKeyNote()
+{
+    return QStringLiteral("Ctrl+H で記録の履歴を開けます");
+}
+
 QStringList sessionNotes()
 {
     const QStringList systemCauses = SystemError::everyText();
@@ -137,6 +152,8 @@ QStringList sessionNotes()
           << keptUnfinishedNote(file + QStringLiteral(".pending-20261231-235959-99"))
           << folderMovedNote() << foreignLockNote(file + QStringLiteral(".lock"))
           << versionsAtHomeNote(versions);
+    for (const auto kept : {keptChangedNote, keptBeforeMergeNote, keptUnfinishedNote})
+        notes << kept(historyKeyNote());
     return notes;
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace tessaron {
 
 // The notes the help label shows about the prize file as a run holds it, each worded here alone.
@@ -57,6 +59,14 @@ QString othersCopiedDetail(const QString &file, const QString &cause, const QStr
 // Another program's version that a save moved aside could be kept in no folder of versions: it
 // stays at left, beside the file, where the next start keeps it.
 QString othersLeftDetail(const QString &file, const QString &cause, const QString &left);
+
+// The first note of a run that tells of a version kept says, in place of the version's name, where
+// the versions are seen; the next ones name the version:
+//     ほかで変えられた版を残しました：Ctrl+H で記録の履歴を開けます
+// None for a note that tells of no version kept.
+std::optional<QString> namingHistory(const QString &keptNote);
+// Where the versions are seen, as the first note of a version kept says.
+QString historyKeyNote();
 
 // Why a save failed when the run did not save over another program's version, which it could not
 // keep.

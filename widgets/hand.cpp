@@ -2,8 +2,7 @@
 
 #include "widgets/manualdrag.h"
 #include "widgets/picturecontrol.h"
-
-#include <QKeySequence>
+#include "widgets/programkeys.h"
 
 namespace tessaron {
 
@@ -30,12 +29,12 @@ bool Hand::putOn(QWidget *target) const
 
 bool Hand::isTakeKey(QKeyCombination key)
 {
-    return QKeySequence::keyBindings(QKeySequence::Copy).contains(QKeySequence(key));
+    return isProgramKey(ProgramKey::TakeIntoHand, key);
 }
 
 bool Hand::isPutKey(QKeyCombination key)
 {
-    return QKeySequence::keyBindings(QKeySequence::Paste).contains(QKeySequence(key));
+    return isProgramKey(ProgramKey::PutFromHand, key);
 }
 
 } // namespace tessaron

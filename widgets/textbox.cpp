@@ -1,6 +1,6 @@
 #include "widgets/textbox.h"
 
-#include "widgets/undokeys.h"
+#include "widgets/programkeys.h"
 
 #include <QKeyEvent>
 
@@ -28,7 +28,7 @@ bool TextBox::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (isOneOf(key, undoKeys()) || isOneOf(key, redoKeys())) {
+        if (isOneOf(key, keysOf(ProgramKey::Undo)) || isOneOf(key, keysOf(ProgramKey::Redo))) {
             event->accept();
             return true;
         }
@@ -57,9 +57,9 @@ void TextBox::keyPressEvent(QKeyEvent *event)
     }
     if (isEnter(event))
         m_enterDown = true;
-    if (isOneOf(event, undoKeys()))
+    if (isOneOf(event, keysOf(ProgramKey::Undo)))
         undo();
-    else if (isOneOf(event, redoKeys()))
+    else if (isOneOf(event, keysOf(ProgramKey::Redo)))
         redo();
     else
         QLineEdit::keyPressEvent(event);

@@ -4,7 +4,7 @@
 
 namespace tessaron {
 
-// A one-line text box. While it has the focus, the undo and redo keys (undokeys.h) undo and redo
+// A one-line text box. While it has the focus, the undo and redo keys (programkeys.h) undo and redo
 // its own typing, as in any text box, and never reach the window: Qt's line edit claims only the
 // keys of the desktop's scheme, so without this Ctrl+Y would redo the window's last change on a
 // desktop whose scheme redoes with Ctrl+Shift+Z.

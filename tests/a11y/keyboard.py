@@ -1,5 +1,5 @@
 """What a screen reader hears while the window is used from the keyboard alone, read from the
-accessibility bus: the focus on the first panel at start, where F1 announces the next hint;
+accessibility bus: the focus on the first panel at start, where Shift+F1 announces the next hint;
 Shift+Tab into the palette and the arrow keys through it, each picture focused by its name; Ctrl+C
 there, which announces what the hand holds, and Ctrl+V on two panels, whose names change; Delete,
 and the names after Ctrl+Z and Ctrl+Shift+Z; Ctrl+V on the preview, which names the picture and the
@@ -52,12 +52,12 @@ def announced(what, text):
     events.wait_for(what, SHOWN, "notification", text, 1)
 
 
-key("F1")
-announced("F1 on パネル 1", helps["DragBetweenPanels"])
-key("F1")
-announced("F1 again", helps["RightClickTurnsOver"])
-check(has_state(panels[0], pyatspi.STATE_FOCUSED), "F1 took the focus from パネル 1")
-ok("F1 announces the next hints, 2 and 3, and the focus stays on パネル 1")
+key("shift+F1")
+announced("Shift+F1 on パネル 1", helps["DragBetweenPanels"])
+key("shift+F1")
+announced("Shift+F1 again", helps["RightClickTurnsOver"])
+check(has_state(panels[0], pyatspi.STATE_FOCUSED), "Shift+F1 took the focus from パネル 1")
+ok("Shift+F1 announces the next hints, 2 and 3, and the focus stays on パネル 1")
 
 key("shift+Tab")
 focus_goes_to("Shift+Tab from パネル 1", names[0])

@@ -1,6 +1,6 @@
-// The help label: activation shows text 1; clicks, and F1 wherever the focus is, cycle through
-// texts 2, 3, 1 …; texts shown by other controls do not move the cycle; the window activated again
-// changes nothing; every note the label may show fits its box.
+// The help label: activation shows text 1; clicks, and Shift+F1 wherever the focus is, cycle
+// through texts 2, 3, 1 …; texts shown by other controls do not move the cycle; the window
+// activated again changes nothing; every note the label may show fits its box.
 #include "app/helpmessages.h"
 #include "app/mainwindow.h"
 #include "board/board.h"
@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(m_form->helpLabel()->text(), DragFromPalette);
     }
 
-    void f1_showsNextTextWhereverTheFocusIs_data()
+    void shiftF1_showsNextTextWhereverTheFocusIs_data()
     {
         QTest::addColumn<QString>("focused");
         QTest::newRow("a panel") << "panel";
@@ -102,8 +102,9 @@ private slots:
         QTest::newRow("the spinner") << "spinner";
     }
 
-    // The same cycle as the clicks, which go on where F1 left it; the focus stays where it was.
-    void f1_showsNextTextWhereverTheFocusIs()
+    // The same cycle as the clicks, which go on where Shift+F1 left it; the focus stays where it
+    // was.
+    void shiftF1_showsNextTextWhereverTheFocusIs()
     {
         QFETCH(QString, focused);
         formmouse::dropDesignOnPreview(*m_form, 12);
@@ -121,14 +122,14 @@ private slots:
         control->setFocus(Qt::TabFocusReason);
         QCOMPARE(QApplication::focusWidget(), control);
 
-        pressF1();
+        pressShiftF1();
         QCOMPARE(m_form->helpLabel()->text(), DragBetweenPanels);
-        pressF1();
+        pressShiftF1();
         QCOMPARE(m_form->helpLabel()->text(), RightClickTurnsOver);
         clickHelpLabel();
         QCOMPARE(m_form->helpLabel()->text(), DragFromPalette);
         control->setFocus(Qt::TabFocusReason);
-        pressF1();
+        pressShiftF1();
         QCOMPARE(m_form->helpLabel()->text(), DragBetweenPanels);
         QCOMPARE(QApplication::focusWidget(), control);
     }
@@ -191,7 +192,10 @@ private:
     }
     void clickHelpLabel() { realmouse::click(m_form.get(), helpLabelCentre()); }
     // A key of the keyboard, to the focused control.
-    static void pressF1() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1); }
+    static void pressShiftF1()
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1, Qt::ShiftModifier);
+    }
 
     std::unique_ptr<DataFolder> m_folder;
     std::unique_ptr<MainWindow> m_form;

@@ -368,7 +368,8 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(m_form->overview()));
             QTest::keyClick(m_form->overview(), Qt::Key_H, Qt::ControlModifier);
         } else {
-            const QList<QAction *> menu = m_form->editor().actions();
+            // What the frame's context menu offers besides its own actions.
+            const QList<QAction *> menu = m_form->windowActions();
             const auto open = std::find_if(menu.begin(), menu.end(), [](const QAction *action) {
                 return action->text() == QStringLiteral("記録の履歴を開く");
             });
