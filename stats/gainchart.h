@@ -1,0 +1,57 @@
+#pragma once
+
+#include "stats/gainfigures.h"
+
+#include <QChartView>
+
+#include <optional>
+
+class QBarCategoryAxis;
+class QBarSeries;
+class QBarSet;
+class QValueAxis;
+
+namespace tessaron {
+
+// The bars of 統計: what each day or week of the range won, one bar each, below the line where it
+// took back more than it won. The bar the pointer rests on, or the one the keyboard has chosen
+// (Left and Right step, Home and End go to the first and the last, Page Up and Page Down step by
+// seven), is told by barShown(); the chosen one is drawn in the colour of a selection. Past 31
+// bars the names under them would overlap, and the axis names the range instead.
+class GainChart : public QChartView
+{
+    Q_OBJECT
+public:
+    explicit GainChart(QWidget *parent = nullptr);
+
+    void setFigures(const QList<PeriodGains> &figures, GainPeriod period);
+    int barCount() const { return int(m_figures.size()); }
+    // The bar the keyboard has chosen, -1 before one is.
+    int chosenBar() const { return m_chosen; }
+    void chooseBar(int index);
+
+    // Writes the chart as it is drawn, at the screen's pixel ratio, as a PNG file at path, whole
+    // or not at all; why not, in Japanese, if it could not.
+    std::optional<QString> saveImage(const QString &path);
+
+signals:
+    // A bar pointed at or chosen; -1 once the pointer leaves the bars and none is chosen.
+    void barShown(int index);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    void showHovered(bool status, int index);
+
+    QList<PeriodGains> m_figures;
+    GainPeriod m_period = GainPeriod::Day;
+    int m_chosen = -1;
+    QBarSeries *m_series = nullptr;
+    QBarSet *m_bars = nullptr;
+    QBarCategoryAxis *m_periods = nullptr;
+    QValueAxis *m_counts = nullptr;
+};
+
+} // namespace tessaron
