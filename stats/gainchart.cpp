@@ -3,12 +3,11 @@
 #include "stats/statstexts.h"
 #include "widgets/fonts.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QDir>
 #include <QKeyEvent>
-#include <QPalette>
 #include <QSaveFile>
 #include <QValueAxis>
 
@@ -19,7 +18,9 @@ namespace tessaron {
 
 namespace {
 
-constexpr int MostNamedBars = 31;
+// Bars named under the axis, at most; every bar, every second one, every week's and so on.
+constexpr int MostNames = 8;
+constexpr int NameSteps[] = {1, 2, 4, 7, 14, 28, 56, 91, 182, 364};
 constexpr int PageStep = 7;
 
 } // namespace
@@ -35,19 +36,22 @@ GainChart::GainChart(QWidget *parent)
 
     auto *chart = new QChart;
     chart->legend()->hide();
-    chart->setMargins(QMargins(4, 4, 4, 4));
+    // Room on the right for the name under the newest bar.
+    chart->setMargins(QMargins(4, 4, 16, 4));
     chart->setBackgroundRoundness(0);
     m_bars = new QBarSet(QStringLiteral("獲得数"));
     m_bars->setColor(QColor(0x3b, 0x82, 0xc4));
     m_bars->setBorderColor(QColor(0x3b, 0x82, 0xc4));
-    m_bars->setSelectedColor(palette().color(QPalette::Highlight).darker(130));
+    // The chosen bar in another hue, not only another shade.
+    m_bars->setSelectedColor(QColor(0xe0, 0x7b, 0x1f));
     m_series = new QBarSeries;
     m_series->setBarWidth(0.8);
     m_series->append(m_bars);
     chart->addSeries(m_series);
 
     const QFont font = interfaceFont();
-    m_periods = new QBarCategoryAxis;
+    m_periods = new QCategoryAxis;
+    m_periods->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     m_periods->setLabelsFont(font);
     m_periods->setTitleFont(font);
     m_periods->setGridLineVisible(false);
@@ -72,36 +76,51 @@ void GainChart::setFigures(const QList<PeriodGains> &figures, GainPeriod period)
     m_bars->deselectAllBars();
 
     QList<qreal> values;
-    QStringList names;
     values.reserve(figures.size());
-    names.reserve(figures.size());
     int least = 0;
     int most = 0;
     for (const PeriodGains &figure : figures) {
         values << figure.won;
-        // Each name once: the axis keeps one bar for each.
-        names << (figures.size() <= MostNamedBars ? periodLabel(figure, period)
-                                                  : QString::number(names.size()));
         least = std::min(least, figure.won);
         most = std::max(most, figure.won);
     }
     m_bars->remove(0, m_bars->count());
     m_bars->append(values);
-    m_periods->clear();
-    m_periods->append(names);
-    m_periods->setLabelsVisible(figures.size() <= MostNamedBars);
-    m_periods->setTitleVisible(figures.size() > MostNamedBars);
-    if (figures.size() > MostNamedBars) {
-        m_periods->setTitleText(QStringLiteral("%1 〜 %2")
-                                    .arg(periodName(figures.constFirst(), period),
-                                         periodName(figures.constLast(), period)));
-    }
+    nameBars();
     m_counts->setRange(least, std::max(most, 1));
     m_counts->applyNiceNumbers();
     // Whole numbers of prizes: a tick for each where few.
     m_counts->setTickType(QValueAxis::TicksDynamic);
     m_counts->setTickAnchor(0);
     m_counts->setTickInterval(std::max(1.0, std::ceil((m_counts->max() - m_counts->min()) / 5)));
+}
+
+// A name under the newest bar and under every step-th before it, a few in all; the range in the
+// axis's title, with its years.
+void GainChart::nameBars()
+{
+    for (const QString &name : m_periods->categoriesLabels())
+        m_periods->remove(name);
+    const int count = int(m_figures.size());
+    m_periods->setStartValue(-0.5);
+    m_periods->setRange(-0.5, std::max(count, 1) - 0.5);
+    if (count == 0) {
+        m_periods->setTitleText(QString());
+        return;
+    }
+    const int *step = std::find_if(std::begin(NameSteps), std::end(NameSteps) - 1,
+                                   [count](int each) { return count <= each * MostNames; });
+    QList<int> named;
+    for (int bar = count - 1; bar >= 0; bar -= *step)
+        named.prepend(bar);
+    for (const int bar : std::as_const(named))
+        m_periods->append(periodLabel(m_figures.at(bar), m_period), bar);
+    const QDate lastDay = m_period == GainPeriod::Day ? m_figures.constLast().start
+                                                      : m_figures.constLast().start.addDays(6);
+    m_periods->setTitleText(
+        QStringLiteral("%1 〜 %2")
+            .arg(m_figures.constFirst().start.toString(QStringLiteral("yyyy/MM/dd")),
+                 lastDay.toString(QStringLiteral("yyyy/MM/dd"))));
 }
 
 void GainChart::chooseBar(int index)

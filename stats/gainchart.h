@@ -6,9 +6,9 @@
 
 #include <optional>
 
-class QBarCategoryAxis;
 class QBarSeries;
 class QBarSet;
+class QCategoryAxis;
 class QValueAxis;
 
 namespace tessaron {
@@ -16,8 +16,8 @@ namespace tessaron {
 // The bars of 統計: what each day or week of the range won, one bar each, below the line where it
 // took back more than it won. The bar the pointer rests on, or the one the keyboard has chosen
 // (Left and Right step, Home and End go to the first and the last, Page Up and Page Down step by
-// seven), is told by barShown(); the chosen one is drawn in the colour of a selection. Past 31
-// bars the names under them would overlap, and the axis names the range instead.
+// seven), is told by barShown(); the chosen one is drawn in another colour. A few bars are named
+// under the axis, the newest always, and the axis's title tells the range's first and last days.
 class GainChart : public QChartView
 {
     Q_OBJECT
@@ -43,6 +43,7 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
 
 private:
+    void nameBars();
     void showHovered(bool status, int index);
 
     QList<PeriodGains> m_figures;
@@ -50,7 +51,7 @@ private:
     int m_chosen = -1;
     QBarSeries *m_series = nullptr;
     QBarSet *m_bars = nullptr;
-    QBarCategoryAxis *m_periods = nullptr;
+    QCategoryAxis *m_periods = nullptr;
     QValueAxis *m_counts = nullptr;
 };
 

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
@@ -150,10 +151,16 @@ void StatsWindow::createTables()
     m_periodTable->setModel(m_periods);
     m_periodTable->setSelectionMode(QAbstractItemView::SingleSelection);
     QHeaderView *periodHeader = m_periodTable->horizontalHeader();
-    periodHeader->resizeSection(PeriodGainsModel::PeriodColumn,
-                                widthOf(this, QStringLiteral("0000/00/00〜00/00")));
+    const int periodWidth = widthOf(this, QStringLiteral("0000/00/00〜00/00"));
+    const int wonWidth = widthOf(this, QStringLiteral("獲得数"));
+    periodHeader->resizeSection(PeriodGainsModel::PeriodColumn, periodWidth);
+    periodHeader->resizeSection(PeriodGainsModel::WonColumn, wonWidth);
     periodHeader->setStretchLastSection(true);
-    m_periodTable->setMinimumWidth(widthOf(this, QStringLiteral("0000/00/00〜00/00 獲得数 ")));
+    m_periodTable->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // Both columns whole beside the scroll bar.
+    m_periodTable->setMinimumWidth(periodWidth + wonWidth
+                                   + style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                                   + 2 * m_periodTable->frameWidth());
     // A row chosen in the table is the bar chosen in the chart, and the other way round.
     connect(m_periodTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
@@ -172,8 +179,9 @@ void StatsWindow::createTables()
         widestName = std::max(widestName, widthOf(this, designName(design)));
     header->resizeSection(DesignGainsModel::DesignColumn,
                           DesignGainsModel::PictureSize + widestName);
-    header->resizeSection(DesignGainsModel::RangeColumn, widthOf(this, QStringLiteral("期間中")));
-    header->setStretchLastSection(true);
+    header->setSectionResizeMode(DesignGainsModel::DesignColumn, QHeaderView::Stretch);
+    for (const int column : {DesignGainsModel::RangeColumn, DesignGainsModel::RunColumn})
+        header->resizeSection(column, widthOf(this, QStringLiteral("この起動")));
 }
 
 void StatsWindow::createKeys()
