@@ -117,6 +117,7 @@ MainWindow::MainWindow(const QString &prizeFilePath, Clock &clock, QWidget *pare
     createUndoKeys();
     createEmptyHandKey();
     createOverviewKey();
+    createStatsKey();
     createHistory();
 
     // A logout ends the program without closing its window, once the session manager has had the
@@ -174,6 +175,15 @@ void MainWindow::createOverviewKey()
     m_editor->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
+void MainWindow::createStatsKey()
+{
+    m_statsAction = new QAction(QStringLiteral("統計を開く"), this);
+    m_statsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    connect(m_statsAction, &QAction::triggered, this, &MainWindow::openStats);
+    addAction(m_statsAction);
+    m_editor->addAction(m_statsAction);
+}
+
 void MainWindow::createHistory()
 {
     m_history = new RecordHistory(*m_records, m_prizeRecords, this, m_editor);
@@ -196,12 +206,32 @@ void MainWindow::openOverview()
                 &PrizeOverview::tableChanged);
         connect(m_overview.get(), &PrizeOverview::prizeChosen, this, &MainWindow::showChosenPrize);
         connect(m_overview.get(), &PrizeOverview::historyWanted, m_history, &RecordHistory::open);
+        m_overview->addAction(m_statsAction);
     }
     // Beside this window, each time it opens, wherever this one stands by then; brought back
     // while open, it stays where the user has it.
     if (!m_overview->isVisible())
         moveBeside(m_overview.get(), this, m_editor);
     m_overview->open();
+}
+
+void MainWindow::openStats()
+{
+    if (!m_stats) {
+        // Through the member, so that a source given later is the one read.
+        m_stats = std::make_unique<StatsWindow>(
+            [this] { return m_gainSource ? m_gainSource() : QList<GainEntry>(); }, m_runStart);
+    }
+    if (!m_stats->isVisible())
+        moveBeside(m_stats.get(), this, m_editor);
+    m_stats->open();
+}
+
+void MainWindow::setGainSource(StatsWindow::GainSource source)
+{
+    m_gainSource = std::move(source);
+    if (m_stats)
+        m_stats->gainsChanged();
 }
 
 // A prize chosen in the overview: the window comes to the front, and the prize data frame shows it
@@ -226,6 +256,7 @@ MainWindow::~MainWindow()
 {
     // Qt would delete the children only after every member. The last made go first: each was
     // handed what was made before it.
+    m_stats.reset();
     m_overview.reset();
     while (!m_content->children().isEmpty())
         delete m_content->children().constLast();
@@ -387,9 +418,11 @@ void MainWindow::saveForSession()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // The overview and the history go with the window, before any question about saving.
+    // The overview, 統計 and the history go with the window, before any question about saving.
     if (m_overview)
         m_overview->close();
+    if (m_stats)
+        m_stats->close();
     m_history->close();
     // The board first: a failed save of the prize file may hold the close in a question.
     if (m_boardKeeper)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "records/prizerecords.h"
+#include "stats/statswindow.h"
 #include "storage/clock.h"
 
+#include <QDateTime>
 #include <QUndoStack>
 #include <QWidget>
 
@@ -94,6 +96,14 @@ public:
     PrizeOverview *overview() const { return m_overview.get(); }
     // The kept versions of the records: 記録の履歴 (Ctrl+H), and other programs' changes noticed.
     RecordHistory &history() const { return *m_history; }
+    // Opens 統計 beside this window, or brings it to the front with the entries read anew:
+    // Ctrl+T (statsAction()), here, in 景品一覧 and in the prize data frame's context menu. It is
+    // made when it is first opened, reads the log of gains through source (none: an empty log),
+    // counts this run's gains from when the window was made, and closes with this window.
+    void openStats();
+    QAction *statsAction() const { return m_statsAction; }
+    void setGainSource(StatsWindow::GainSource source);
+    StatsWindow *stats() const { return m_stats.get(); }
 
     const PrizeTable &prizeTable() const { return m_prizeRecords.table(); }
     // The run's prize records, which every view shows and the keeper saves.
@@ -121,6 +131,7 @@ private:
     void createUndoKeys();
     void createEmptyHandKey();
     void createOverviewKey();
+    void createStatsKey();
     void createHistory();
     void showChosenPrize(int design, int slot);
     void bringToFront();
@@ -153,6 +164,11 @@ private:
     PrizeEditor *m_editor = nullptr; // 景品データ
     std::unique_ptr<HelpMessages> m_help;
     std::unique_ptr<PrizeOverview> m_overview;
+    // When this run began: the log's entries since are its gains.
+    const QDateTime m_runStart = QDateTime::currentDateTimeUtc();
+    StatsWindow::GainSource m_gainSource;
+    QAction *m_statsAction = nullptr;
+    std::unique_ptr<StatsWindow> m_stats;
     RecordHistory *m_history = nullptr;
     bool m_otherCopyHasFile = false;
     bool m_closingUnattended = false;
