@@ -12,6 +12,7 @@
 #include "board/palettegrid.h"
 #include "editor/prizeeditor.h"
 #include "overview/prizeoverview.h"
+#include "stats/versiongains.h"
 #include "storage/keepernotes.h"
 #include "storage/recordkeeper.h"
 #include "widgets/commandbutton.h"
@@ -221,6 +222,10 @@ void MainWindow::openStats()
         // Through the member, so that a source given later is the one read.
         m_stats = std::make_unique<StatsWindow>(
             [this] { return m_gainSource ? m_gainSource() : QList<GainEntry>(); }, m_runStart);
+        // What the versions kept before the log began tell, read as the log is.
+        m_stats->setVersionSource([this] {
+            return gainsBetweenVersions(readVersionTimeline(m_records->versions().list()));
+        });
     }
     if (!m_stats->isVisible())
         moveBeside(m_stats.get(), this, m_editor);

@@ -98,8 +98,9 @@ public:
     RecordHistory &history() const { return *m_history; }
     // Opens 統計 beside this window, or brings it to the front with the entries read anew:
     // Ctrl+T (statsAction()), here, in 景品一覧 and in the prize data frame's context menu. It is
-    // made when it is first opened, reads the log of gains through source (none: an empty log),
-    // counts this run's gains from when the window was made, and closes with this window.
+    // made when it is first opened, reads the log of gains through source (none: an empty log)
+    // and the versions kept before the log began (versiongains.h), counts this run's gains from
+    // when the window was made, and closes with this window.
     void openStats();
     QAction *statsAction() const { return m_statsAction; }
     void setGainSource(StatsWindow::GainSource source);

@@ -3,12 +3,12 @@
 #include "stats/statstexts.h"
 #include "widgets/fonts.h"
 
-#include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QDir>
 #include <QKeyEvent>
 #include <QSaveFile>
+#include <QStackedBarSeries>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -44,9 +44,14 @@ GainChart::GainChart(QWidget *parent)
     m_bars->setBorderColor(QColor(0x3b, 0x82, 0xc4));
     // The chosen bar in another hue, not only another shade.
     m_bars->setSelectedColor(QColor(0xe0, 0x7b, 0x1f));
-    m_series = new QBarSeries;
+    m_versionBars = new QBarSet(QStringLiteral("保存された版から"));
+    m_versionBars->setColor(QColor(0xa6, 0xc8, 0xe8));
+    m_versionBars->setBorderColor(QColor(0x3b, 0x82, 0xc4));
+    m_versionBars->setSelectedColor(QColor(0xf2, 0xb2, 0x75));
+    m_series = new QStackedBarSeries;
     m_series->setBarWidth(0.8);
     m_series->append(m_bars);
+    m_series->append(m_versionBars);
     chart->addSeries(m_series);
 
     const QFont font = interfaceFont();
@@ -64,7 +69,7 @@ GainChart::GainChart(QWidget *parent)
     m_series->attachAxis(m_counts);
     setChart(chart);
 
-    connect(m_series, &QBarSeries::hovered, this,
+    connect(m_series, &QStackedBarSeries::hovered, this,
             [this](bool status, int index) { showHovered(status, index); });
 }
 
@@ -74,18 +79,29 @@ void GainChart::setFigures(const QList<PeriodGains> &figures, GainPeriod period)
     m_period = period;
     m_chosen = -1;
     m_bars->deselectAllBars();
+    m_versionBars->deselectAllBars();
 
-    QList<qreal> values;
-    values.reserve(figures.size());
+    QList<qreal> logged;
+    QList<qreal> fromVersions;
+    logged.reserve(figures.size());
+    fromVersions.reserve(figures.size());
     int least = 0;
     int most = 0;
     for (const PeriodGains &figure : figures) {
-        values << figure.won;
-        least = std::min(least, figure.won);
-        most = std::max(most, figure.won);
+        logged << figure.won - figure.fromVersions;
+        fromVersions << figure.fromVersions;
+        // A stack reaches as far as its parts of one sign.
+        const int ups
+            = std::max(0, figure.won - figure.fromVersions) + std::max(0, figure.fromVersions);
+        const int downs
+            = std::min(0, figure.won - figure.fromVersions) + std::min(0, figure.fromVersions);
+        least = std::min(least, downs);
+        most = std::max(most, ups);
     }
     m_bars->remove(0, m_bars->count());
-    m_bars->append(values);
+    m_bars->append(logged);
+    m_versionBars->remove(0, m_versionBars->count());
+    m_versionBars->append(fromVersions);
     nameBars();
     m_counts->setRange(least, std::max(most, 1));
     m_counts->applyNiceNumbers();
@@ -130,8 +146,10 @@ void GainChart::chooseBar(int index)
     index = std::clamp(index, 0, int(m_figures.size()) - 1);
     if (index == m_chosen)
         return;
-    m_bars->deselectAllBars();
-    m_bars->selectBar(index);
+    for (QBarSet *bars : {m_bars, m_versionBars}) {
+        bars->deselectAllBars();
+        bars->selectBar(index);
+    }
     m_chosen = index;
     emit barShown(index);
 }

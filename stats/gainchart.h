@@ -6,7 +6,7 @@
 
 #include <optional>
 
-class QBarSeries;
+class QStackedBarSeries;
 class QBarSet;
 class QCategoryAxis;
 class QValueAxis;
@@ -16,7 +16,8 @@ namespace tessaron {
 // The bars of 統計: what each day or week of the range won, one bar each, below the line where it
 // took back more than it won. The bar the pointer rests on, or the one the keyboard has chosen
 // (Left and Right step, Home and End go to the first and the last, Page Up and Page Down step by
-// seven), is told by barShown(); the chosen one is drawn in another colour. A few bars are named
+// seven), is told by barShown(); the chosen one is drawn in another colour. What the kept versions
+// tell of the time before the log began stands on a bar in a paler blue. A few bars are named
 // under the axis, the newest always, and the axis's title tells the range's first and last days.
 class GainChart : public QChartView
 {
@@ -26,6 +27,9 @@ public:
 
     void setFigures(const QList<PeriodGains> &figures, GainPeriod period);
     int barCount() const { return int(m_figures.size()); }
+    // The heights drawn: the log's part and the versions' part of each bar.
+    QBarSet &logBars() const { return *m_bars; }
+    QBarSet &versionBars() const { return *m_versionBars; }
     // The bar the keyboard has chosen, -1 before one is.
     int chosenBar() const { return m_chosen; }
     void chooseBar(int index);
@@ -49,8 +53,10 @@ private:
     QList<PeriodGains> m_figures;
     GainPeriod m_period = GainPeriod::Day;
     int m_chosen = -1;
-    QBarSeries *m_series = nullptr;
+    QStackedBarSeries *m_series = nullptr;
+    // What the log tells, and on it what the kept versions tell of the time before the log.
     QBarSet *m_bars = nullptr;
+    QBarSet *m_versionBars = nullptr;
     QCategoryAxis *m_periods = nullptr;
     QValueAxis *m_counts = nullptr;
 };

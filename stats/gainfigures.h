@@ -30,15 +30,18 @@ struct DateRange
     }
 };
 
-// What one day or week won: start is the day, or the Monday of the week.
+// What one day or week won: start is the day, or the Monday of the week. Of won, fromVersions is
+// what the kept versions of the records tell of the time before the log began (versiongains.h),
+// where the window counts those too.
 struct PeriodGains
 {
     QDate start;
     int won = 0;
+    int fromVersions = 0;
 
     friend bool operator==(const PeriodGains &a, const PeriodGains &b)
     {
-        return a.start == b.start && a.won == b.won;
+        return a.start == b.start && a.won == b.won && a.fromVersions == b.fromVersions;
     }
 };
 

@@ -25,11 +25,24 @@ QString periodLabel(const PeriodGains &figure, GainPeriod period)
     return period == GainPeriod::Week ? day + QStringLiteral("〜") : day;
 }
 
+namespace {
+
+// "5 個獲得", "2 個取り消し"
+QString wonText(int won)
+{
+    return won < 0 ? QStringLiteral("%1 個取り消し").arg(-won)
+                   : QStringLiteral("%1 個獲得").arg(won);
+}
+
+} // namespace
+
 QString barText(const PeriodGains &figure, GainPeriod period)
 {
-    if (figure.won < 0)
-        return QStringLiteral("%1: %2 個取り消し").arg(periodName(figure, period)).arg(-figure.won);
-    return QStringLiteral("%1: %2 個獲得").arg(periodName(figure, period)).arg(figure.won);
+    const QString told
+        = QStringLiteral("%1: %2").arg(periodName(figure, period), wonText(figure.won));
+    if (figure.fromVersions == 0)
+        return told;
+    return told + QStringLiteral("（保存された版から %1）").arg(wonText(figure.fromVersions));
 }
 
 } // namespace tessaron

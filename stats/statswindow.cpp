@@ -97,6 +97,10 @@ void StatsWindow::createControls()
     m_note = new QLabel(this);
     m_note->setWordWrap(true);
     m_note->hide();
+    m_versionNote = new QLabel(
+        QStringLiteral("記録を始める前の分は、保存された版の時刻から数えています"), this);
+    m_versionNote->setWordWrap(true);
+    m_versionNote->hide();
     m_chart = new GainChart(this);
     m_barLabel = new NoticeLabel(QString(), this);
     connect(m_chart, &GainChart::barShown, this, &StatsWindow::showBar);
@@ -130,6 +134,7 @@ void StatsWindow::createControls()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(choiceRow);
     layout->addWidget(m_note);
+    layout->addWidget(m_versionNote);
     layout->addLayout(chartRow, 3);
     layout->addWidget(designsLabel);
     layout->addWidget(m_designTable, 2);
@@ -207,11 +212,29 @@ void StatsWindow::gainsChanged()
         readGains();
 }
 
+void StatsWindow::setVersionSource(GainSource versions)
+{
+    m_versionSource = std::move(versions);
+    gainsChanged();
+}
+
 void StatsWindow::readGains()
 {
     const QList<GainEntry> entries = m_source ? m_source() : QList<GainEntry>();
     m_figures.emplace(entries);
     m_logHeldEntries = !entries.isEmpty();
+    // Of the versions' gains, those made before the log began: the log tells the rest.
+    QList<GainEntry> beforeTheLog = m_versionSource ? m_versionSource() : QList<GainEntry>();
+    if (m_logHeldEntries) {
+        const QDateTime logBegan
+            = std::min_element(entries.cbegin(), entries.cend(),
+                               [](const GainEntry &one, const GainEntry &other) {
+                                   return one.when < other.when;
+                               })
+                  ->when;
+        beforeTheLog.removeIf([&logBegan](const GainEntry &gain) { return gain.when >= logBegan; });
+    }
+    m_versionFigures.emplace(beforeTheLog);
     m_note->setText(QStringLiteral(
         "獲得の記録はまだありません。景品を加えたり数を増やしたりすると、ここに出ます。"));
     m_note->setVisible(!m_logHeldEntries);
@@ -254,12 +277,25 @@ DateRange StatsWindow::range() const
     return {m_from->date(), m_to->date()};
 }
 
+// The days of the log's entries and of the versions' gains before it.
+std::optional<DateRange> StatsWindow::daysHeld() const
+{
+    std::optional<DateRange> held = m_figures ? m_figures->daysHeld() : std::nullopt;
+    const std::optional<DateRange> versions
+        = m_versionFigures ? m_versionFigures->daysHeld() : std::nullopt;
+    if (!held)
+        return versions;
+    if (versions)
+        held = DateRange {std::min(held->first, versions->first),
+                          std::max(held->last, versions->last)};
+    return held;
+}
+
 // A choice of the box shows its days in the date boxes.
 void StatsWindow::rangeChosen(int index)
 {
     if (index < DatesTypedIndex) {
-        const DateRange range = rangeOf(RangeChoices[index], QDate::currentDate(),
-                                        m_figures ? m_figures->daysHeld() : std::nullopt);
+        const DateRange range = rangeOf(RangeChoices[index], QDate::currentDate(), daysHeld());
         const QSignalBlocker fromBlocker(m_from);
         const QSignalBlocker toBlocker(m_to);
         m_from->setDate(range.first);
@@ -287,11 +323,24 @@ void StatsWindow::showFigures()
     if (!m_figures)
         return;
     const DateRange days = range();
-    const QList<PeriodGains> figures = m_figures->perPeriod(period(), days);
+    QList<PeriodGains> figures = m_figures->perPeriod(period(), days);
+    const QList<PeriodGains> fromVersions = m_versionFigures->perPeriod(period(), days);
+    bool versionsTell = false;
+    for (int bar = 0; bar < figures.size(); ++bar) {
+        figures[bar].fromVersions = fromVersions.at(bar).won;
+        figures[bar].won += fromVersions.at(bar).won;
+        versionsTell = versionsTell || fromVersions.at(bar).won != 0;
+    }
+    m_versionNote->setVisible(versionsTell);
     m_periods->setFigures(figures, period());
     m_chart->setFigures(figures, period());
+    // The versions tell of the time before the log, never of this run.
     const DesignGains thisRun = m_figures->since(m_runStart);
-    m_designs->setFigures(m_figures->perDesign(days), thisRun);
+    DesignGains overRange = m_figures->perDesign(days);
+    const DesignGains versionsOverRange = m_versionFigures->perDesign(days);
+    for (size_t design = 0; design < overRange.size(); ++design)
+        overRange[design] += versionsOverRange[design];
+    m_designs->setFigures(overRange, thisRun);
     int runWon = 0;
     for (const int won : thisRun)
         runWon += won;

@@ -31,6 +31,10 @@ class PeriodGainsModel;
 // 「画像として保存…」 writes the chart as a PNG file. The window reads the entries from its
 // source each time it opens and when told the log has changed; it keeps nothing between runs.
 //
+// Given the gains the kept versions tell (setVersionSource(), versiongains.h), it counts those
+// made before the log's first entry too, on the bars in a paler blue and in the tables, and says
+// so: 「記録を始める前の分は、保存された版の時刻から数えています」.
+//
 // Keyboard: the focus starts on the chart, where Left and Right step from bar to bar and the line
 // under the chart tells the bar's numbers (pointing at a bar tells them too); Tab goes on to the
 // table of the bars, the designs' table and the button, Escape closes the window. Screen readers
@@ -52,6 +56,9 @@ public:
     void open();
     // The log has changed: read again while the window is shown, else as it opens.
     void gainsChanged();
+    // Where the window gets the gains the kept versions tell; those before the log's first entry
+    // count, read each time the log is.
+    void setVersionSource(GainSource versions);
 
     void choosePeriod(GainPeriod period);
     void chooseRange(RangeChoice choice);
@@ -69,6 +76,7 @@ public:
     NoticeLabel *barLabel() const { return m_barLabel; }
     QLabel *runLabel() const { return m_runLabel; }
     QLabel *noteLabel() const { return m_note; }
+    QLabel *versionNote() const { return m_versionNote; }
     QPushButton *saveButton() const { return m_save; }
     const PeriodGainsModel &periodFigures() const { return *m_periods; }
     const DesignGainsModel &designFigures() const { return *m_designs; }
@@ -78,6 +86,7 @@ private:
     void createTables();
     void createKeys();
     void readGains();
+    std::optional<DateRange> daysHeld() const;
     void rangeChosen(int index);
     void datesTyped();
     void showFigures();
@@ -85,8 +94,10 @@ private:
     void saveChartAs();
 
     GainSource m_source;
+    GainSource m_versionSource;
     QDateTime m_runStart;
     std::optional<GainFigures> m_figures;
+    std::optional<GainFigures> m_versionFigures;
     bool m_logHeldEntries = false;
     PeriodGainsModel *m_periods = nullptr;
     DesignGainsModel *m_designs = nullptr;
@@ -96,6 +107,7 @@ private:
     QDateEdit *m_from = nullptr;
     QDateEdit *m_to = nullptr;
     QLabel *m_note = nullptr;
+    QLabel *m_versionNote = nullptr;
     GainChart *m_chart = nullptr;
     NoticeLabel *m_barLabel = nullptr;
     QTableView *m_periodTable = nullptr;

@@ -331,23 +331,33 @@ void GainFiguresTest::texts_nameDaysAndWeeks_data()
     QTest::addColumn<GainPeriod>("period");
     QTest::addColumn<QDate>("start");
     QTest::addColumn<int>("won");
+    QTest::addColumn<int>("fromVersions");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("told");
 
-    QTest::newRow("a day") << GainPeriod::Day << day("2026-12-13") << 5
+    QTest::newRow("a day") << GainPeriod::Day << day("2026-12-13") << 5 << 0
                            << QStringLiteral("2026/12/13（日）") << QStringLiteral("12/13")
                            << QStringLiteral("2026/12/13（日）: 5 個獲得");
     QTest::newRow("a day that took back")
-        << GainPeriod::Day << day("2026-12-13") << -2 << QStringLiteral("2026/12/13（日）")
+        << GainPeriod::Day << day("2026-12-13") << -2 << 0 << QStringLiteral("2026/12/13（日）")
         << QStringLiteral("12/13") << QStringLiteral("2026/12/13（日）: 2 個取り消し");
     QTest::newRow("a week across a year's end")
-        << GainPeriod::Week << day("2026-12-28") << 0 << QStringLiteral("2026/12/28〜01/03")
+        << GainPeriod::Week << day("2026-12-28") << 0 << 0 << QStringLiteral("2026/12/28〜01/03")
         << QStringLiteral("12/28〜") << QStringLiteral("2026/12/28〜01/03: 0 個獲得");
+    QTest::newRow("a day the kept versions tell of")
+        << GainPeriod::Day << day("2026-12-13") << 5 << 3 << QStringLiteral("2026/12/13（日）")
+        << QStringLiteral("12/13")
+        << QStringLiteral("2026/12/13（日）: 5 個獲得（保存された版から 3 個獲得）");
+    QTest::newRow("a day that won, and before the log took back")
+        << GainPeriod::Day << day("2026-12-13") << 2 << -1 << QStringLiteral("2026/12/13（日）")
+        << QStringLiteral("12/13")
+        << QStringLiteral("2026/12/13（日）: 2 個獲得（保存された版から 1 個取り消し）");
 }
 
 void GainFiguresTest::texts_nameDaysAndWeeks()
 {
+    QFETCH(int, fromVersions);
     QFETCH(GainPeriod, period);
     QFETCH(QDate, start);
     QFETCH(int, won);
@@ -355,7 +365,7 @@ void GainFiguresTest::texts_nameDaysAndWeeks()
     QFETCH(QString, label);
     QFETCH(QString, told);
 
-    const PeriodGains figure {start, won};
+    const PeriodGains figure {start, won, fromVersions};
     QCOMPARE(periodName(figure, period), name);
     QCOMPARE(periodLabel(figure, period), label);
     QCOMPARE(barText(figure, period), told);

@@ -3,16 +3,20 @@
 // given, and it goes when Escape is pressed or the main window closes.
 #include "app/mainwindow.h"
 #include "editor/prizeeditor.h"
+#include "format/prizefileformat.h"
 #include "overview/prizeoverview.h"
 #include "stats/designgainsmodel.h"
 #include "stats/gainchart.h"
 #include "stats/statswindow.h"
+#include "storage/keptversion.h"
 
 #include "datafolder.h"
 #include "startedform.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTableView>
 #include <QtTest>
@@ -76,6 +80,33 @@ private slots:
         // A source given while it is open is read at once.
         m_form->setGainSource(countedUp);
         QCOMPARE(m_form->stats()->runLabel()->text(), QStringLiteral("この起動での獲得: 3 個"));
+    }
+
+    void versionsKeptBeforeTheLog_count()
+    {
+        // Two versions of the file kept on earlier days: 剣 (design 12, the log's 4) at 2, then 5.
+        const QString versions = m_folder->filePath() + QStringLiteral(".versions");
+        QVERIFY(QDir().mkpath(versions));
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const auto &[daysAgo, count] : {std::pair {3, 2}, std::pair {2, 5}}) {
+            PrizeTable table;
+            table.setSlot(12, 0, "Ruby", quint8(count));
+            const QString name
+                = KeptVersion::stemOf(KeptVersion::Kind::Opened, now.addDays(-daysAgo))
+                + KeptVersion::suffix();
+            QFile file(versions + QLatin1Char('/') + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(PrizeFileFormat::encode(table)) > 0);
+        }
+        m_form->setGainSource(countedUp);
+        m_form->openStats();
+        StatsWindow *stats = m_form->stats();
+        QVERIFY(stats->versionNote()->isVisible());
+        // Rows in the designs' order: the log's design 3, then the versions' 4.
+        QCOMPARE(stats->designFigures().design(1), 4);
+        QCOMPARE(stats->designFigures().index(1, DesignGainsModel::RangeColumn).data().toInt(), 3);
+        // The log's own gain, of this run.
+        QCOMPARE(stats->runLabel()->text(), QStringLiteral("この起動での獲得: 3 個"));
     }
 
     void ctrlT_opensStatsFromTheOverview()

@@ -10,7 +10,6 @@
 #include "widgets/label.h"
 
 #include <QApplication>
-#include <QBarSeries>
 #include <QBarSet>
 #include <QFile>
 #include <QImage>
@@ -72,10 +71,13 @@ QString cell(const QTableView *table, int row, int column)
     return table->model()->index(row, column).data().toString();
 }
 
-QBarSet *bars(const GainChart *chart)
+// The height drawn of each bar, the log's part and the versions' part stacked.
+QList<qreal> heights(const GainChart *chart)
 {
-    const auto series = chart->chart()->series();
-    return qobject_cast<QBarSeries *>(series.constFirst())->barSets().constFirst();
+    QList<qreal> drawn;
+    for (int bar = 0; bar < chart->logBars().count(); ++bar)
+        drawn << chart->logBars().at(bar) + chart->versionBars().at(bar);
+    return drawn;
 }
 
 } // namespace
@@ -96,6 +98,7 @@ private slots:
     void saveChart_saysWhyItCouldNot();
     void window_drawsAtTheScreensScale();
     void gainsChanged_showsTheNewEntries();
+    void versions_countWhatCameBeforeTheLog();
     void emptyLog_saysSo();
     void escape_closesTheWindow();
 
@@ -145,14 +148,14 @@ void StatsWindowTest::tables_showTheFiguresTheChartDraws()
 
     const QTableView *table = m_window->periodTable();
     QCOMPARE(table->model()->rowCount(), expected.size());
-    const QBarSet *drawn = bars(m_window->chart());
-    QCOMPARE(drawn->count(), expected.size());
+    const QList<qreal> drawn = heights(m_window->chart());
+    QCOMPARE(drawn.size(), expected.size());
     for (int row = 0; row < expected.size(); ++row) {
         QCOMPARE(cell(table, row, PeriodGainsModel::PeriodColumn),
                  periodName(expected.at(row), period));
         QCOMPARE(cell(table, row, PeriodGainsModel::WonColumn),
                  QString::number(expected.at(row).won));
-        QCOMPARE(drawn->at(row), qreal(expected.at(row).won));
+        QCOMPARE(drawn.at(row), qreal(expected.at(row).won));
     }
 
     // The designs: each that won or took back anything, with what it did over the range and in
@@ -225,8 +228,8 @@ void StatsWindowTest::keyboard_walksTheBarsAndTellsThem()
         QCOMPARE(chart->chosenBar(), step.bar);
         QCOMPARE(m_window->barLabel()->text(), barText(figures.at(step.bar), GainPeriod::Day));
         QCOMPARE(m_window->periodTable()->currentIndex().row(), step.bar);
-        QVERIFY(bars(chart)->isBarSelected(step.bar));
-        QCOMPARE(bars(chart)->selectedBars().size(), 1);
+        QVERIFY(chart->logBars().isBarSelected(step.bar));
+        QCOMPARE(chart->logBars().selectedBars().size(), 1);
     }
     // A row chosen in the table is the bar chosen.
     m_window->periodTable()->setCurrentIndex(m_window->periodTable()->model()->index(5, 0));
@@ -263,7 +266,7 @@ void StatsWindowTest::saveChart_writesThePictureAsPng()
     QCOMPARE(image.size(), m_window->chart()->size() * ratio);
     // The bars are in it.
     bool barsDrawn = false;
-    const QRgb barColour = bars(m_window->chart())->color().rgb();
+    const QRgb barColour = m_window->chart()->logBars().color().rgb();
     for (int y = 0; y < image.height() && !barsDrawn; ++y) {
         for (int x = 0; x < image.width() && !barsDrawn; ++x)
             barsDrawn = image.pixel(x, y) == barColour;
@@ -312,6 +315,52 @@ void StatsWindowTest::gainsChanged_showsTheNewEntries()
     QCOMPARE(cell(m_window->periodTable(), 0, PeriodGainsModel::WonColumn).toInt(), before + 5);
     QCOMPARE(m_window->designFigures().design(m_window->designTable()->model()->rowCount() - 1),
              31);
+}
+
+void StatsWindowTest::versions_countWhatCameBeforeTheLog()
+{
+    // The log begins on its first evening at 20:00 in Tokyo. Versions kept the evening before tell
+    // 4 won and 1 taken back; one kept after the log began tells what the log tells already.
+    const QTimeZone tokyo("Asia/Tokyo");
+    const QDate dayBefore = FirstDay.addDays(-1);
+    const QList<GainEntry> fromVersions {
+        entry(QDateTime(dayBefore, QTime(21, 0), tokyo), Kind::Counted, 2, 1, 5),
+        entry(QDateTime(dayBefore, QTime(22, 0), tokyo), Kind::Removed, 3, 1, 0),
+        entry(QDateTime(FirstDay, QTime(23, 0), tokyo), Kind::Counted, 2, 5, 9),
+    };
+    m_window->setVersionSource([fromVersions] { return fromVersions; });
+    m_window->chooseDates({dayBefore, FirstDay});
+
+    QVERIFY(m_window->versionNote()->isVisible());
+    QCOMPARE(m_window->versionNote()->text(),
+             QStringLiteral("記録を始める前の分は、保存された版の時刻から数えています"));
+    const GainFigures logged(m_entries);
+    const int firstDayLogged = logged.perPeriod(GainPeriod::Day, {FirstDay, FirstDay}).at(0).won;
+    QCOMPARE(cell(m_window->periodTable(), 0, PeriodGainsModel::WonColumn), QStringLiteral("3"));
+    QCOMPARE(cell(m_window->periodTable(), 1, PeriodGainsModel::WonColumn),
+             QString::number(firstDayLogged));
+    const GainChart *chart = m_window->chart();
+    QCOMPARE(chart->versionBars().at(0), 3.0);
+    QCOMPARE(chart->logBars().at(0), 0.0);
+    QCOMPARE(chart->versionBars().at(1), 0.0);
+    QCOMPARE(chart->logBars().at(1), qreal(firstDayLogged));
+    m_window->chart()->chooseBar(0);
+    QCOMPARE(m_window->barLabel()->text(),
+             QStringLiteral("%1（日）: 3 個獲得（保存された版から 3 個獲得）")
+                 .arg(dayBefore.toString(QStringLiteral("yyyy/MM/dd"))));
+    // Design 2 won 4 by the versions besides what the log tells; this run's column is the log's.
+    const DesignGains loggedDesigns = logged.perDesign({dayBefore, FirstDay});
+    const DesignGainsModel &designs = m_window->designFigures();
+    for (int row = 0; row < designs.rowCount(); ++row) {
+        if (designs.design(row) == 2) {
+            QCOMPARE(designs.index(row, DesignGainsModel::RangeColumn).data().toInt(),
+                     loggedDesigns[2] + 4);
+        }
+    }
+
+    // Days the versions tell nothing of: no word of them.
+    m_window->chooseDates({LastDay, LastDay});
+    QVERIFY(m_window->versionNote()->isHidden());
 }
 
 void StatsWindowTest::emptyLog_saysSo()
