@@ -118,8 +118,8 @@ MainWindow::MainWindow(const QString &prizeFilePath, Clock &clock, QWidget *pare
     createUndoKeys();
     createEmptyHandKey();
     createOverviewKey();
-    createStatsKey();
     createHistory();
+    createStatsKey();
 
     // A logout ends the program without closing its window, once the session manager has had the
     // programs save; a checkpoint asks the same and the session goes on.

@@ -10,20 +10,18 @@
 #include "widgets/fonts.h"
 #include "widgets/label.h"
 #include "widgets/rowtable.h"
+#include "widgets/savedialog.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTableView>
 
@@ -365,17 +363,12 @@ void StatsWindow::showBar(int index)
 
 void StatsWindow::saveChartAs()
 {
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    const QDir folder(QDir(pictures).exists() ? pictures : QDir::homePath());
-    // A dialog of our own for the default suffix: a name typed without .png gets it.
-    QFileDialog dialog(this, QStringLiteral("画像として保存"),
-                       folder.filePath(QStringLiteral("統計.png")),
-                       QStringLiteral("PNG 画像 (*.png)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("png"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::optional<QString> path = askWhereToSave(
+        this, QStringLiteral("画像として保存"), QStandardPaths::PicturesLocation,
+        QStringLiteral("統計.png"), QStringLiteral("PNG 画像 (*.png)"), QStringLiteral("png"));
+    if (!path)
         return;
-    if (const auto failure = saveChart(dialog.selectedFiles().constFirst()))
+    if (const auto failure = saveChart(*path))
         QMessageBox::warning(this, windowTitle(), *failure);
 }
 

@@ -185,7 +185,8 @@ private slots:
         QCOMPARE(offered,
                  (QStringList {QStringLiteral("名前を変える\tF2"),
                                QStringLiteral("景品一覧を開く\tCtrl+F"),
-                               QStringLiteral("記録の履歴を開く\tCtrl+H")}));
+                               QStringLiteral("記録の履歴を開く\tCtrl+H"),
+                               QStringLiteral("統計を開く\tCtrl+T")}));
         QVERIFY(overview() && overview()->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(overview()));
         QCOMPARE(QApplication::focusWidget(), overview()->search());
