@@ -92,7 +92,10 @@ void StatsWindow::createControls()
     for (QDateEdit *box : {m_from, m_to})
         connect(box, &QDateEdit::dateChanged, this, &StatsWindow::datesTyped);
 
-    m_note = new QLabel(this);
+    m_note = new QLabel(
+        QStringLiteral(
+            "獲得の記録はまだありません。景品を加えたり数を増やしたりすると、ここに出ます。"),
+        this);
     m_note->setWordWrap(true);
     m_note->hide();
     m_versionNote = new QLabel(
@@ -220,10 +223,10 @@ void StatsWindow::readGains()
 {
     const QList<GainEntry> entries = m_source ? m_source() : QList<GainEntry>();
     m_figures.emplace(entries);
-    m_logHeldEntries = !entries.isEmpty();
+    const bool logHeldEntries = !entries.isEmpty();
     // Of the versions' gains, those made before the log began: the log tells the rest.
     QList<GainEntry> beforeTheLog = m_versionSource ? m_versionSource() : QList<GainEntry>();
-    if (m_logHeldEntries) {
+    if (logHeldEntries) {
         const QDateTime logBegan
             = std::min_element(entries.cbegin(), entries.cend(),
                                [](const GainEntry &one, const GainEntry &other) {
@@ -233,9 +236,7 @@ void StatsWindow::readGains()
         beforeTheLog.removeIf([&logBegan](const GainEntry &gain) { return gain.when >= logBegan; });
     }
     m_versionFigures.emplace(beforeTheLog);
-    m_note->setText(QStringLiteral(
-        "獲得の記録はまだありません。景品を加えたり数を増やしたりすると、ここに出ます。"));
-    m_note->setVisible(!m_logHeldEntries);
+    m_note->setVisible(!logHeldEntries);
     // A range of the log's own days follows the log.
     if (m_rangeChoice->currentIndex() != DatesTypedIndex)
         rangeChosen(m_rangeChoice->currentIndex());

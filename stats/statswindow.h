@@ -98,7 +98,6 @@ private:
     QDateTime m_runStart;
     std::optional<GainFigures> m_figures;
     std::optional<GainFigures> m_versionFigures;
-    bool m_logHeldEntries = false;
     PeriodGainsModel *m_periods = nullptr;
     DesignGainsModel *m_designs = nullptr;
 
