@@ -60,6 +60,12 @@ QString partsSection()
                QStringLiteral("残された記録の版の一覧です。版を選ぶと今の記録との違いが出て、その版"
                               "に戻したり、選んだ違いだけを取り込んだりできます。同期ツールの競合"
                               "コピーもここで取り込めます。"))
+        + part(windowName(KeyWindow::Stats), keysText(ProgramKey::OpenStats),
+               QStringLiteral("獲得の記録から、日ごとか週ごとに獲得した景品の数をグラフと表で"
+                              "見られます。獲得数を 3 増やせば 3 の獲得です。絵柄ごとの合計と、"
+                              "この起動での獲得も出ます。グラフの棒は矢印キーで移れ、"
+                              "「画像として保存…」で PNG に保存できます。記録を始める前の分は、"
+                              "保存された版の時刻から数えます。"))
         + part(windowName(KeyWindow::Help), keysText(ProgramKey::OpenHelp),
                QStringLiteral("このページです。どのウインドウからも開けます。%1 で検索欄に移り、"
                               "Enter キーで次に見つかった所に移ります。")

@@ -1,7 +1,7 @@
 #include "app/mainwindow.h"
 
-#include "app/gainrecorder.h"
 #include "app/contextmenus.h"
+#include "app/gainrecorder.h"
 #include "app/helpmessages.h"
 #include "app/helppage.h"
 #include "app/helpwindow.h"
@@ -18,6 +18,7 @@
 #include "editor/prizeeditor.h"
 #include "gains/gainlog.h"
 #include "overview/prizeoverview.h"
+#include "stats/versiongains.h"
 #include "storage/keepernotes.h"
 #include "storage/recordkeeper.h"
 #include "storage/sessionnotes.h"
@@ -177,6 +178,9 @@ void MainWindow::createWindowActions()
     connect(overview, &QAction::triggered, this, &MainWindow::openOverview);
     addWindowAction(overview);
     addWindowAction(m_history->openAction());
+    m_statsAction = keyAction(ProgramKey::OpenStats, this);
+    connect(m_statsAction, &QAction::triggered, this, &MainWindow::openStats);
+    addWindowAction(m_statsAction);
     m_helpAction = keyAction(ProgramKey::OpenHelp, this);
     connect(m_helpAction, &QAction::triggered, this, &MainWindow::openHelp);
     addWindowAction(m_helpAction);
@@ -229,6 +233,7 @@ void MainWindow::openOverview()
         connect(m_overview.get(), &PrizeOverview::prizeChosen, this, &MainWindow::showChosenPrize);
         connect(m_overview.get(), &PrizeOverview::historyWanted, m_history, &RecordHistory::open);
         offerHelpIn(m_overview.get());
+        m_overview->addAction(m_statsAction);
     }
     // Beside this window, each time it opens, wherever this one stands by then; brought back
     // while open, it stays where the user has it.
@@ -255,6 +260,30 @@ void MainWindow::openHelp()
     m_helpWindow->open();
 }
 
+void MainWindow::openStats()
+{
+    if (!m_stats) {
+        // Through the member, so that a source given later is the one read.
+        m_stats = std::make_unique<StatsWindow>(
+            [this] { return m_gainSource ? m_gainSource() : QList<GainEntry>(); }, m_runStart);
+        offerHelpIn(m_stats.get());
+        // What the versions kept before the log began tell, read as the log is.
+        m_stats->setVersionSource([this] {
+            return gainsBetweenVersions(readVersionTimeline(m_records->versions().list()));
+        });
+    }
+    if (!m_stats->isVisible())
+        moveBeside(m_stats.get(), this, m_editor);
+    m_stats->open();
+}
+
+void MainWindow::setGainSource(StatsWindow::GainSource source)
+{
+    m_gainSource = std::move(source);
+    if (m_stats)
+        m_stats->gainsChanged();
+}
+
 // A prize chosen in the overview: the window comes to the front, and the prize data frame shows it
 // as a drop of the design's palette image on the preview and a click on the entry do.
 void MainWindow::showChosenPrize(int design, int slot)
@@ -277,6 +306,7 @@ MainWindow::~MainWindow()
 {
     // Qt would delete the children only after every member. The last made go first: each was
     // handed what was made before it.
+    m_stats.reset();
     m_overview.reset();
     m_helpWindow.reset();
     while (!m_content->children().isEmpty())
@@ -424,6 +454,14 @@ void MainWindow::startGainLog()
     m_gainLog = new GainLog(GainLog::pathFor(m_records->target()), m_clock, this);
     connect(m_gainLog, &GainLog::noteWanted, this, &MainWindow::showRecordsNote);
     new GainRecorder(m_prizeRecords, *m_gainLog, &QDateTime::currentDateTimeUtc, m_gainLog);
+    setGainSource([log = m_gainLog] { return log->entries(); });
+    // An open 統計 follows the log as it grows; a hidden one reads it when it opens again.
+    const auto follow = [this] {
+        if (m_stats && m_stats->isVisible())
+            m_stats->gainsChanged();
+    };
+    connect(m_gainLog, &GainLog::added, this, follow);
+    connect(m_gainLog, &GainLog::read, this, follow);
 }
 
 // The first note of a version kept says where the versions are seen, in place of the version's
@@ -460,9 +498,11 @@ void MainWindow::saveForSession()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    // The overview and the history go with the window, before any question about saving.
+    // The overview, 統計 and the history go with the window, before any question about saving.
     if (m_overview)
         m_overview->close();
+    if (m_stats)
+        m_stats->close();
     m_history->close();
     if (m_helpWindow)
         m_helpWindow->close();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "records/prizerecords.h"
+#include "stats/statswindow.h"
 #include "storage/clock.h"
 
+#include <QDateTime>
 #include <QUndoStack>
 #include <QWidget>
 
@@ -114,6 +116,14 @@ public:
     // (addWindowAction), and its key in programkeys.h.
     const QList<QAction *> &windowActions() const { return m_windowActions; }
     ContextMenus &contextMenus() const { return *m_contextMenus; }
+    // Opens 統計 beside this window, or brings it to the front with the entries read anew:
+    // Ctrl+T, one of the window actions. It is made when it is first opened, reads the log of
+    // gains through source (none: an empty log) and the versions kept before the log began
+    // (versiongains.h), counts this run's gains from when the window was made, and closes with
+    // this window.
+    void openStats();
+    void setGainSource(StatsWindow::GainSource source);
+    StatsWindow *stats() const { return m_stats.get(); }
 
     const PrizeTable &prizeTable() const { return m_prizeRecords.table(); }
     // The run's prize records, which every view shows and the keeper saves.
@@ -177,6 +187,11 @@ private:
     PrizeEditor *m_editor = nullptr; // 景品データ
     std::unique_ptr<HelpMessages> m_help;
     std::unique_ptr<PrizeOverview> m_overview;
+    // When this run began: the log's entries since are its gains.
+    const QDateTime m_runStart = QDateTime::currentDateTimeUtc();
+    StatsWindow::GainSource m_gainSource;
+    QAction *m_statsAction = nullptr;
+    std::unique_ptr<StatsWindow> m_stats;
     RecordHistory *m_history = nullptr;
     std::unique_ptr<HelpWindow> m_helpWindow;
     QAction *m_helpAction = nullptr;

@@ -35,6 +35,7 @@ void GainLog::add(const QList<GainEntry> &entries)
     if (entries.isEmpty())
         return;
     m_waiting << entries;
+    m_entries << entries;
     m_pace.changed();
     emit added(entries);
 }
@@ -74,6 +75,8 @@ void GainLog::written(const std::optional<SystemError> &error)
 
 void GainLog::opened(const GainLogFile::Opening &opening)
 {
+    m_entries = opening.entries + m_entries;
+    emit read();
     if (opening.wasSetAside()) {
         const QString why = opening.damage ? opening.damage->text() : opening.unreadable->text();
         if (opening.setAside.isEmpty()) {

@@ -49,10 +49,16 @@ public:
     // Writes the entries not yet written without waiting for their turn, and waits until they
     // are: as the window closes, or when the desktop session asks programs to save.
     void keepNow();
+    // The entries of the log as it read when it opened, and those added since: what the log
+    // holds, or will once the last second's are written. Until the log has been read (read()),
+    // only those added.
+    const QList<GainEntry> &entries() const { return m_entries; }
 
 signals:
     // Entries were added (add()), for a view that shows the log as it grows.
     void added(const QList<GainEntry> &entries);
+    // The log there was has been read: entries() holds it.
+    void read();
     // The help label is to say this: the log was set aside, or could not be written.
     void noteWanted(const QString &note);
 
@@ -67,6 +73,7 @@ private:
     SavePacing m_pace;
     // The entries not yet handed to the thread.
     QList<GainEntry> m_waiting;
+    QList<GainEntry> m_entries;
     bool m_writing = false;
     bool m_failureTold = false;
     // The file is the thread's alone: only the work handed to it touches it, one piece at a time.

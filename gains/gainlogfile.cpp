@@ -56,12 +56,13 @@ GainLogFile::Opening GainLogFile::open()
             return opening;
         opening.unreadable = failure->systemError();
     } else {
-        const GainLogReading log = readGainLog(std::get<FileStamp::Reading>(reading).bytes);
+        GainLogReading log = readGainLog(std::get<FileStamp::Reading>(reading).bytes);
         opening.damage = log.damage;
         if (!log.damage) {
             m_made = true;
             if (!log.entries.isEmpty())
                 m_lastTime = log.entries.constLast().when;
+            opening.entries = std::move(log.entries);
             // Tried again with the first entries when it fails.
             opening.error = openToAppend(log.wholeSize);
             return opening;

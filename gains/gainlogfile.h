@@ -50,6 +50,8 @@ public:
         QString setAside;
         // The log could not be opened to append to; append() tries again.
         std::optional<SystemError> error;
+        // The entries of the log as it read.
+        QList<GainEntry> entries;
 
         bool wasSetAside() const { return damage || unreadable; }
     };

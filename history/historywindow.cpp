@@ -10,6 +10,7 @@
 #include "widgets/fonts.h"
 #include "widgets/label.h"
 #include "widgets/programkeys.h"
+#include "widgets/rowtable.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -29,21 +30,6 @@ namespace tessaron {
 namespace {
 
 constexpr int SettleMs = 200;
-
-// A table of whole rows, read from the keyboard without walking its cells.
-QTableView *rowTable(const QString &name, QWidget *parent)
-{
-    auto *table = new QTableView(parent);
-    table->setAccessibleName(name);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setTabKeyNavigation(false);
-    table->setWordWrap(false);
-    table->verticalHeader()->hide();
-    // Rows of one height: the view asks only for the rows it shows.
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    return table;
-}
 
 int widthOf(const QWidget *widget, const QString &text)
 {

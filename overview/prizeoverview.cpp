@@ -9,11 +9,11 @@
 #include "widgets/fonts.h"
 #include "widgets/label.h"
 #include "widgets/programkeys.h"
+#include "widgets/savedialog.h"
 
 #include <QAction>
 #include <QBoxLayout>
 #include <QDir>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,18 +158,13 @@ void PrizeOverview::choose(const QModelIndex &index)
 
 void PrizeOverview::exportList()
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QDir folder(QDir(documents).exists() ? documents : QDir::homePath());
-    // A dialog of our own rather than QFileDialog::getSaveFileName, for the default suffix: a name
-    // typed without .csv gets it, and the question whether to replace a file asks about that name.
-    QFileDialog dialog(this, QStringLiteral("CSV に書き出す"),
-                       folder.filePath(QStringLiteral("景品一覧.csv")),
-                       QStringLiteral("CSV ファイル (*.csv)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::optional<QString> path
+        = askWhereToSave(this, QStringLiteral("CSV に書き出す"), QStandardPaths::DocumentsLocation,
+                         QStringLiteral("景品一覧.csv"), QStringLiteral("CSV ファイル (*.csv)"),
+                         QStringLiteral("csv"));
+    if (!path)
         return;
-    if (const auto failure = exportTo(dialog.selectedFiles().constFirst()))
+    if (const auto failure = exportTo(*path))
         QMessageBox::warning(this, windowTitle(), *failure);
 }
 

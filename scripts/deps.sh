@@ -5,7 +5,7 @@
 set -euo pipefail
 
 run_packages=(
-    cmake g++ make qt6-base-dev qt6-charts-dev libicu-dev libxxhash-dev fonts-ipafont-gothic qt6-wayland
+    cmake g++ make qt6-base-dev qt6-charts-dev libqt6opengl6-dev libicu-dev libxxhash-dev fonts-ipafont-gothic qt6-wayland
     qt6-translations-l10n
 )
 test_packages=(

@@ -2,11 +2,13 @@
 # Makes the pictures in the README: docs/screenshot.png, the window with a few designs laid on the
 # board and a prize list in use, docs/overview.png, the overview 景品一覧 of every prize list, and
 # docs/history.png, 記録の履歴 with another program's version chosen; the built program on a
-# private Xvfb display.
-#   scripts/screenshot.sh [path to the built tessaron]
+# private Xvfb display. Then docs/stats.png and docs/stats@2x.png, 統計 on a made-up month of play
+# at a scale of 1 and 2, drawn offscreen by the build's stats_picture.
+#   scripts/screenshot.sh [path to the built tessaron [path to the built stats_picture]]
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 program=${1:-$top/build/app/tessaron}
+stats_picture=${2:-$(dirname "$program")/../tests/stats/stats_picture}
 assets=$top/assets
 source "$top/tests/realwindow/xsession.sh"
 
@@ -66,3 +68,8 @@ xdotool key Down
 sleep 0.5
 import -window "$history" -strip "$top/docs/history.png"
 echo "wrote $top/docs/history.png"
+
+# 統計: the made-up month is of Tokyo's days, wherever the pictures are made.
+TZ=Asia/Tokyo QT_SCALE_FACTOR=1 "$stats_picture" "$top/docs/stats.png"
+TZ=Asia/Tokyo QT_SCALE_FACTOR=2 "$stats_picture" "$top/docs/stats@2x.png"
+echo "wrote $top/docs/stats.png and $top/docs/stats@2x.png"

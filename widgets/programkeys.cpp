@@ -30,6 +30,7 @@ QList<KeyBinding> makeProgramKeys()
     const QList<Window> every = keyWindows();
     const QList<Window> main {Window::Main};
     const QList<Window> searched {Window::Overview, Window::History, Window::Help};
+    const QList<Window> closed {Window::Overview, Window::History, Window::Stats, Window::Help};
     const QList<Window> undone {Window::Main, Window::History};
     KeyBinding typeCount
         = controlKey(ProgramKey::TypeCount, {}, main, QStringLiteral("獲得数"),
@@ -41,6 +42,8 @@ QList<KeyBinding> makeProgramKeys()
                  QStringLiteral("景品一覧を開く")),
         shortcut(ProgramKey::OpenHistory, {Qt::CTRL | Qt::Key_H}, {Window::Main, Window::Overview},
                  QStringLiteral("記録の履歴を開く")),
+        shortcut(ProgramKey::OpenStats, {Qt::CTRL | Qt::Key_T}, {Window::Main, Window::Overview},
+                 QStringLiteral("統計を開く")),
         shortcut(ProgramKey::NextHint, {Qt::SHIFT | Qt::Key_F1}, main,
                  QStringLiteral("説明に次のヒントを出す（説明のクリックと同じ）")),
         shortcut(ProgramKey::Undo, {Qt::CTRL | Qt::Key_Z}, undone,
@@ -53,7 +56,7 @@ QList<KeyBinding> makeProgramKeys()
                  QStringLiteral("景品データ")),
         shortcut(ProgramKey::Search, {Qt::CTRL | Qt::Key_F}, searched,
                  QStringLiteral("検索欄に移る")),
-        shortcut(ProgramKey::CloseWindow, {Qt::Key_Escape}, searched,
+        shortcut(ProgramKey::CloseWindow, {Qt::Key_Escape}, closed,
                  QStringLiteral("ウインドウを閉じる")),
 
         controlKey(ProgramKey::MoveFocus, {Qt::Key_Tab, Qt::SHIFT | Qt::Key_Tab}, every, QString(),
@@ -96,6 +99,11 @@ QList<KeyBinding> makeProgramKeys()
                    QStringLiteral("その景品をメインウインドウの景品データに出す")),
         controlKey(ProgramKey::FindNext, {Qt::Key_Return}, {Window::Help}, QStringLiteral("検索欄"),
                    QStringLiteral("次に見つかった所に移る")),
+        controlKey(ProgramKey::ChooseBar,
+                   {Qt::Key_Left, Qt::Key_Right, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,
+                    Qt::Key_End},
+                   {Window::Stats}, QStringLiteral("グラフ"),
+                   QStringLiteral("棒を移り、その数を出す（Home で最初、End で最後）")),
     };
 }
 
@@ -132,7 +140,8 @@ QString keysText(ProgramKey key)
 
 QList<KeyWindow> keyWindows()
 {
-    return {KeyWindow::Main, KeyWindow::Overview, KeyWindow::History, KeyWindow::Help};
+    return {KeyWindow::Main, KeyWindow::Overview, KeyWindow::History, KeyWindow::Stats,
+            KeyWindow::Help};
 }
 
 QString windowName(KeyWindow window)
@@ -144,6 +153,8 @@ QString windowName(KeyWindow window)
         return QStringLiteral("景品一覧");
     case KeyWindow::History:
         return QStringLiteral("記録の履歴");
+    case KeyWindow::Stats:
+        return QStringLiteral("統計");
     case KeyWindow::Help:
         return QStringLiteral("ヘルプ");
     }

@@ -23,6 +23,7 @@ enum class ProgramKey : quint8 {
     OpenHelp,
     OpenOverview,
     OpenHistory,
+    OpenStats,
     NextHint,
     Undo,
     Redo,
@@ -46,6 +47,7 @@ enum class ProgramKey : quint8 {
     TypeCount,
     ChoosePrize,
     FindNext,
+    ChooseBar,
 };
 
 // The windows of the program, in the order the help lists them.
@@ -53,6 +55,7 @@ enum class KeyWindow : quint8 {
     Main,
     Overview,
     History,
+    Stats,
     Help,
 };
 

@@ -148,11 +148,13 @@ private slots:
         start();
         m_form->openOverview();
         m_form->history().open();
+        m_form->openStats();
         m_form->openHelp();
         const QHash<QString, KeyWindow> windowsByTitle {
             {QStringLiteral("Tessaron"), KeyWindow::Main},
             {windowName(KeyWindow::Overview), KeyWindow::Overview},
             {windowName(KeyWindow::History), KeyWindow::History},
+            {windowName(KeyWindow::Stats), KeyWindow::Stats},
             {windowName(KeyWindow::Help), KeyWindow::Help},
         };
         QSet<KeyWindow> seen;
@@ -175,7 +177,7 @@ private slots:
                                 + QStringLiteral(" lacks keys the help lists: ")
                                 + sorted(listed - bound).join(u' ')));
         }
-        QCOMPARE(seen.size(), 4);
+        QCOMPARE(seen.size(), int(keyWindows().size()));
     }
 
     // What the table lists is what the page shows: each row's keys and what they do.
@@ -211,6 +213,7 @@ private slots:
         QTest::newRow("the main window") << "main";
         QTest::newRow("景品一覧") << "overview";
         QTest::newRow("記録の履歴") << "history";
+        QTest::newRow("統計") << "stats";
         QTest::newRow("ヘルプ itself") << "help";
     }
 
@@ -226,6 +229,9 @@ private slots:
         } else if (from == QLatin1String("history")) {
             m_form->history().open();
             window = m_form->history().window();
+        } else if (from == QLatin1String("stats")) {
+            m_form->openStats();
+            window = m_form->stats();
         } else if (from == QLatin1String("help")) {
             m_form->openHelp();
             window = m_form->helpWindow();

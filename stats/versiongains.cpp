@@ -1,0 +1,65 @@
+#include "stats/versiongains.h"
+
+#include "format/recorddifferences.h"
+
+#include <algorithm>
+
+namespace tessaron {
+
+QList<GainEntry> gainsBetweenVersions(QList<DatedTable> versions)
+{
+    std::stable_sort(
+        versions.begin(), versions.end(),
+        [](const DatedTable &one, const DatedTable &other) { return one.when < other.when; });
+    QList<GainEntry> entries;
+    for (int later = 1; later < versions.size(); ++later) {
+        const DatedTable &then = versions.at(later - 1);
+        const DatedTable &now = versions.at(later);
+        for (const RecordDifference &difference : recordDifferences(then.table, now.table)) {
+            GainEntry entry;
+            entry.when = now.when.toUTC();
+            entry.design = difference.design - PrizeTable::FirstDesign;
+            entry.name = difference.name;
+            entry.countBefore = difference.then.value_or(0);
+            entry.countAfter = difference.now.value_or(0);
+            switch (difference.kind) {
+            case RecordDifference::Kind::Added:
+                entry.kind = GainEntry::Kind::Added;
+                break;
+            case RecordDifference::Kind::Removed:
+                entry.kind = GainEntry::Kind::Removed;
+                break;
+            case RecordDifference::Kind::Counted:
+                entry.kind = GainEntry::Kind::Counted;
+                break;
+            }
+            entries << entry;
+        }
+    }
+    return entries;
+}
+
+QList<DatedTable> readVersionTimeline(const QList<KeptVersion> &versions)
+{
+    QList<DatedTable> timeline;
+    for (const KeptVersion &version : versions) {
+        switch (version.kind) {
+        case KeptVersion::Kind::Opened:
+        case KeptVersion::Kind::Changed:
+        case KeptVersion::Kind::BeforeRestore:
+        case KeptVersion::Kind::BeforeMerge:
+        case KeptVersion::Kind::Replaced:
+            if (std::optional<PrizeTable> table = version.read())
+                timeline.append({version.time, std::move(*table)});
+            break;
+        case KeptVersion::Kind::Damaged:
+        case KeptVersion::Kind::Unfinished:
+        case KeptVersion::Kind::Backup:
+        case KeptVersion::Kind::ConflictCopy:
+            break;
+        }
+    }
+    return timeline;
+}
+
+} // namespace tessaron

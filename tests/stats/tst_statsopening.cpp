@@ -1,0 +1,143 @@
+// 統計 beside the main window: Ctrl+T opens it from the main window and from 景品一覧, the prize
+// data frame's context menu offers it, it reads the log through the source the main window was
+// given, and it goes when Escape is pressed or the main window closes.
+#include "app/mainwindow.h"
+#include "editor/prizeeditor.h"
+#include "format/prizefileformat.h"
+#include "overview/prizeoverview.h"
+#include "stats/designgainsmodel.h"
+#include "stats/gainchart.h"
+#include "stats/statswindow.h"
+#include "storage/keptversion.h"
+
+#include "datafolder.h"
+#include "startedform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTableView>
+#include <QtTest>
+
+using namespace tessaron;
+
+namespace {
+
+// A prize of design 3 (the log's numbering) counted from 2 to 5 a minute after the run began.
+QList<GainEntry> countedUp()
+{
+    GainEntry counted;
+    counted.when = QDateTime::currentDateTimeUtc().addSecs(60);
+    counted.kind = GainEntry::Kind::Counted;
+    counted.design = 3;
+    counted.countBefore = 2;
+    counted.countAfter = 5;
+    return {counted};
+}
+
+} // namespace
+
+class StatsOpeningTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<DataFolder>();
+        startForm(m_form, *m_folder, Shown::Active);
+    }
+
+    void cleanup()
+    {
+        m_form.reset();
+        m_folder.reset();
+    }
+
+    void ctrlT_opensStatsWithTheLogsEntries()
+    {
+        m_form->setGainSource(countedUp);
+        QVERIFY(!m_form->stats());
+        QTest::keyClick(m_form.get(), Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(m_form->stats());
+        QVERIFY(QTest::qWaitForWindowActive(m_form->stats()));
+        QCOMPARE(m_form->stats()->windowTitle(), QStringLiteral("統計"));
+        QCOMPARE(QApplication::focusWidget(), m_form->stats()->chart());
+        QCOMPARE(m_form->stats()->runLabel()->text(), QStringLiteral("この起動での獲得: 3 個"));
+        QCOMPARE(m_form->stats()->designFigures().design(0), 3);
+
+        QTest::keyClick(m_form->stats()->chart(), Qt::Key_Escape);
+        QTRY_VERIFY(!m_form->stats()->isVisible());
+    }
+
+    void withoutASource_theLogIsEmpty()
+    {
+        m_form->openStats();
+        QVERIFY(m_form->stats()->noteLabel()->isVisible());
+        QCOMPARE(m_form->stats()->runLabel()->text(), QStringLiteral("この起動での獲得: 0 個"));
+        // A source given while it is open is read at once.
+        m_form->setGainSource(countedUp);
+        QCOMPARE(m_form->stats()->runLabel()->text(), QStringLiteral("この起動での獲得: 3 個"));
+    }
+
+    void versionsKeptBeforeTheLog_count()
+    {
+        // Two versions of the file kept on earlier days: 剣 (design 12, the log's 4) at 2, then 5.
+        const QString versions = m_folder->filePath() + QStringLiteral(".versions");
+        QVERIFY(QDir().mkpath(versions));
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const auto &[daysAgo, count] : {std::pair {3, 2}, std::pair {2, 5}}) {
+            PrizeTable table;
+            table.setSlot(12, 0, "Ruby", quint8(count));
+            const QString name
+                = KeptVersion::stemOf(KeptVersion::Kind::Opened, now.addDays(-daysAgo))
+                + KeptVersion::suffix();
+            QFile file(versions + QLatin1Char('/') + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(PrizeFileFormat::encode(table)) > 0);
+        }
+        m_form->setGainSource(countedUp);
+        m_form->openStats();
+        StatsWindow *stats = m_form->stats();
+        QVERIFY(stats->versionNote()->isVisible());
+        // Rows in the designs' order: the log's design 3, then the versions' 4.
+        QCOMPARE(stats->designFigures().design(1), 4);
+        QCOMPARE(stats->designFigures().index(1, DesignGainsModel::RangeColumn).data().toInt(), 3);
+        // The log's own gain, of this run.
+        QCOMPARE(stats->runLabel()->text(), QStringLiteral("この起動での獲得: 3 個"));
+    }
+
+    void ctrlT_opensStatsFromTheOverview()
+    {
+        m_form->openOverview();
+        QVERIFY(QTest::qWaitForWindowActive(m_form->overview()));
+        QTest::keyClick(m_form->overview()->table(), Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(m_form->stats());
+        QVERIFY(QTest::qWaitForWindowActive(m_form->stats()));
+    }
+
+    void contextMenuOfThePrizeData_offersStats()
+    {
+        QVERIFY(m_form->editor().actions().contains(m_form->statsAction()));
+        QCOMPARE(m_form->statsAction()->text(), QStringLiteral("統計を開く"));
+        m_form->statsAction()->trigger();
+        QVERIFY(m_form->stats()->isVisible());
+    }
+
+    void closingTheMainWindow_closesStats()
+    {
+        m_form->openStats();
+        QVERIFY(m_form->stats()->isVisible());
+        m_form->close();
+        QVERIFY(!m_form->stats()->isVisible());
+    }
+
+private:
+    std::unique_ptr<DataFolder> m_folder;
+    std::unique_ptr<MainWindow> m_form;
+};
+
+QTEST_MAIN(StatsOpeningTest)
+#include "tst_statsopening.moc"
