@@ -54,6 +54,9 @@ struct KeptVersion
     // When its file was last written, in nanoseconds since the epoch, where it is known (0 where
     // not): of versions of the same second, the one written later is the newer.
     qint64 modified = 0;
+    // The size of its file as it was listed, where it is known (0 where not): with modified, what
+    // tells that a file at the same path is another than was read before.
+    qint64 size = 0;
 
     // "opened", "changed", "damaged", "before-restore", "before-merge", "pending", "replaced",
     // "backup", "conflict": the part of a name that tells the kind.

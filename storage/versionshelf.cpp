@@ -412,6 +412,7 @@ QList<KeptVersion> VersionShelf::versionsIn(const Folder &folder) const
                 == 0
             && S_ISREG(status.st_mode) && folder.owners().holds(status.st_uid)) {
             version->modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+            version->size = status.st_size;
             versions << *version;
         }
     }
