@@ -179,8 +179,6 @@ void MainWindow::createHistory()
     m_history = new RecordHistory(*m_records, m_prizeRecords, this, m_editor);
     addAction(m_history->openAction());
     m_editor->addAction(m_history->openAction());
-    connect(&m_prizeRecords, &PrizeRecords::changed, m_history, &RecordHistory::tableChanged);
-    connect(&m_prizeRecords, &PrizeRecords::wasReset, m_history, &RecordHistory::tableChanged);
     connect(m_history, &RecordHistory::noticeWanted, this, &MainWindow::showRecordsNote);
     auto *outsideMerge = new OutsideMerge(*m_records, m_prizeRecords, this);
     connect(outsideMerge, &OutsideMerge::noticeWanted, this, &MainWindow::showRecordsNote);

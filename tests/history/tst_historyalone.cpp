@@ -67,6 +67,8 @@ private slots:
         QList<PrizeTable> asked;
         connect(m_window.get(), &HistoryWindow::restoreWanted, this,
                 [&asked](const PrizeTable &table) { asked << table; });
+        // Once it has been read.
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->restoreButton()->isEnabled(), 10000);
         m_window->restoreButton()->click();
         QCOMPARE(asked, QList<PrizeTable> {tableWith(QStringLiteral("ほかの記録"))});
     }
