@@ -15,6 +15,7 @@
 #include "history/historywindow.h"
 #include "history/versionlistmodel.h"
 #include "overview/prizeoverview.h"
+#include "records/prizerecords.h"
 #include "storage/durablefile.h"
 #include "storage/recordkeeper.h"
 #include "widgets/label.h"
@@ -422,6 +423,55 @@ private slots:
         QCOMPARE(history()->versionList()->accessibleName(), QStringLiteral("版の一覧"));
         QCOMPARE(history()->search()->accessibleName(), QStringLiteral("違いの検索"));
         QCOMPARE(history()->differenceList()->accessibleName(), QStringLiteral("違いの一覧"));
+    }
+
+    // After each kind of change of today's records, every row says what a reading of its file
+    // against today's records says, at once, and so do the chosen version's differences.
+    void edit_keepsEveryRowAsTheFilesSay_data()
+    {
+        QTest::addColumn<QString>("edit");
+        for (const char *edit : {"add", "count", "remove", "rename", "undo", "replace"})
+            QTest::newRow(edit) << QString::fromLatin1(edit);
+    }
+
+    void edit_keepsEveryRowAsTheFilesSay()
+    {
+        QFETCH(QString, edit);
+        openHistory();
+        chooseVersion(2);
+        QTRY_VERIFY_WITH_TIMEOUT(!rowsOf(history()->versionList()).join(u'\n').contains(Coming),
+                                 10000);
+        PrizeRecords &records = m_form->prizeRecords();
+        if (edit == QLatin1String("add")) {
+            records.add({20, 1}, cp932(QStringLiteral("Gum")));
+        } else if (edit == QLatin1String("count")) {
+            records.setCount({12, 0}, 1);
+        } else if (edit == QLatin1String("remove")) {
+            records.remove({12, 1});
+        } else if (edit == QLatin1String("rename")) {
+            records.rename({12, 1}, cp932(QStringLiteral("Axe")));
+        } else if (edit == QLatin1String("undo")) {
+            records.remove({12, 0});
+            records.undoStack().undo();
+            records.undoStack().undo();
+        } else {
+            records.replace(copysRecords(), QStringLiteral("brought in"));
+        }
+        const PrizeTable &now = m_form->prizeTable();
+        if (edit != QLatin1String("undo"))
+            QVERIFY(now != today());
+        const auto *versions = qobject_cast<VersionListModel *>(history()->versionList()->model());
+        for (int row = 0; row < versions->rowCount(); ++row) {
+            const auto table = versions->version(row).read();
+            QCOMPARE(versions->index(row, VersionListModel::DifferenceColumn).data().toString(),
+                     table ? differenceSummary(DifferenceCount(*table, now))
+                           : QStringLiteral("読めません"));
+        }
+        DifferenceModel recomputed;
+        recomputed.setDifferences(recordDifferences(*history()->chosenVersion()->read(), now));
+        QTableView shown;
+        shown.setModel(&recomputed);
+        QCOMPARE(rowsOf(history()->differenceList()), rowsOf(&shown));
     }
 
     // Another program's change is noticed within about a second, without a save: its prize comes
