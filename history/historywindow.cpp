@@ -50,6 +50,23 @@ QTableView *rowTable(const QString &name, QWidget *parent)
     return table;
 }
 
+// Whether design holds the same entries in both tables. Names are compared byte by byte only
+// where they lie apart: a table replaced by one made from it shares the bytes of most.
+bool sameDesign(const PrizeTable &one, const PrizeTable &other, int design)
+{
+    if (one.entryCount(design) != other.entryCount(design))
+        return false;
+    for (int slot = 0; slot < one.entryCount(design); ++slot) {
+        const QByteArrayView name = one.nameBytes(design, slot);
+        const QByteArrayView otherName = other.nameBytes(design, slot);
+        if (one.count(design, slot) != other.count(design, slot) || name.size() != otherName.size()
+            || (name.data() != otherName.data() && name != otherName)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 int widthOf(const QWidget *widget, const QString &text)
 {
     return widget->fontMetrics().horizontalAdvance(text) + 24;
@@ -242,16 +259,33 @@ void HistoryWindow::showEvent(QShowEvent *event)
 void HistoryWindow::designChanged(int design)
 {
     m_versions->todayChanged(design);
-    if (m_chosenTable)
-        m_differences->setDifferencesOf(design, recordDifferences(*m_chosenTable, m_today, design));
-    showTotals();
-    updateButtons();
+    showDifferencesOf({design});
 }
 
+// The chosen version's differences are worked out anew for the designs the change touched alone:
+// of the largest file, all of them take a good part of the time a window may pause.
 void HistoryWindow::tableChanged()
 {
     m_versions->todayChanged();
-    showDifferences();
+    QList<int> changed;
+    for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design) {
+        if (!sameDesign(m_comparedWith, m_today, design))
+            changed << design;
+    }
+    showDifferencesOf(changed);
+}
+
+void HistoryWindow::showDifferencesOf(const QList<int> &designs)
+{
+    if (m_chosenTable) {
+        for (const int design : designs) {
+            m_differences->setDifferencesOf(design,
+                                            recordDifferences(*m_chosenTable, m_today, design));
+        }
+    }
+    m_comparedWith = m_today;
+    showTotals();
+    updateButtons();
 }
 
 std::optional<KeptVersion> HistoryWindow::chosenVersion() const
@@ -322,6 +356,7 @@ void HistoryWindow::showDifferences()
 {
     m_differences->setDifferences(m_chosenTable ? recordDifferences(*m_chosenTable, m_today)
                                                 : QList<RecordDifference>());
+    m_comparedWith = m_today;
     showTotals();
     updateButtons();
 }

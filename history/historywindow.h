@@ -88,6 +88,7 @@ private:
     void choose(int row);
     void chosenRead(const KeptVersion &version, const std::optional<PrizeTable> &table);
     void showDifferences();
+    void showDifferencesOf(const QList<int> &designs);
     void showTotals();
     void searchChanged(const QString &search);
     void updateButtons();
@@ -112,6 +113,9 @@ private:
     std::optional<PrizeTable> m_chosenTable;
     // The chosen version is being read.
     bool m_chosenReading = false;
+    // Today's records as the differences shown were worked out against (a copy that shares
+    // their names' bytes).
+    PrizeTable m_comparedWith;
 
     QLabel *m_folder = nullptr;
     QTableView *m_versionList = nullptr;
