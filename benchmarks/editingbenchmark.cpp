@@ -24,12 +24,10 @@
 #include "pausemeter.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -106,16 +104,8 @@ void editingOnASlowDisk(benchmark::State &state)
 
         PauseMeter pauses;
         const auto cycle = editingCycle();
-        std::size_t step = 0;
-        QTimer edits;
-        QObject::connect(&edits, &QTimer::timeout, [&] { cycle[step++ % cycle.size()](form); });
-        QEventLoop editing;
-        QTimer::singleShot(EditingMs, &editing, &QEventLoop::quit);
-        pauses.start();
-        edits.start(StepMs);
-        editing.exec();
-        pauses.stop();
-        edits.stop();
+        pauses.measureSteps(EditingMs, StepMs,
+                            [&](int step) { cycle[std::size_t(step) % cycle.size()](form); });
 
         state.SetIterationTime(double(pauses.longestPauseNanoseconds()) / 1e9);
         state.counters["longest_busy_ms"] = double(pauses.longestBusyNanoseconds()) / 1e6;

@@ -33,7 +33,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
@@ -326,20 +325,12 @@ void editLargeVersions(benchmark::State &state)
 
         PauseMeter pauses;
         const auto cycle = editingCycle();
-        std::size_t step = 0;
-        QTimer edits;
-        QObject::connect(&edits, &QTimer::timeout,
-                         [&] { cycle[step++ % cycle.size()](form.prizeRecords()); });
-        QEventLoop editing;
-        QTimer::singleShot(EditingMs, &editing, &QEventLoop::quit);
-        pauses.start();
-        edits.start(StepMs);
-        editing.exec();
-        pauses.stop();
-        edits.stop();
+        const int edits = pauses.measureSteps(EditingMs, StepMs, [&](int step) {
+            cycle[std::size_t(step) % cycle.size()](form.prizeRecords());
+        });
         state.SetIterationTime(double(pauses.longestPauseNanoseconds()) / 1e9);
         state.counters["longest_busy_ms"] = double(pauses.longestBusyNanoseconds()) / 1e6;
-        state.counters["edits"] = double(step);
+        state.counters["edits"] = double(edits);
         // Back to the records as they were, for the next run; the window saves as it closes.
         while (form.undoStack().canUndo())
             form.undoStack().undo();

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QObject>
 #include <QTimer>
 
 #include <time.h>
 
 #include <algorithm>
+#include <functional>
 
 // The processor time the calling thread has taken, in nanoseconds.
 inline qint64 threadCpuNanoseconds()
@@ -39,14 +41,24 @@ public:
         });
     }
 
-    void start()
+    // Runs step(n) from the event loop every stepMs for runMs, n counting from 0, and measures
+    // meanwhile; returns how many steps ran.
+    int measureSteps(int runMs, int stepMs, const std::function<void(int)> &step)
     {
+        int steps = 0;
+        QTimer stepping;
+        QObject::connect(&stepping, &QTimer::timeout, [&] { step(steps++); });
+        QEventLoop running;
+        QTimer::singleShot(runMs, &running, &QEventLoop::quit);
         m_clock.start();
         m_lastBeat = 0;
         m_lastBeatCpu = threadCpuNanoseconds();
         m_heartbeat.start(HeartbeatMs);
+        stepping.start(stepMs);
+        running.exec();
+        m_heartbeat.stop();
+        return steps;
     }
-    void stop() { m_heartbeat.stop(); }
 
     qint64 longestPauseNanoseconds() const { return m_longestPause; }
     qint64 longestBusyNanoseconds() const { return m_longestBusy; }
