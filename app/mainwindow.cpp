@@ -215,8 +215,6 @@ void MainWindow::createHistory()
 {
     m_history = new RecordHistory(*m_records, m_prizeRecords, this, m_editor);
     connect(m_history, &RecordHistory::windowMade, this, &MainWindow::offerHelpIn);
-    connect(&m_prizeRecords, &PrizeRecords::changed, m_history, &RecordHistory::tableChanged);
-    connect(&m_prizeRecords, &PrizeRecords::wasReset, m_history, &RecordHistory::tableChanged);
     connect(m_history, &RecordHistory::noticeWanted, this, &MainWindow::showRecordsNote);
     auto *outsideMerge = new OutsideMerge(*m_records, m_prizeRecords, this);
     connect(outsideMerge, &OutsideMerge::noticeWanted, this, &MainWindow::showRecordsNote);

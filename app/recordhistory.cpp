@@ -39,6 +39,7 @@ RecordHistory::RecordHistory(RecordKeeper &keeper, PrizeRecords &records, QWidge
             [this](const QString &cause) { emit noticeWanted(outsideChangeNotKeptNote(cause)); });
     // However the keeper comes to look, a copy the look may have come with is seen after it.
     connect(&keeper, &RecordKeeper::workEnded, this, &RecordHistory::tellOfNewCopies);
+    followRecords();
 }
 
 RecordHistory::~RecordHistory() = default;
@@ -66,10 +67,22 @@ void RecordHistory::open()
     m_window->open();
 }
 
-void RecordHistory::tableChanged()
+void RecordHistory::followRecords()
 {
-    if (m_window)
-        m_window->tableChanged();
+    const auto designChanged = [this](PrizePlace place) {
+        if (m_window)
+            m_window->designChanged(place.design);
+    };
+    const auto tableChanged = [this] {
+        if (m_window)
+            m_window->tableChanged();
+    };
+    connect(&m_records, &PrizeRecords::prizeAdded, this, designChanged);
+    connect(&m_records, &PrizeRecords::countChanged, this, designChanged);
+    connect(&m_records, &PrizeRecords::prizeRemoved, this, designChanged);
+    connect(&m_records, &PrizeRecords::prizeRenamed, this, designChanged);
+    connect(&m_records, &PrizeRecords::replaced, this, tableChanged);
+    connect(&m_records, &PrizeRecords::wasReset, this, tableChanged);
 }
 
 void RecordHistory::startLooking()

@@ -48,8 +48,6 @@ public:
     void open();
     HistoryWindow *window() const { return m_window.get(); }
 
-    // Today's records have changed.
-    void tableChanged();
     // The file has been read: from now on, look for other programs' changes.
     void startLooking();
     // The main window closes: so does 記録の履歴, and nothing more is looked for.
@@ -62,6 +60,9 @@ signals:
     void noticeWanted(const QString &note);
 
 private:
+    // Tells 記録の履歴 what changed of today's records, as they tell it: a prize added, counted,
+    // removed or renamed changes its design alone; a table replaced or read anew, every design.
+    void followRecords();
     // The version's table is taken as it is asked for: the window may list the versions anew
     // before today's records are kept.
     void restore(PrizeTable version);

@@ -21,23 +21,19 @@
 
 #include "diskfaults.h"
 #include "formmouse.h"
+#include "pausemeter.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
-#include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -50,14 +46,6 @@ namespace {
 constexpr int Design = 12;
 constexpr int StepMs = 100;
 constexpr int EditingMs = 8000;
-constexpr int HeartbeatMs = 2;
-
-qint64 threadCpuNanoseconds()
-{
-    timespec now {};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
 
 template <typename Function> Function faultLibrary(const char *name)
 {
@@ -114,37 +102,13 @@ void editingOnASlowDisk(benchmark::State &state)
             0, 0);
         QSignalSpy saves(&form.records(), &tessaron::RecordKeeper::saveEnded);
 
-        QElapsedTimer clock;
-        qint64 lastBeat = 0;
-        qint64 longestPause = 0;
-        qint64 lastBeatCpu = 0;
-        qint64 longestBusy = 0;
-        QTimer heartbeat;
-        heartbeat.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            const qint64 cpu = threadCpuNanoseconds();
-            longestPause = std::max(longestPause, now - lastBeat);
-            longestBusy = std::max(longestBusy, cpu - lastBeatCpu);
-            lastBeat = now;
-            lastBeatCpu = cpu;
-        });
+        PauseMeter pauses;
         const auto cycle = editingCycle();
-        std::size_t step = 0;
-        QTimer edits;
-        QObject::connect(&edits, &QTimer::timeout, [&] { cycle[step++ % cycle.size()](form); });
-        QEventLoop editing;
-        QTimer::singleShot(EditingMs, &editing, &QEventLoop::quit);
-        clock.start();
-        lastBeatCpu = threadCpuNanoseconds();
-        heartbeat.start(HeartbeatMs);
-        edits.start(StepMs);
-        editing.exec();
-        heartbeat.stop();
-        edits.stop();
+        pauses.measureSteps(EditingMs, StepMs,
+                            [&](int step) { cycle[std::size_t(step) % cycle.size()](form); });
 
-        state.SetIterationTime(double(longestPause) / 1e9);
-        state.counters["longest_busy_ms"] = double(longestBusy) / 1e6;
+        state.SetIterationTime(double(pauses.longestPauseNanoseconds()) / 1e9);
+        state.counters["longest_busy_ms"] = double(pauses.longestBusyNanoseconds()) / 1e6;
         state.counters["saves"] = double(saves.count());
         state.counters["slow_fsyncs"]
             = faultLibrary<decltype(&diskfaults_calls)>("diskfaults_calls")("fsync");

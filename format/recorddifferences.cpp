@@ -108,14 +108,21 @@ bool RecordDifference::operator==(const RecordDifference &other) const
 QList<RecordDifference> recordDifferences(const PrizeTable &version, const PrizeTable &today)
 {
     QList<RecordDifference> differences;
-    for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design) {
-        walkDifferencesOf(
-            design, version, today,
-            [&](RecordDifference::Kind kind, QByteArrayView name, std::optional<quint8> then,
-                std::optional<quint8> now, std::optional<int> slot) {
-                differences.append({kind, design, name.toByteArray(), then, now, slot});
-            });
-    }
+    for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design)
+        differences << recordDifferences(version, today, design);
+    return differences;
+}
+
+QList<RecordDifference> recordDifferences(const PrizeTable &version, const PrizeTable &today,
+                                          int design)
+{
+    QList<RecordDifference> differences;
+    walkDifferencesOf(design, version, today,
+                      [&](RecordDifference::Kind kind, QByteArrayView name,
+                          std::optional<quint8> then, std::optional<quint8> now,
+                          std::optional<int> slot) {
+                          differences.append({kind, design, name.toByteArray(), then, now, slot});
+                      });
     return differences;
 }
 
@@ -132,6 +139,27 @@ DifferenceCount::DifferenceCount(const PrizeTable &version, const PrizeTable &to
                           [this](RecordDifference::Kind kind, QByteArrayView, std::optional<quint8>,
                                  std::optional<quint8>, std::optional<int>) { add(kind); });
     }
+}
+
+DifferenceCount &DifferenceCount::operator+=(const DifferenceCount &other)
+{
+    added += other.added;
+    removed += other.removed;
+    counted += other.counted;
+    return *this;
+}
+
+DifferenceCount &DifferenceCount::operator-=(const DifferenceCount &other)
+{
+    added -= other.added;
+    removed -= other.removed;
+    counted -= other.counted;
+    return *this;
+}
+
+bool DifferenceCount::operator==(const DifferenceCount &other) const
+{
+    return added == other.added && removed == other.removed && counted == other.counted;
 }
 
 void DifferenceCount::add(RecordDifference::Kind kind)

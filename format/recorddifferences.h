@@ -47,6 +47,9 @@ struct RecordDifference
 // The differences, design by design: for each, the prizes of the version in its order (removed or
 // counted since), then those added since in today's order. Equal tables give none.
 QList<RecordDifference> recordDifferences(const PrizeTable &version, const PrizeTable &today);
+// Those of one design alone, as recordDifferences() gives them.
+QList<RecordDifference> recordDifferences(const PrizeTable &version, const PrizeTable &today,
+                                          int design);
 
 // How the prizes of a design meet, as recordDifferences() meets them: for each slot of version's
 // design up to its last entry, the slot of today's that holds the same prize; none for a prize
@@ -61,10 +64,15 @@ struct DifferenceCount
     int removed = 0;
     int counted = 0;
 
+    DifferenceCount() = default;
     explicit DifferenceCount(const QList<RecordDifference> &differences);
     // Those of recordDifferences(version, today), counted without holding a copy of any name.
     DifferenceCount(const PrizeTable &version, const PrizeTable &today);
     bool isEmpty() const { return added == 0 && removed == 0 && counted == 0; }
+    DifferenceCount &operator+=(const DifferenceCount &other);
+    DifferenceCount &operator-=(const DifferenceCount &other);
+    bool operator==(const DifferenceCount &other) const;
+    bool operator!=(const DifferenceCount &other) const { return !(*this == other); }
 
 private:
     void add(RecordDifference::Kind kind);

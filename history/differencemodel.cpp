@@ -6,6 +6,8 @@
 #include "history/historytexts.h"
 #include "widgets/longtext.h"
 
+#include <algorithm>
+
 namespace tessaron {
 
 namespace {
@@ -115,8 +117,39 @@ void DifferenceModel::setDifferences(const QList<RecordDifference> &differences)
     m_differences = differences;
     m_keys.clear();
     for (const RecordDifference &difference : differences)
-        m_keys << (difference.name.size() <= KeptNameBytes ? keysOf(difference) : QStringList());
+        m_keys << keptKeysOf(difference);
     endResetModel();
+}
+
+void DifferenceModel::setDifferencesOf(int design, const QList<RecordDifference> &differences)
+{
+    const qsizetype first = std::lower_bound(m_differences.cbegin(), m_differences.cend(), design,
+                                             [](const RecordDifference &difference, int sought) {
+                                                 return difference.design < sought;
+                                             })
+        - m_differences.cbegin();
+    qsizetype end = first;
+    while (end < m_differences.size() && m_differences.at(end).design == design)
+        ++end;
+    if (end > first) {
+        beginRemoveRows({}, int(first), int(end - 1));
+        m_differences.remove(first, end - first);
+        m_keys.remove(first, end - first);
+        endRemoveRows();
+    }
+    if (differences.isEmpty())
+        return;
+    beginInsertRows({}, int(first), int(first + differences.size() - 1));
+    for (qsizetype row = 0; row < differences.size(); ++row) {
+        m_differences.insert(first + row, differences.at(row));
+        m_keys.insert(first + row, keptKeysOf(differences.at(row)));
+    }
+    endInsertRows();
+}
+
+QStringList DifferenceModel::keptKeysOf(const RecordDifference &difference)
+{
+    return difference.name.size() <= KeptNameBytes ? keysOf(difference) : QStringList();
 }
 
 QStringList DifferenceModel::keysOf(const RecordDifference &difference)

@@ -34,12 +34,15 @@ public:
                         int role = Qt::DisplayRole) const override;
 
     void setDifferences(const QList<RecordDifference> &differences);
+    // Those of design alone, in the place of the design's rows.
+    void setDifferencesOf(int design, const QList<RecordDifference> &differences);
     const QList<RecordDifference> &differences() const { return m_differences; }
     const RecordDifference &difference(int row) const { return m_differences.at(row); }
 
 private:
     QString rowText(int row) const;
     static QStringList keysOf(const RecordDifference &difference);
+    static QStringList keptKeysOf(const RecordDifference &difference);
 
     QList<RecordDifference> m_differences;
     // By row: the search keys; empty for a long name, whose keys are worked out when asked for.

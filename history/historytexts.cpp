@@ -75,7 +75,7 @@ QString outsideChangeNotKeptNote(const QString &cause)
 
 QString mergedNote(int added, int removed, int counted)
 {
-    DifferenceCount count({});
+    DifferenceCount count;
     count.added = added;
     count.removed = removed;
     count.counted = counted;
@@ -171,7 +171,7 @@ QStringList historyNotes()
 {
     const QString file = QStringLiteral("Data.ini");
     const QByteArray longName = Cp932Codec::encode(QString(127, QChar(0x96F7)));
-    DifferenceCount everyPrizeAdded({});
+    DifferenceCount everyPrizeAdded;
     everyPrizeAdded.added = PrizeTable::RecordCount;
     QStringList notes {
         outsideChangeNote(file),
@@ -188,8 +188,8 @@ QStringList historyNotes()
         copyBroughtInNote(everyPrizeAdded, 0, 0),
         copyBroughtInNote(everyPrizeAdded, PrizeTable::RecordCount, 0),
         copyBroughtInNote(everyPrizeAdded, PrizeTable::RecordCount, PrizeTable::RecordCount),
-        copyBroughtInNote(DifferenceCount({}), PrizeTable::RecordCount, 0),
-        copyBroughtInNote(DifferenceCount({}), 0, 0),
+        copyBroughtInNote(DifferenceCount(), PrizeTable::RecordCount, 0),
+        copyBroughtInNote(DifferenceCount(), 0, 0),
         copyUnreadableNote()};
     for (const QString &cause : SystemError::everyText())
         notes << outsideChangeNotKeptNote(cause) << notMergedNote(cause) << copyNotMovedNote(cause);

@@ -6,6 +6,8 @@
 #include "history/differencemodel.h"
 #include "history/historytexts.h"
 #include "history/versionlistmodel.h"
+#include "history/versionreader.h"
+#include "storage/changewatch.h"
 #include "widgets/commandbutton.h"
 #include "widgets/fonts.h"
 #include "widgets/label.h"
@@ -14,6 +16,7 @@
 
 #include <QBoxLayout>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QHeaderView>
@@ -25,11 +28,30 @@
 
 #include <algorithm>
 
+#include <sys/vfs.h>
+
 namespace tessaron {
 
 namespace {
 
 constexpr int SettleMs = 200;
+
+// Whether design holds the same entries in both tables. Names are compared byte by byte only
+// where they lie apart: a table replaced by one made from it shares the bytes of most.
+bool sameDesign(const PrizeTable &one, const PrizeTable &other, int design)
+{
+    if (one.entryCount(design) != other.entryCount(design))
+        return false;
+    for (int slot = 0; slot < one.entryCount(design); ++slot) {
+        const QByteArrayView name = one.nameBytes(design, slot);
+        const QByteArrayView otherName = other.nameBytes(design, slot);
+        if (one.count(design, slot) != other.count(design, slot) || name.size() != otherName.size()
+            || (name.data() != otherName.data() && name != otherName)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 int widthOf(const QWidget *widget, const QString &text)
 {
@@ -46,7 +68,9 @@ HistoryWindow::HistoryWindow(const PrizeTable &today, QWidget *parent)
     setFont(interfaceFont());
     // The main window alone decides when the program ends; it closes this one as it closes.
     setAttribute(Qt::WA_QuitOnClose, false);
-    m_versions = new VersionListModel(m_today, this);
+    m_reader = new VersionReader(this);
+    connect(m_reader, &VersionReader::tableRead, this, &HistoryWindow::chosenRead);
+    m_versions = new VersionListModel(m_today, *m_reader, this);
     m_differences = new DifferenceModel(this);
     m_found = new SearchKeysFilter(this);
     m_found->setSourceModel(m_differences);
@@ -57,6 +81,7 @@ HistoryWindow::HistoryWindow(const PrizeTable &today, QWidget *parent)
     connect(&m_relist, &QTimer::timeout, this, &HistoryWindow::listVersions);
     m_watcher = new QFileSystemWatcher(this);
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+        m_listStale = true;
         if (isVisible())
             m_relist.start();
     });
@@ -171,6 +196,8 @@ void HistoryWindow::createLists()
 
 void HistoryWindow::showVersionsOf(const VersionShelf &shelf)
 {
+    if (!m_shelf || m_shelf->target() != shelf.target() || m_shelf->folders() != shelf.folders())
+        m_listStale = true;
     m_shelf = shelf;
     // Where versions go first, and the user's own folder where some went instead.
     QStringList folders {QDir::toNativeSeparators(shelf.folder())};
@@ -180,7 +207,7 @@ void HistoryWindow::showVersionsOf(const VersionShelf &shelf)
     }
     m_folder->setText(QStringLiteral("版の置き場所: %1").arg(folders.join(QStringLiteral("、"))));
     // A hidden window lists them as it is shown.
-    if (isVisible())
+    if (isVisible() && foldersChanged())
         listVersions();
 }
 
@@ -195,15 +222,41 @@ void HistoryWindow::open()
 void HistoryWindow::showEvent(QShowEvent *event)
 {
     // What was kept while the window was hidden.
-    if (m_shelf)
+    if (m_shelf && foldersChanged())
         listVersions();
     QWidget::showEvent(event);
 }
 
+void HistoryWindow::designChanged(int design)
+{
+    m_versions->todayChanged(design);
+    showDifferencesOf({design});
+}
+
+// The chosen version's differences are worked out anew for the designs the change touched alone:
+// of the largest file, all of them take a good part of the time a window may pause.
 void HistoryWindow::tableChanged()
 {
     m_versions->todayChanged();
-    showDifferences();
+    QList<int> changed;
+    for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design) {
+        if (!sameDesign(m_comparedWith, m_today, design))
+            changed << design;
+    }
+    showDifferencesOf(changed);
+}
+
+void HistoryWindow::showDifferencesOf(const QList<int> &designs)
+{
+    if (m_chosenTable) {
+        for (const int design : designs) {
+            m_differences->setDifferencesOf(design,
+                                            recordDifferences(*m_chosenTable, m_today, design));
+        }
+    }
+    m_comparedWith = m_today;
+    showTotals();
+    updateButtons();
 }
 
 std::optional<KeptVersion> HistoryWindow::chosenVersion() const
@@ -215,19 +268,23 @@ void HistoryWindow::listVersions()
 {
     if (!m_shelf)
         return;
+    m_listStale = false;
     watchFolders();
     const QList<KeptVersion> versions = m_shelf->list();
-    // The same versions: the lists stay as the user has them.
-    const auto samePaths = [this, &versions] {
+    // The same versions, in the same files: the lists stay as the user has them.
+    const auto sameFiles = [this, &versions] {
         if (versions.size() != m_versions->rowCount())
             return false;
         for (int row = 0; row < versions.size(); ++row) {
-            if (versions.at(row).path != m_versions->version(row).path)
+            const KeptVersion &listed = m_versions->version(row);
+            if (versions.at(row).path != listed.path || versions.at(row).size != listed.size
+                || versions.at(row).modified != listed.modified) {
                 return false;
+            }
         }
         return true;
     };
-    if (samePaths() && m_chosen)
+    if (sameFiles() && m_chosen)
         return;
     const std::optional<KeptVersion> chosen = m_chosen;
     m_versions->setVersions(versions);
@@ -243,10 +300,26 @@ void HistoryWindow::choose(int row)
 {
     m_chosen.reset();
     m_chosenTable.reset();
+    m_chosenReading = false;
     if (row >= 0 && row < m_versions->rowCount()) {
         m_chosen = m_versions->version(row);
-        m_chosenTable = m_chosen->read();
+        // A damaged file is no table: nothing to read.
+        m_chosenReading = m_chosen->kind != KeptVersion::Kind::Damaged;
+        if (m_chosenReading)
+            m_reader->askTable(*m_chosen);
     }
+    showDifferences();
+}
+
+void HistoryWindow::chosenRead(const KeptVersion &version, const std::optional<PrizeTable> &table)
+{
+    // Another version has been chosen since, or the file chosen again.
+    if (!m_chosenReading || m_chosen->path != version.path || m_chosen->size != version.size
+        || m_chosen->modified != version.modified) {
+        return;
+    }
+    m_chosenReading = false;
+    m_chosenTable = table;
     showDifferences();
 }
 
@@ -254,6 +327,7 @@ void HistoryWindow::showDifferences()
 {
     m_differences->setDifferences(m_chosenTable ? recordDifferences(*m_chosenTable, m_today)
                                                 : QList<RecordDifference>());
+    m_comparedWith = m_today;
     showTotals();
     updateButtons();
 }
@@ -263,6 +337,8 @@ void HistoryWindow::showTotals()
     QString totals;
     if (!m_chosen)
         totals = QStringLiteral("版はまだありません");
+    else if (m_chosenReading)
+        totals = QStringLiteral("計算中…");
     else if (!m_chosenTable)
         totals = QStringLiteral("この版は読めません");
     else if (m_differences->rowCount() == 0)
@@ -336,15 +412,33 @@ void HistoryWindow::bringInChosenCopy()
 void HistoryWindow::watchFolders()
 {
     QStringList folders {QFileInfo(m_shelf->target()).absolutePath()};
+    m_unwatched.clear();
     for (const QString &folder : m_shelf->folders()) {
         if (QFileInfo(folder).isDir())
             folders << folder;
+        else
+            m_unwatched << folder;
     }
+    m_watchTells = true;
     const QStringList watched = m_watcher->directories();
     for (const QString &folder : folders) {
-        if (!watched.contains(folder))
-            m_watcher->addPath(folder);
+        struct statfs system = {};
+        if ((!watched.contains(folder) && !m_watcher->addPath(folder))
+            || ::statfs(QFile::encodeName(folder).constData(), &system) != 0
+            || !fileSystemTellsChanges(quint32(system.f_type))) {
+            m_watchTells = false;
+        }
     }
+}
+
+// Whether the folders are to be listed again: the watch saw them change, or cannot tell, or a
+// folder of versions that was not there to watch has been made since (the folder beside the file
+// is watched; the user's own folder, elsewhere, is not).
+bool HistoryWindow::foldersChanged() const
+{
+    return m_listStale || !m_watchTells
+        || std::any_of(m_unwatched.cbegin(), m_unwatched.cend(),
+                       [](const QString &folder) { return QFileInfo(folder).isDir(); });
 }
 
 } // namespace tessaron

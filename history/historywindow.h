@@ -21,6 +21,7 @@ class DifferenceModel;
 class NoticeLabel;
 class SearchKeysFilter;
 class VersionListModel;
+class VersionReader;
 
 // The window 記録の履歴: the kept versions of the prize file, newest first, with what differs from
 // today's records, and for the version chosen its differences record by record, searchable as
@@ -28,7 +29,13 @@ class VersionListModel;
 // 「選んだ行を入れる」 to bring the chosen differences in, and for a sync tool's conflict copy that
 // still lies beside the file, 「取り込む」 to bring the copy in; the window that owns the records
 // does it. The list follows the folder of versions while the window is shown: a version kept
-// meanwhile (another program's change, say) appears at once. The window keeps nothing between runs.
+// meanwhile (another program's change, say) appears at once; hidden, the window notes that the
+// folders changed, and lists them again as it is shown only then (or always, where the kernel does
+// not tell of their changes). The window keeps nothing between runs.
+//
+// Versions are read off the window's thread (VersionReader): the chosen one's differences show
+// 計算中… until it has been read, as do the rows of the list until theirs are worked out. A
+// change of today's records in one design works out that design's differences alone.
 //
 // Keyboard: Tab goes from the list of versions to the search, the differences and the buttons;
 // Ctrl+F puts the focus in the search, Escape closes the window. Screen readers hear the list
@@ -47,7 +54,8 @@ public:
     void showVersionsOf(const VersionShelf &shelf);
     // Shows the window or brings it to the front, with the focus in the list of versions.
     void open();
-    // Today's records have changed.
+    // Today's records have changed: in one design, or as a whole.
+    void designChanged(int design);
     void tableChanged();
 
     std::optional<KeptVersion> chosenVersion() const;
@@ -77,7 +85,9 @@ private:
     void createLists();
     void listVersions();
     void choose(int row);
+    void chosenRead(const KeptVersion &version, const std::optional<PrizeTable> &table);
     void showDifferences();
+    void showDifferencesOf(const QList<int> &designs);
     void showTotals();
     void searchChanged(const QString &search);
     void updateButtons();
@@ -87,8 +97,11 @@ private:
     void bringInChosenCopy();
     bool chosenCopyLiesBeside() const;
     void watchFolders();
+    bool foldersChanged() const;
 
     const PrizeTable &m_today;
+    // Made first, so that it goes last.
+    VersionReader *m_reader = nullptr;
     std::optional<VersionShelf> m_shelf;
     VersionListModel *m_versions = nullptr;
     DifferenceModel *m_differences = nullptr;
@@ -97,6 +110,11 @@ private:
     // for one that cannot be read.
     std::optional<KeptVersion> m_chosen;
     std::optional<PrizeTable> m_chosenTable;
+    // The chosen version is being read.
+    bool m_chosenReading = false;
+    // Today's records as the differences shown were worked out against (a copy that shares
+    // their names' bytes).
+    PrizeTable m_comparedWith;
 
     QLabel *m_folder = nullptr;
     QTableView *m_versionList = nullptr;
@@ -107,6 +125,12 @@ private:
     QPushButton *m_restore = nullptr;
     QPushButton *m_bringInCopy = nullptr;
     QFileSystemWatcher *m_watcher = nullptr;
+    // Whether the folders may have changed since they were listed, and whether the kernel tells
+    // of every change of theirs (a local disk, a watch given for each).
+    bool m_listStale = true;
+    bool m_watchTells = false;
+    // The folders of versions that were not there to watch as they were listed.
+    QStringList m_unwatched;
     // A change in the folders is listed once it settles: a save makes and renames a file.
     QTimer m_relist;
 };

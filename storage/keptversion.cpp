@@ -35,6 +35,24 @@ std::optional<KeptVersion::Kind> kindNamed(const QString &name)
     return std::nullopt;
 }
 
+// The local time that "YYYYMMDD-HHMMSS" names, as QDateTime::fromString() reads it with
+// TimeFormat: invalid for no such date or time. Read digit by digit, for fromString() takes tens of
+// microseconds a name, and a folder may hold thousands of versions.
+QDateTime timeOfName(QStringView digits)
+{
+    const auto number = [digits](int from, int count) {
+        int value = 0;
+        for (const QChar digit : digits.mid(from, count))
+            value = value * 10 + (digit.unicode() - u'0');
+        return value;
+    };
+    const QDate date(number(0, 4), number(4, 2), number(6, 2));
+    const QTime time(number(9, 2), number(11, 2), number(13, 2));
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
 struct Named
 {
     KeptVersion::Kind kind;
@@ -51,7 +69,7 @@ std::optional<Named> kindAndTime(const QString &text)
     if (!match.hasMatch())
         return std::nullopt;
     const auto kind = kindNamed(match.captured(1));
-    const QDateTime time = QDateTime::fromString(match.captured(2), TimeFormat);
+    const QDateTime time = timeOfName(match.capturedView(2));
     if (!kind || !time.isValid())
         return std::nullopt;
     const int number = match.captured(3).isEmpty() ? 1 : match.captured(3).toInt();
@@ -135,14 +153,14 @@ std::optional<KeptVersion> KeptVersion::ofEarlierName(const QString &target, con
     const QString rest = name.mid(prefix.size());
     const qint64 modified = file.lastModified().toMSecsSinceEpoch() * 1000000;
     if (rest == QLatin1String("tessaron-bak"))
-        return KeptVersion {path, Kind::Opened, file.lastModified(), 1, modified};
+        return KeptVersion {path, Kind::Opened, file.lastModified(), 1, modified, file.size()};
     if (rest == QLatin1String("bak"))
-        return KeptVersion {path, Kind::Backup, file.lastModified(), 1, modified};
+        return KeptVersion {path, Kind::Backup, file.lastModified(), 1, modified, file.size()};
     for (const auto kind : {Kind::Changed, Kind::Unfinished, Kind::Replaced}) {
         if (!rest.startsWith(nameOf(kind) + QLatin1Char('-')))
             continue;
         if (const auto named = kindAndTime(rest))
-            return KeptVersion {path, kind, named->time, named->number, modified};
+            return KeptVersion {path, kind, named->time, named->number, modified, file.size()};
     }
     return std::nullopt;
 }
@@ -153,8 +171,12 @@ std::optional<KeptVersion> KeptVersion::ofConflictCopy(const QString &target, co
     const auto named = conflictCopyName(file.fileName(), QFileInfo(target).fileName());
     if (!named)
         return std::nullopt;
-    return KeptVersion {path, Kind::ConflictCopy, named->timeOfCopy(file.lastModified()), 1,
-                        file.lastModified().toMSecsSinceEpoch() * 1000000};
+    return KeptVersion {path,
+                        Kind::ConflictCopy,
+                        named->timeOfCopy(file.lastModified()),
+                        1,
+                        file.lastModified().toMSecsSinceEpoch() * 1000000,
+                        file.size()};
 }
 
 bool KeptVersion::liesBeside(const QString &target) const

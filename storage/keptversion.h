@@ -55,7 +55,8 @@ struct KeptVersion
     // not): of versions of the same second, the one written later is the newer.
     qint64 modified = 0;
     // Its file's size in bytes, and the file itself (its inode: names linked to one file of a
-    // folder share it), as listing the folder found them; 0 where not known.
+    // folder share it), as listing the folder found them; 0 where not known. With modified, they
+    // tell that a file at the same path is another than was read before.
     qint64 size = 0;
     quint64 inode = 0;
 

@@ -31,10 +31,12 @@ versions = find(history, "table", "版の一覧")
 wait_until("記録の履歴 is not active with the focus in the list of versions",
            lambda: has_state(history, pyatspi.STATE_ACTIVE)
            and has_state(versions, pyatspi.STATE_FOCUSED))
-check(rows(versions) == [VERSION], "the list of versions is not read row by row", f"{rows(versions)}")
+# What differs is worked out beside the window: a row says 計算中… until then, and changes.
+wait_until("the list of versions is not read row by row",
+           lambda: rows(versions) == [VERSION])
 differences = find(history, "table", "違いの一覧")
-check(rows(differences) == [RUBY, AXE], "the differences are not read row by row",
-      f"{rows(differences)}")
+wait_until("the differences are not read row by row",
+           lambda: rows(differences) == [RUBY, AXE])
 find(history, "notification", "違い 2 件")
 bring_in = find(history, "push button", "選んだ行を入れる")
 find(history, "push button", "この版に戻す")

@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(count.removed, 2);
         QCOMPARE(count.counted, 1);
         QVERIFY(!count.isEmpty());
-        QVERIFY(DifferenceCount({}).isEmpty());
+        QVERIFY(DifferenceCount(QList<RecordDifference>()).isEmpty());
     }
 
     void bringIn_data()

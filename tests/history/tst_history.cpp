@@ -15,6 +15,7 @@
 #include "history/historywindow.h"
 #include "history/versionlistmodel.h"
 #include "overview/prizeoverview.h"
+#include "records/prizerecords.h"
 #include "storage/durablefile.h"
 #include "storage/recordkeeper.h"
 #include "widgets/label.h"
@@ -121,6 +122,8 @@ PrizeTable copysRecords()
 // When the copies were made, as their names tell and as their files were written.
 const QDateTime CopyTime(QDate(2026, 12, 5), QTime(10, 15));
 
+const QString Coming = QStringLiteral("計算中…");
+
 const QString CopiesNote = QStringLiteral("Data.ini の競合コピーがあります。Ctrl+H で取り込めます");
 
 } // namespace
@@ -162,11 +165,13 @@ private slots:
         QVERIFY(!m_form->history().window());
         openHistory();
         QCOMPARE(history()->windowTitle(), QStringLiteral("記録の履歴"));
-        QCOMPARE(rowsOf(history()->versionList()),
-                 (QStringList {"2026/12/12 08:00:00|読めないファイル|読めません",
-                               "2026/12/11 12:00:00|ほかで変更|獲得数 1",
-                               "2026/12/10 09:00:00|変更前|追加 1・削除 1・獲得数 1",
-                               "2026/12/01 09:00:00|予備|追加 3"}));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            rowsOf(history()->versionList()),
+            (QStringList {"2026/12/12 08:00:00|読めないファイル|読めません",
+                          "2026/12/11 12:00:00|ほかで変更|獲得数 1",
+                          "2026/12/10 09:00:00|変更前|追加 1・削除 1・獲得数 1",
+                          "2026/12/01 09:00:00|予備|追加 3"}),
+            10000);
         QVERIFY2(history()->folderLabel()->text().contains(
                      QDir::toNativeSeparators(m_folder->filePath() + QStringLiteral(".versions"))),
                  qPrintable(history()->folderLabel()->text()));
@@ -394,6 +399,7 @@ private slots:
         QTest::keyClick(history()->versionList(), Qt::Key_Down);
         QTest::keyClick(history()->versionList(), Qt::Key_Down);
         QCOMPARE(history()->chosenVersion()->kind, KeptVersion::Kind::Opened);
+        waitForDifferences();
         QTest::keyClick(history()->versionList(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), history()->search());
         QTest::keyClick(history()->search(), Qt::Key_Tab);
@@ -418,6 +424,55 @@ private slots:
         QCOMPARE(history()->versionList()->accessibleName(), QStringLiteral("版の一覧"));
         QCOMPARE(history()->search()->accessibleName(), QStringLiteral("違いの検索"));
         QCOMPARE(history()->differenceList()->accessibleName(), QStringLiteral("違いの一覧"));
+    }
+
+    // After each kind of change of today's records, every row says what a reading of its file
+    // against today's records says, at once, and so do the chosen version's differences.
+    void edit_keepsEveryRowAsTheFilesSay_data()
+    {
+        QTest::addColumn<QString>("edit");
+        for (const char *edit : {"add", "count", "remove", "rename", "undo", "replace"})
+            QTest::newRow(edit) << QString::fromLatin1(edit);
+    }
+
+    void edit_keepsEveryRowAsTheFilesSay()
+    {
+        QFETCH(QString, edit);
+        openHistory();
+        chooseVersion(2);
+        QTRY_VERIFY_WITH_TIMEOUT(!rowsOf(history()->versionList()).join(u'\n').contains(Coming),
+                                 10000);
+        PrizeRecords &records = m_form->prizeRecords();
+        if (edit == QLatin1String("add")) {
+            records.add({20, 1}, cp932(QStringLiteral("Gum")));
+        } else if (edit == QLatin1String("count")) {
+            records.setCount({12, 0}, 1);
+        } else if (edit == QLatin1String("remove")) {
+            records.remove({12, 1});
+        } else if (edit == QLatin1String("rename")) {
+            records.rename({12, 1}, cp932(QStringLiteral("Axe")));
+        } else if (edit == QLatin1String("undo")) {
+            records.remove({12, 0});
+            records.undoStack().undo();
+            records.undoStack().undo();
+        } else {
+            records.replace(copysRecords(), QStringLiteral("brought in"));
+        }
+        const PrizeTable &now = m_form->prizeTable();
+        if (edit != QLatin1String("undo"))
+            QVERIFY(now != today());
+        const auto *versions = qobject_cast<VersionListModel *>(history()->versionList()->model());
+        for (int row = 0; row < versions->rowCount(); ++row) {
+            const auto table = versions->version(row).read();
+            QCOMPARE(versions->index(row, VersionListModel::DifferenceColumn).data().toString(),
+                     table ? differenceSummary(DifferenceCount(*table, now))
+                           : QStringLiteral("読めません"));
+        }
+        DifferenceModel recomputed;
+        recomputed.setDifferences(recordDifferences(*history()->chosenVersion()->read(), now));
+        QTableView shown;
+        shown.setModel(&recomputed);
+        QCOMPARE(rowsOf(history()->differenceList()), rowsOf(&shown));
     }
 
     // Another program's change is noticed within about a second, without a save: its prize comes
@@ -472,8 +527,8 @@ private slots:
         // Listed once 記録の履歴 has read its folder again.
         QTRY_VERIFY_WITH_TIMEOUT(copyRow() >= 0, 10000);
         const int row = copyRow();
-        QCOMPARE(rowsOf(history()->versionList()).at(row),
-                 QStringLiteral("2026/12/05 10:15:00|競合コピー|削除 2"));
+        QTRY_COMPARE_WITH_TIMEOUT(rowsOf(history()->versionList()).at(row),
+                                  QStringLiteral("2026/12/05 10:15:00|競合コピー|削除 2"), 10000);
         chooseVersion(row);
         QVERIFY(history()->bringInCopyButton()->isEnabled());
         QCOMPARE(history()->bringInCopyButton()->text(), QStringLiteral("取り込む"));
@@ -493,8 +548,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(
             history()->versionList()->model()->index(copyRow(), 0).data(Qt::ToolTipRole).toString(),
             kept, 10000);
-        QCOMPARE(rowsOf(history()->versionList()).at(copyRow()),
-                 QStringLiteral("2026/12/05 10:15:00|競合コピー|違いなし"));
+        QTRY_COMPARE_WITH_TIMEOUT(rowsOf(history()->versionList()).at(copyRow()),
+                                  QStringLiteral("2026/12/05 10:15:00|競合コピー|違いなし"), 10000);
         chooseVersion(copyRow());
         QVERIFY(!history()->bringInCopyButton()->isEnabled());
 
@@ -533,8 +588,9 @@ private slots:
         const QString copy
             = putCopy(QStringLiteral("Data (conflicted copy 2026-12-05 101500).ini"), damaged);
         QTRY_VERIFY_WITH_TIMEOUT(copyRow() >= 0, 10000);
-        QCOMPARE(rowsOf(history()->versionList()).at(copyRow()),
-                 QStringLiteral("2026/12/05 10:15:00|競合コピー|読めません"));
+        QTRY_COMPARE_WITH_TIMEOUT(rowsOf(history()->versionList()).at(copyRow()),
+                                  QStringLiteral("2026/12/05 10:15:00|競合コピー|読めません"),
+                                  10000);
         chooseVersion(copyRow());
         const int steps = m_form->undoStack().count();
         realmouse::click(history(), realmouse::centreOf(history(), history()->bringInCopyButton()));
@@ -618,6 +674,7 @@ private slots:
         for (int down = 0; down < row; ++down)
             QTest::keyClick(history()->versionList(), Qt::Key_Down);
         QCOMPARE(history()->chosenVersion()->kind, KeptVersion::Kind::ConflictCopy);
+        waitForDifferences();
         history()->restoreButton()->setFocus(Qt::TabFocusReason);
         QTest::keyClick(history()->restoreButton(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), history()->bringInCopyButton());
@@ -687,6 +744,13 @@ private:
         const QRect cell = list->visualRect(list->model()->index(row, 0));
         realmouse::click(history(), list->viewport()->mapTo(history(), cell.center()));
         QCOMPARE(list->currentIndex().row(), row);
+        waitForDifferences();
+    }
+
+    // Until the chosen version has been read and its differences are shown.
+    void waitForDifferences()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(history()->totals()->text() != Coming, 10000);
     }
 
     void clickDifference(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

@@ -195,6 +195,8 @@ private slots:
         HistoryWindow *history = m_form->history().window();
         QVERIFY(history);
         QCOMPARE(readBytes(history->chosenVersion().value().path), outside);
+        // Once the chosen version has been read, beside the window.
+        QTRY_VERIFY_WITH_TIMEOUT(history->restoreButton()->isEnabled(), 10000);
         history->restoreButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(m_form->prizeTable(), outsideTable, 10000);
         waitForTheSaves();
@@ -233,6 +235,7 @@ private slots:
         addPrize(*m_form, QStringLiteral("Pearl"));
         m_clock->advance(SavePacing::IntervalMs);
         QTRY_VERIFY_WITH_TIMEOUT(m_form->records().isSaving(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(history->restoreButton()->isEnabled(), 10000);
         history->restoreButton()->click();
         const QString newer = versions + QLatin1Char('/')
             + KeptVersion::stemOf(KeptVersion::Kind::Changed,
