@@ -459,6 +459,7 @@ private slots:
         QCOMPARE(windows,
                  QStringList({QStringLiteral("景品一覧を開く\tCtrl+F"),
                               QStringLiteral("記録の履歴を開く\tCtrl+H"),
+                              QStringLiteral("統計を開く\tCtrl+T"),
                               QStringLiteral("ヘルプを開く\tF1")}));
         const bool inPrizeData
             = control == QLatin1String("editor") || control.startsWith(QLatin1String("list"));

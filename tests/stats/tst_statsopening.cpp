@@ -118,11 +118,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_form->stats()));
     }
 
-    void contextMenuOfThePrizeData_offersStats()
+    // The context menus list the window actions.
+    void windowActions_offerStats()
     {
-        QVERIFY(m_form->editor().actions().contains(m_form->statsAction()));
-        QCOMPARE(m_form->statsAction()->text(), QStringLiteral("統計を開く"));
-        m_form->statsAction()->trigger();
+        QAction *open = nullptr;
+        for (QAction *action : m_form->windowActions()) {
+            if (action->text() == QStringLiteral("統計を開く"))
+                open = action;
+        }
+        QVERIFY(open);
+        QCOMPARE(open->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+        open->trigger();
         QVERIFY(m_form->stats()->isVisible());
     }
 
