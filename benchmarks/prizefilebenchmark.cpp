@@ -1,17 +1,27 @@
 #include "format/cp932codec.h"
 #include "format/prizefileformat.h"
+#include "format/prizefiletext.h"
 #include "format/prizename.h"
 #include "format/prizetable.h"
+#include "storage/filestamp.h"
+#include "storage/keptversion.h"
 #include "storage/prizefilesession.h"
+#include "storage/versionshelf.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using tessaron::Cp932Codec;
 using tessaron::PrizeFileFormat;
 using tessaron::PrizeFileSession;
+using tessaron::PrizeFileText;
 using tessaron::PrizeTable;
 
 namespace {
@@ -114,5 +124,169 @@ void saveFullTableAsYouGo(benchmark::State &state)
     }
 }
 BENCHMARK(saveFullTableAsYouGo)->Unit(benchmark::kMillisecond);
+
+// The two hashes a save could stamp its bytes with, over the largest file (82 MiB): SHA-256 (0),
+// which earlier versions of the program used, and XXH3 of 128 bits (1), which it uses now.
+void hashLargestFile(benchmark::State &state)
+{
+    const PrizeFileText text(fullTable(RoomBytes));
+    const bool fast = state.range(0) == 1;
+    qsizetype size = 0;
+    for (const QByteArrayView piece : text.pieces())
+        size += piece.size();
+    for (auto _ : state) {
+        const QByteArray hash = fast ? tessaron::FileStamp::hashOf(text.pieces())
+                                     : tessaron::FileStamp::earlierHashOf(text.pieces());
+        benchmark::DoNotOptimize(hash.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(hashLargestFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Bytes this process has read from files so far ("rchar" of /proc/self/io).
+qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return 0;
+}
+
+// The full table with every count one more, the same size on the disk.
+PrizeTable countedUp(PrizeTable table, int by = 1)
+{
+    for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design) {
+        for (int slot = 0; slot < PrizeTable::SlotCount; ++slot)
+            table.setCount(design, slot, quint8(table.count(design, slot) + by));
+    }
+    return table;
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// One save of the largest file (1312 names of 65,535 bytes, 82 MiB) through the session, as the
+// save thread runs it, after the first save of the run (which keeps the file as it was opened):
+// the check for other programs' changes, the new file written and flushed, swapped in, the file
+// swapped out judged and removed, the folder flushed. Measured in the process's processor time,
+// with the bytes read from files during a save (read_bytes).
+void saveLargestFile(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Data.ini"));
+    const PrizeTable tables[2] = {fullTable(RoomBytes), countedUp(fullTable(RoomBytes))};
+    if (!writeFile(path, PrizeFileFormat::encode(countedUp(tables[0], 2))))
+        state.SkipWithError("cannot write the benchmark's file");
+    PrizeFileSession session(path);
+    PrizeTable loaded;
+    if (session.claim() || session.load(loaded) || session.save(tables[1]).failure)
+        state.SkipWithError("cannot open the benchmark's file");
+    int turn = 0;
+    qint64 read = 0;
+    for (auto _ : state) {
+        const qint64 before = bytesReadSoFar();
+        if (session.save(tables[turn]).failure)
+            state.SkipWithError("a save failed");
+        read += bytesReadSoFar() - before;
+        turn = 1 - turn;
+    }
+    state.counters["read_bytes"]
+        = benchmark::Counter(double(read), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(saveLargestFile)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The least a save of the same bytes can cost: written to a new file, flushed, renamed over the
+// file; no hash, no check, no folder flushed.
+void writeLargestFileAlone(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Data.ini"));
+    const QByteArray newName = QFile::encodeName(path + QStringLiteral(".new"));
+    const PrizeFileText texts[2]
+        = {PrizeFileText(fullTable(RoomBytes)), PrizeFileText(countedUp(fullTable(RoomBytes)))};
+    int turn = 0;
+    for (auto _ : state) {
+        const int fd = ::open(newName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        bool written = fd >= 0;
+        for (const QByteArrayView piece : texts[turn].pieces()) {
+            for (qsizetype done = 0; written && done < piece.size();) {
+                const ssize_t wrote = ::write(fd, piece.data() + done, size_t(piece.size() - done));
+                written = wrote > 0;
+                done += wrote;
+            }
+        }
+        written = written && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!written || ::rename(newName.constData(), QFile::encodeName(path).constData()) != 0)
+            state.SkipWithError("cannot write the benchmark's file");
+        turn = 1 - turn;
+    }
+}
+BENCHMARK(writeLargestFileAlone)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+
+// The first save of a run that changes the file, with 20 versions of the file's size kept (a file
+// of 1312 names of 30,000 bytes, 39 MiB): it keeps the file as it was opened, after looking for a
+// version that holds those bytes already. read_files: the files' worth of bytes read during the
+// save.
+void firstSaveWithVersionsKept(benchmark::State &state)
+{
+    constexpr int NameBytes = 30000;
+    constexpr int Versions = 20;
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Data.ini"));
+    const PrizeTable table = fullTable(NameBytes);
+    const QByteArray bytes = PrizeFileFormat::encode(table);
+    const auto shelf = tessaron::VersionShelf::besideFile(path);
+    const QDateTime now = QDateTime::currentDateTime();
+    if (!writeFile(path, bytes))
+        state.SkipWithError("cannot write the benchmark's file");
+    for (int each = 0; each < Versions; ++each) {
+        if (std::holds_alternative<tessaron::SystemError>(
+                shelf.keep(tessaron::KeptVersion::Kind::BeforeRestore,
+                           PrizeFileText(countedUp(table, 10 + each)).pieces(),
+                           now.addSecs(-600 - 60 * each))))
+            state.SkipWithError("cannot keep the benchmark's versions");
+    }
+    const QStringList kept = QDir(shelf.folder()).entryList(QDir::Files);
+    const PrizeTable saved[2] = {countedUp(table), table};
+    int turn = 0;
+    qint64 read = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            PrizeFileSession session(path);
+            PrizeTable loaded;
+            if (session.claim() || session.load(loaded))
+                state.SkipWithError("cannot open the benchmark's file");
+            state.ResumeTiming();
+            const qint64 before = bytesReadSoFar();
+            if (session.save(saved[turn]).failure)
+                state.SkipWithError("a save failed");
+            read += bytesReadSoFar() - before;
+            state.PauseTiming();
+        }
+        // The version of the file as it was opened goes, for the next run to keep it again.
+        for (const QString &name : QDir(shelf.folder()).entryList(QDir::Files)) {
+            if (!kept.contains(name))
+                QFile::remove(shelf.folder() + QLatin1Char('/') + name);
+        }
+        turn = 1 - turn;
+        state.ResumeTiming();
+    }
+    state.counters["read_files"] = benchmark::Counter(double(read) / double(bytes.size()),
+                                                      benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(firstSaveWithVersionsKept)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
