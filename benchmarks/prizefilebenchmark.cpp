@@ -235,57 +235,87 @@ BENCHMARK(writeLargestFileAlone)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 
-// The first save of a run that changes the file, with 20 versions of the file's size kept (a file
-// of 1312 names of 30,000 bytes, 39 MiB): it keeps the file as it was opened, after looking for a
-// version that holds those bytes already. read_files: the files' worth of bytes read during the
-// save.
+// The table with the name of one record (counted through the designs' slots) spelled otherwise,
+// in as many bytes: a file of the same size.
+PrizeTable respelled(PrizeTable table, int record)
+{
+    const int design = PrizeTable::FirstDesign + record / PrizeTable::SlotCount;
+    const int slot = record % PrizeTable::SlotCount;
+    QByteArray name = table.nameBytes(design, slot).toByteArray();
+    name.replace(0, 2, Cp932Codec::encode(QStringLiteral("歌")));
+    table.setSlot(design, slot, name, table.count(design, slot));
+    return table;
+}
+
+// A file of 1312 names of 30,000 bytes (39 MiB) with 20 versions of its size kept, each other
+// bytes; made once for every run of the benchmark, as it takes long where each version kept
+// reads the others.
+struct KeptVersionsFolder
+{
+    static constexpr int NameBytes = 30000;
+    static constexpr int Versions = 20;
+
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("Data.ini"));
+    PrizeTable tables[2] = {fullTable(NameBytes), respelled(fullTable(NameBytes), Versions)};
+    qsizetype size = PrizeFileFormat::encode(tables[0]).size();
+    QStringList kept;
+    bool made = false;
+    // Which table the file holds now.
+    int turn = 0;
+
+    KeptVersionsFolder()
+    {
+        const auto shelf = tessaron::VersionShelf::besideFile(path);
+        const QDateTime now = QDateTime::currentDateTime();
+        if (!writeFile(path, PrizeFileFormat::encode(tables[0])))
+            return;
+        for (int each = 0; each < Versions; ++each) {
+            const auto version = shelf.keep(tessaron::KeptVersion::Kind::BeforeRestore,
+                                            PrizeFileText(respelled(tables[0], each)).pieces(),
+                                            now.addSecs(-600 - 60 * each));
+            if (std::holds_alternative<tessaron::SystemError>(version))
+                return;
+        }
+        kept = QDir(shelf.folder()).entryList(QDir::Files);
+        made = kept.size() == Versions;
+    }
+};
+
+// The first save of a run that changes the file, with 20 versions of the file's size kept: it
+// keeps the file as it was opened, after looking for a version that holds those bytes already.
+// read_files: the files' worth of bytes read during the save.
 void firstSaveWithVersionsKept(benchmark::State &state)
 {
-    constexpr int NameBytes = 30000;
-    constexpr int Versions = 20;
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("Data.ini"));
-    const PrizeTable table = fullTable(NameBytes);
-    const QByteArray bytes = PrizeFileFormat::encode(table);
-    const auto shelf = tessaron::VersionShelf::besideFile(path);
-    const QDateTime now = QDateTime::currentDateTime();
-    if (!writeFile(path, bytes))
-        state.SkipWithError("cannot write the benchmark's file");
-    for (int each = 0; each < Versions; ++each) {
-        if (std::holds_alternative<tessaron::SystemError>(
-                shelf.keep(tessaron::KeptVersion::Kind::BeforeRestore,
-                           PrizeFileText(countedUp(table, 10 + each)).pieces(),
-                           now.addSecs(-600 - 60 * each))))
-            state.SkipWithError("cannot keep the benchmark's versions");
-    }
-    const QStringList kept = QDir(shelf.folder()).entryList(QDir::Files);
-    const PrizeTable saved[2] = {countedUp(table), table};
-    int turn = 0;
+    static KeptVersionsFolder scene;
+    if (!scene.made)
+        state.SkipWithError("cannot keep the benchmark's versions");
+    const QString versions = scene.path + QStringLiteral(".versions");
     qint64 read = 0;
     for (auto _ : state) {
         state.PauseTiming();
         {
-            PrizeFileSession session(path);
+            PrizeFileSession session(scene.path);
             PrizeTable loaded;
             if (session.claim() || session.load(loaded))
                 state.SkipWithError("cannot open the benchmark's file");
             state.ResumeTiming();
             const qint64 before = bytesReadSoFar();
-            if (session.save(saved[turn]).failure)
+            if (session.save(scene.tables[1 - scene.turn]).failure)
                 state.SkipWithError("a save failed");
             read += bytesReadSoFar() - before;
             state.PauseTiming();
         }
+        scene.turn = 1 - scene.turn;
         // The version of the file as it was opened goes, for the next run to keep it again.
-        for (const QString &name : QDir(shelf.folder()).entryList(QDir::Files)) {
-            if (!kept.contains(name))
-                QFile::remove(shelf.folder() + QLatin1Char('/') + name);
+        for (const QString &name : QDir(versions).entryList(QDir::Files)) {
+            if (!scene.kept.contains(name))
+                QFile::remove(versions + QLatin1Char('/') + name);
         }
-        turn = 1 - turn;
         state.ResumeTiming();
     }
-    state.counters["read_files"] = benchmark::Counter(double(read) / double(bytes.size()),
-                                                      benchmark::Counter::kAvgIterations);
+    state.counters["read_files"]
+        = benchmark::Counter(double(read) / double(scene.size), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(firstSaveWithVersionsKept)->Unit(benchmark::kMillisecond)->UseRealTime();
 
