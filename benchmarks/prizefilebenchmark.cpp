@@ -8,6 +8,8 @@
 #include "storage/prizefilesession.h"
 #include "storage/versionshelf.h"
 
+#include "filebytes.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -143,19 +145,6 @@ void hashLargestFile(benchmark::State &state)
 }
 BENCHMARK(hashLargestFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Bytes this process has read from files so far ("rchar" of /proc/self/io).
-qint64 bytesReadSoFar()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : io.readAll().split('\n')) {
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    }
-    return 0;
-}
-
 // The full table with every count one more, the same size on the disk.
 PrizeTable countedUp(PrizeTable table, int by = 1)
 {
@@ -164,12 +153,6 @@ PrizeTable countedUp(PrizeTable table, int by = 1)
             table.setCount(design, slot, quint8(table.count(design, slot) + by));
     }
     return table;
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // One save of the largest file (1312 names of 65,535 bytes, 82 MiB) through the session, as the
@@ -182,7 +165,7 @@ void saveLargestFile(benchmark::State &state)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("Data.ini"));
     const PrizeTable tables[2] = {fullTable(RoomBytes), countedUp(fullTable(RoomBytes))};
-    if (!writeFile(path, PrizeFileFormat::encode(countedUp(tables[0], 2))))
+    if (!writeBytes(path, PrizeFileFormat::encode(countedUp(tables[0], 2))))
         state.SkipWithError("cannot write the benchmark's file");
     PrizeFileSession session(path);
     PrizeTable loaded;
@@ -268,7 +251,7 @@ struct KeptVersionsFolder
     {
         const auto shelf = tessaron::VersionShelf::besideFile(path);
         const QDateTime now = QDateTime::currentDateTime();
-        if (!writeFile(path, PrizeFileFormat::encode(tables[0])))
+        if (!writeBytes(path, PrizeFileFormat::encode(tables[0])))
             return;
         for (int each = 0; each < Versions; ++each) {
             const auto version = shelf.keep(tessaron::KeptVersion::Kind::BeforeRestore,

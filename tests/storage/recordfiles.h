@@ -109,20 +109,6 @@ inline ino_t inodeOf(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
 
-// How many bytes this process has read from files so far ("rchar" of /proc/self/io), to tell
-// whether a step read a file back; the reading of /proc/self/io itself counts a few hundred.
-inline qint64 bytesReadSoFar()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : io.readAll().split('\n')) {
-        if (line.startsWith("rchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    }
-    return -1;
-}
-
 // A folder of its own as the user's data folder (XDG_DATA_HOME) while it lives: where versions go
 // that the folder beside the file does not take.
 class DataHome
