@@ -130,7 +130,8 @@ QString DurableFile::temporaryPrefix(const QString &target)
 
 // A new file written whole beside its target and flushed, still open (a file descriptor kept past
 // the checked close) to stamp it again once it has its name: a rename changes its status change
-// time.
+// time. Stamped only where the caller gave the hash of its bytes: a new file that only takes a
+// free name needs no stamp.
 struct DurableFile::Written
 {
     std::optional<SystemError> error;
@@ -157,7 +158,7 @@ struct DurableFile::Written
 DurableFile::Written DurableFile::writeBeside(int folder, const QString &target,
                                               const TextPieces &text,
                                               const std::optional<FileOwner> &owner,
-                                              const QString &tag)
+                                              const QString &tag, const QByteArray &textHash)
 {
     Written written;
     written.folder = folder;
@@ -184,7 +185,8 @@ DurableFile::Written DurableFile::writeBeside(int folder, const QString &target,
         giveOwner(fd, owner);
         if (::fsync(fd) != 0)
             written.error = SystemError {errno};
-        written.stamp = FileStamp::ofWritten(fd, text);
+        if (!textHash.isEmpty())
+            written.stamp = FileStamp::ofWritten(fd, textHash);
     }
     written.keptOpen = written.error ? -1 : ::dup(fd);
     if (::close(fd) != 0 && !written.error)
@@ -196,19 +198,21 @@ DurableFile::Written DurableFile::writeBeside(int folder, const QString &target,
 
 DurableFile::Replaced DurableFile::replace(const QString &target, const TextPieces &text,
                                            const std::optional<FileOwner> &owner,
-                                           const QString &tag)
+                                           const QString &tag, const QByteArray &textHash)
 {
     const QByteArray targetName = QFile::encodeName(target);
     struct stat status = {};
     // Swapping would move a folder aside in one piece.
     if (::lstat(targetName.constData(), &status) == 0 && S_ISDIR(status.st_mode))
-        return {SystemError {EISDIR}, {}, {}, {}};
+        return {SystemError {EISDIR}, {}, {}, {}, {}};
 
-    Written written = writeBeside(AT_FDCWD, target, text, owner, tag);
+    Written written = writeBeside(AT_FDCWD, target, text, owner, tag,
+                                  textHash.isEmpty() ? FileStamp::hashOf(text) : textHash);
     if (written.error)
-        return {written.error, {}, {}, {}};
+        return {written.error, {}, {}, {}, {}};
 
     Replaced replaced;
+    replaced.displacedBefore = FileStamp::identityAt(target);
     if (::renameat2(AT_FDCWD, written.name.constData(), AT_FDCWD, targetName.constData(),
                     RENAME_EXCHANGE)
         == 0) {
@@ -219,7 +223,7 @@ DurableFile::Replaced DurableFile::replace(const QString &target, const TextPiec
         if (!renameInstead || ::rename(written.name.constData(), targetName.constData()) != 0) {
             const int number = errno;
             written.discard();
-            return {SystemError {number}, {}, {}, {}};
+            return {SystemError {number}, {}, {}, {}, {}};
         }
     }
     if (written.stamp && written.keptOpen >= 0)
@@ -238,7 +242,7 @@ DurableFile::Created DurableFile::create(const QString &target, const TextPieces
 DurableFile::Created DurableFile::createIn(int folder, const QString &name, const TextPieces &text,
                                            const std::optional<FileOwner> &owner)
 {
-    Written written = writeBeside(folder, name, text, owner, {});
+    Written written = writeBeside(folder, name, text, owner, {}, {});
     if (written.error)
         return {written.error, {}};
     written.close();

@@ -34,6 +34,10 @@ public:
         QString displaced;
         // The new file, stamped once it is at the target.
         std::optional<FileStamp> written;
+        // The file that stood at the target as it was just before the swap, without a hash (the
+        // swap changes its status change time): FileStamp::changeAfterRename() tells by it
+        // whether anyone changed it, without reading it.
+        std::optional<FileStamp> displacedBefore;
         // The new file is at the target, but the folder could not be flushed: the name may not
         // survive a power loss.
         std::optional<SystemError> folderError;
@@ -49,9 +53,12 @@ public:
     // without one, and is made only if no such file exists. A symbolic link at target is
     // replaced, not written through, and a hard link of target keeps the old bytes. On failure
     // before the swap the new file is removed and target is left as it was; a failure to flush
-    // the folder after it is given in folderError, with the new file at target.
+    // the folder after it is given in folderError, with the new file at target. textHash is
+    // FileStamp::hashOf(text) where the caller has it already (the new file's stamp takes it);
+    // it is worked out here otherwise.
     static Replaced replace(const QString &target, const TextPieces &text,
-                            const std::optional<FileOwner> &owner, const QString &tag = {});
+                            const std::optional<FileOwner> &owner, const QString &tag = {},
+                            const QByteArray &textHash = {});
 
     struct Created
     {
@@ -91,7 +98,8 @@ public:
 private:
     struct Written;
     static Written writeBeside(int folder, const QString &target, const TextPieces &text,
-                               const std::optional<FileOwner> &owner, const QString &tag);
+                               const std::optional<FileOwner> &owner, const QString &tag,
+                               const QByteArray &textHash);
 };
 
 } // namespace tessaron

@@ -3,6 +3,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include <xxhash.h>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -80,7 +82,7 @@ FileStamp FileStamp::identityOf(const struct stat &status)
     return stamp;
 }
 
-std::optional<FileStamp> FileStamp::identityOf(const QString &path)
+std::optional<FileStamp> FileStamp::identityAt(const QString &path)
 {
     struct stat status = {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
@@ -113,7 +115,45 @@ std::optional<QByteArray> FileStamp::bytesOf(int fd)
     return bytes;
 }
 
+namespace {
+
+// XXH3 of 128 bits over bytes given a piece at a time.
+class FastHash
+{
+public:
+    FastHash()
+        : m_state(XXH3_createState())
+    {
+        XXH3_128bits_reset(m_state);
+    }
+    ~FastHash() { XXH3_freeState(m_state); }
+    FastHash(const FastHash &) = delete;
+    FastHash &operator=(const FastHash &) = delete;
+
+    void addData(QByteArrayView piece) { XXH3_128bits_update(m_state, piece.data(), piece.size()); }
+    QByteArray result() const
+    {
+        XXH128_canonical_t canonical;
+        XXH128_canonicalFromHash(&canonical, XXH3_128bits_digest(m_state));
+        return QByteArray(reinterpret_cast<const char *>(canonical.digest),
+                          sizeof canonical.digest);
+    }
+
+private:
+    XXH3_state_t *m_state;
+};
+
+} // namespace
+
 QByteArray FileStamp::hashOf(const TextPieces &text)
+{
+    FastHash hash;
+    for (const QByteArrayView piece : text)
+        hash.addData(piece);
+    return hash.result();
+}
+
+QByteArray FileStamp::earlierHashOf(const TextPieces &text)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (const QByteArrayView piece : text)
@@ -121,13 +161,13 @@ QByteArray FileStamp::hashOf(const TextPieces &text)
     return hash.result();
 }
 
-std::optional<FileStamp> FileStamp::ofWritten(int fd, const TextPieces &text)
+std::optional<FileStamp> FileStamp::ofWritten(int fd, const QByteArray &hash)
 {
     struct stat status = {};
     if (::fstat(fd, &status) != 0)
         return std::nullopt;
     FileStamp stamp = identityOf(status);
-    stamp.m_hash = hashOf(text);
+    stamp.m_hash = hash;
     return stamp;
 }
 
@@ -163,9 +203,16 @@ std::variant<FileStamp::Reading, FileStamp::ReadFailure> FileStamp::read(const Q
 
 std::optional<QByteArray> FileStamp::bytesIn(int folder, const QString &name)
 {
+    if (auto reading = readIn(folder, name))
+        return std::move(reading->bytes);
+    return std::nullopt;
+}
+
+std::optional<FileStamp::Reading> FileStamp::readIn(int folder, const QString &name)
+{
     auto reading = read(folder, QFile::encodeName(name), O_NOFOLLOW, LargestFile);
     if (auto *whole = std::get_if<Reading>(&reading))
-        return std::move(whole->bytes);
+        return std::move(*whole);
     return std::nullopt;
 }
 
@@ -229,18 +276,38 @@ FileStamp::readOnce(int folder, const QByteArray &name, int flags, qint64 limit)
 
 bool FileStamp::isAt(const QString &path) const
 {
-    const auto now = identityOf(path);
+    const auto now = identityAt(path);
     return now && sameFileAndTime(*now);
+}
+
+bool FileStamp::isIn(int folder, const QString &name) const
+{
+    struct stat status = {};
+    return ::fstatat(folder, QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0
+        && sameFileAndTime(identityOf(status));
 }
 
 FileStamp::Change FileStamp::changeAt(const QString &path) const
 {
-    const auto now = identityOf(path);
+    const auto now = identityAt(path);
     if (!now)
         return errno == ENOENT ? Change::Missing : Change::Changed;
     if (sameFileAndTime(*now))
         return Change::Unchanged;
     return hashOfFileAt(path) == m_hash ? Change::Unchanged : Change::Changed;
+}
+
+FileStamp::Change FileStamp::changeAfterRename(const QString &path,
+                                               const std::optional<FileStamp> &beforeRename) const
+{
+    const auto now = identityAt(path);
+    if (!now)
+        return errno == ENOENT ? Change::Missing : Change::Changed;
+    if (!m_hash.isEmpty() && beforeRename && sameFileAndTime(*beforeRename)
+        && sameFileSizeAndModified(*now)) {
+        return Change::Unchanged;
+    }
+    return changeAt(path);
 }
 
 // A piece at a time, so that comparing a large file takes no room of its size. None for what is no
@@ -255,7 +322,7 @@ std::optional<QByteArray> FileStamp::hashOfFileAt(const QString &path)
     struct stat before = {};
     if (::fstat(file.get(), &before) != 0 || !S_ISREG(before.st_mode))
         return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    FastHash hash;
     QByteArray piece(1 << 20, Qt::Uninitialized);
     int error = 0;
     qsizetype got = piece.size();
@@ -273,11 +340,15 @@ std::optional<QByteArray> FileStamp::hashOfFileAt(const QString &path)
 
 bool FileStamp::sameFileAndTime(const FileStamp &other) const
 {
+    return sameFileSizeAndModified(other) && m_changedSeconds == other.m_changedSeconds
+        && m_changedNanoseconds == other.m_changedNanoseconds;
+}
+
+bool FileStamp::sameFileSizeAndModified(const FileStamp &other) const
+{
     return m_device == other.m_device && m_inode == other.m_inode && m_size == other.m_size
         && m_modifiedSeconds == other.m_modifiedSeconds
-        && m_modifiedNanoseconds == other.m_modifiedNanoseconds
-        && m_changedSeconds == other.m_changedSeconds
-        && m_changedNanoseconds == other.m_changedNanoseconds;
+        && m_modifiedNanoseconds == other.m_modifiedNanoseconds;
 }
 
 } // namespace tessaron

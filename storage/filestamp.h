@@ -18,6 +18,8 @@ namespace tessaron {
 // changed it since: which file it is (device and inode), its size, its modification and status
 // change times to the nanosecond, and a hash of its bytes. The status change time is the one no
 // program can set back, so a file written over with its old time restored still counts as new.
+// The hash only tells bytes apart, so it is a fast one (XXH3, 128 bits): a save hashes what it
+// writes once, and never reads the file back to stamp it.
 class FileStamp
 {
 public:
@@ -38,10 +40,15 @@ public:
     static std::optional<QByteArray> bytesAt(const QString &path);
     // The same for the file name in the open folder folder; none for a link.
     static std::optional<QByteArray> bytesIn(int folder, const QString &name);
+    // The file name in the open folder folder, read and stamped as read() does; none for a link.
+    static std::optional<Reading> readIn(int folder, const QString &name);
     // The whole of the open file fd as it is now, at most LargestFile bytes.
     static std::optional<QByteArray> bytesOf(int fd);
-    // The stamp of the open file fd, whose text the caller has just written.
-    static std::optional<FileStamp> ofWritten(int fd, const TextPieces &text);
+    // The stamp of the open file fd, whose bytes the caller has just written: hash is theirs
+    // (hashOf()).
+    static std::optional<FileStamp> ofWritten(int fd, const QByteArray &hash);
+    // The file at path as stat() tells it, without a hash; none where there is no file.
+    static std::optional<FileStamp> identityAt(const QString &path);
     // This stamp of the open file fd taken again after a rename, which changes the status change
     // time of the file it moves. A file that changed otherwise meanwhile (its size or modification
     // time) keeps this stamp, which no longer matches it.
@@ -51,6 +58,8 @@ public:
     // Whether the file at path is the file this stamp was taken of, of the same size and times:
     // one stat(), no reading.
     bool isAt(const QString &path) const;
+    // The same for the file name in the open folder folder, a link at the name not followed.
+    bool isIn(int folder, const QString &name) const;
 
     enum class Change { Unchanged, Changed, Missing };
     // Whether the file at path holds other bytes than the file this stamp was taken of. The same
@@ -59,11 +68,22 @@ public:
     // bytes, has not changed either. A file that cannot be read to compare (no permission, say),
     // or that changes while it is read, has changed.
     Change changeAt(const QString &path) const;
+    // The same for the file at path that a rename moved there (the swap of a save), which changed
+    // its status change time: beforeRename is the file as it stood at its old name just before
+    // the rename. Where that was this stamp's file, of the same size and times, and path holds
+    // the same file, of the same size and modification time, nothing changed it and nothing is
+    // read; otherwise it is compared as changeAt() compares.
+    Change changeAfterRename(const QString &path,
+                             const std::optional<FileStamp> &beforeRename) const;
     // Whether the bytes this stamp was taken of are these.
     bool stampsBytes(const TextPieces &text) const;
-    // The hash of the bytes this stamp was taken of (SHA-256), empty for no file.
+    // The hash of the bytes this stamp was taken of, empty for no file.
     QByteArray hash() const { return m_hash; }
+    // The hash of these bytes: XXH3's 128 bits, as 16 bytes, the highest first.
     static QByteArray hashOf(const TextPieces &text);
+    // The hash that earlier versions of the program stamped bytes with (SHA-256), which the names
+    // of their saves' leftovers still hold.
+    static QByteArray earlierHashOf(const TextPieces &text);
 
 private:
     static std::variant<Reading, ReadFailure> read(int folder, const QByteArray &name, int flags,
@@ -71,9 +91,9 @@ private:
     static std::variant<Reading, ReadFailure> readOnce(int folder, const QByteArray &name,
                                                        int flags, qint64 limit);
     static std::optional<QByteArray> hashOfFileAt(const QString &path);
-    static std::optional<FileStamp> identityOf(const QString &path);
     static FileStamp identityOf(const struct stat &status);
     bool sameFileAndTime(const FileStamp &other) const;
+    bool sameFileSizeAndModified(const FileStamp &other) const;
 
     quint64 m_device = 0;
     quint64 m_inode = 0;

@@ -79,13 +79,29 @@ qint64 modifiedAt(const QString &path)
     return qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
 }
 
-std::optional<QByteArray> hashOfFile(const QString &path)
+// What a file's bytes give a save's name: the part of their hash, and that of the hash earlier
+// versions of the program named their saves by (SHA-256), so that the leftovers of either are told
+// alike. Empty for a file that cannot be read, which no name holds.
+struct BytesParts
 {
-    const auto reading = FileStamp::read(path);
-    if (const auto *read = std::get_if<FileStamp::Reading>(&reading))
-        return read->stamp.hash();
-    return std::nullopt;
-}
+    QString part;
+    QString earlierPart;
+
+    static BytesParts ofFile(const QString &path)
+    {
+        const auto reading = FileStamp::read(path);
+        const auto *read = std::get_if<FileStamp::Reading>(&reading);
+        if (!read)
+            return {};
+        return {partOf(read->stamp.hash()), partOf(FileStamp::earlierHashOf({read->bytes}))};
+    }
+    // Whether a name's part is of these bytes.
+    bool inName(const QString &namePart) const
+    {
+        return !part.isEmpty() && (namePart == part || namePart == earlierPart);
+    }
+    bool sameBytes(const BytesParts &other) const { return part == other.part; }
+};
 
 bool readsAsTable(const QString &path)
 {
@@ -137,13 +153,11 @@ Tidied tidyLeftovers(const QString &target, const VersionShelf &versions)
     };
     const qint64 targetModified = modifiedAt(target);
     // Read only when a save's leftover is there to tell: most starts find none.
-    std::optional<QString> targetPartRead;
-    const auto targetPart = [&] {
-        if (!targetPartRead) {
-            const auto hash = hashOfFile(target);
-            targetPartRead = hash ? partOf(*hash) : QString();
-        }
-        return *targetPartRead;
+    std::optional<BytesParts> targetPartsRead;
+    const auto targetParts = [&] {
+        if (!targetPartsRead)
+            targetPartsRead = BytesParts::ofFile(target);
+        return *targetPartsRead;
     };
 
     Tidied tidied;
@@ -172,15 +186,14 @@ Tidied tidyLeftovers(const QString &target, const VersionShelf &versions)
         const QString path = entry.absoluteFilePath();
         const qint64 modified = modifiedAt(path);
         if (const auto parts = partsAfter(entry.fileName(), savePrefix, 2)) {
-            const auto hash = hashOfFile(path);
-            const QString part = hash ? partOf(*hash) : QString();
-            if (part == parts->at(0) && part != targetPart() && modified > targetModified
-                && modified > offeredModified) {
+            const BytesParts bytes = BytesParts::ofFile(path);
+            if (bytes.inName(parts->at(0)) && !bytes.sameBytes(targetParts())
+                && modified > targetModified && modified > offeredModified) {
                 // A file that cannot be moved is not offered to be.
                 if (canMove(path))
                     offer(entry, modified);
-            } else if (part != parts->at(0) && part != parts->at(1) && parts->at(0) == targetPart()
-                       && readsAsTable(path)) {
+            } else if (!bytes.inName(parts->at(0)) && !bytes.inName(parts->at(1))
+                       && targetParts().inName(parts->at(0)) && readsAsTable(path)) {
                 keep(entry, KeptVersion::Kind::Changed);
             } else {
                 QFile::remove(path);

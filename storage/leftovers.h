@@ -36,7 +36,8 @@ struct Tidied
 // beginning of the hash of the bytes it writes and of those it replaces, each as six letters and
 // digits ("Data.ini.tessaron-a1B2c3-Z9y8X7"). The name alone then tells, after a crash, what a file
 // left at it is: the save itself, whole (its bytes match the first part); the version the save
-// swapped out, this run's own (the second part); or, swapped out, another program's.
+// swapped out, this run's own (the second part); or, swapped out, another program's. The hashes are
+// FileStamp::hashOf(); names that earlier versions of the program gave by SHA-256 are told alike.
 QString saveTag(const QByteArray &writtenHash, const QByteArray &replacedHash);
 
 // Sorts out what saves of target, and of the copies that earlier versions of the program kept

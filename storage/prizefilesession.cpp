@@ -356,10 +356,11 @@ PrizeFileSession::SaveOutcome PrizeFileSession::replace(const PrizeFileText &tex
     keepOpeningVersion(text, outcome);
 
     // Named by what it writes and what it replaces, so that a crash leaves a file that tells
-    // which it is.
-    const QString tag = saveTag(FileStamp::hashOf(text.pieces()), m_stamp.hash());
+    // which it is. The bytes are hashed once, for the name and the new file's stamp.
+    const QByteArray hash = FileStamp::hashOf(text.pieces());
+    const QString tag = saveTag(hash, m_stamp.hash());
     const auto replaced
-        = DurableFile::replace(m_target, text.pieces(), FileOwner::of(m_target), tag);
+        = DurableFile::replace(m_target, text.pieces(), FileOwner::of(m_target), tag, hash);
     if (replaced.error) {
         outcome.cause = replaced.error->text();
         outcome.failure = notSaved(outcome.cause);
@@ -367,7 +368,8 @@ PrizeFileSession::SaveOutcome PrizeFileSession::replace(const PrizeFileText &tex
     }
     if (!replaced.displaced.isEmpty()) {
         // Changed once more between the look above and the swap: kept all the same.
-        if (m_stamp.changeAt(replaced.displaced) == FileStamp::Change::Unchanged) {
+        if (m_stamp.changeAfterRename(replaced.displaced, replaced.displacedBefore)
+            == FileStamp::Change::Unchanged) {
             QFile::remove(replaced.displaced);
         } else {
             const auto moved = m_versions.move(KeptVersion::Kind::Changed, replaced.displaced,
@@ -454,14 +456,14 @@ PrizeFileSession::SaveOutcome PrizeFileSession::overwrite(const PrizeFileText &t
         if (!DurableFile::overwrite(fd, {before})) {
             m_journal.end();
             m_partOverBytes.reset();
-            m_stamp = FileStamp::ofWritten(fd, {before}).value_or(FileStamp());
+            m_stamp = FileStamp::ofWritten(fd, FileStamp::hashOf({before})).value_or(FileStamp());
             outcome.failure = notSaved(outcome.cause);
             return outcome;
         }
         // Neither whole: the journal has both for the next save or start.
         m_partOverBytes = before;
         if (const auto now = FileStamp::bytesOf(fd))
-            m_stamp = FileStamp::ofWritten(fd, {*now}).value_or(FileStamp());
+            m_stamp = FileStamp::ofWritten(fd, FileStamp::hashOf({*now})).value_or(FileStamp());
         outcome.failure = PrizeFileError(
             PrizeFileError::Kind::NotSaved, m_path,
             QStringLiteral("ファイルを保存できません: %1（%2）。ファイルは書きかけのままです。"
@@ -472,7 +474,7 @@ PrizeFileSession::SaveOutcome PrizeFileSession::overwrite(const PrizeFileText &t
     }
     m_journal.end();
     m_partOverBytes.reset();
-    m_stamp = FileStamp::ofWritten(fd, text.pieces()).value_or(FileStamp());
+    m_stamp = FileStamp::ofWritten(fd, FileStamp::hashOf(text.pieces())).value_or(FileStamp());
     return outcome;
 }
 

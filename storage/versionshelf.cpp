@@ -5,11 +5,14 @@
 #include "storage/fileuser.h"
 #include "storage/freename.h"
 #include "storage/keepingrule.h"
+#include "storage/versionhash.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -80,29 +83,70 @@ QStringList namesOf(int folder)
     return names;
 }
 
-// Each prize a table holds, as its design and name: "12\x1f<name's bytes>".
+// Each prize a table holds, as its design and name: "12\x1f<name's bytes>"; a name longer than
+// its hash by the hash (SHA-256: "12\x1e<hash>"), so that what many large files hold can be
+// remembered.
 QSet<QByteArray> prizesOf(const PrizeTable &table)
 {
+    constexpr qsizetype Digest = 32;
     QSet<QByteArray> prizes;
     for (int design = PrizeTable::FirstDesign; design <= PrizeTable::LastDesign; ++design) {
         for (int slot = 0; slot < PrizeTable::SlotCount; ++slot) {
             const QByteArrayView name = table.nameBytes(design, slot);
-            if (!name.isEmpty())
+            if (name.isEmpty())
+                continue;
+            if (name.size() <= Digest) {
                 prizes.insert(QByteArray::number(design) + '\x1f' + name.toByteArray());
+            } else {
+                prizes.insert(QByteArray::number(design) + '\x1e'
+                              + QCryptographicHash::hash(name, QCryptographicHash::Sha256));
+            }
         }
     }
     return prizes;
 }
 
-std::optional<QSet<QByteArray>> prizesIn(const std::optional<QByteArray> &bytes)
+std::optional<QSet<QByteArray>> prizesIn(const QByteArray &bytes)
 {
     PrizeTable table;
-    if (!bytes || PrizeFileFormat::decode(*bytes, table, {}))
+    if (PrizeFileFormat::decode(bytes, table, {}))
         return std::nullopt;
     return prizesOf(table);
 }
 
 } // namespace
+
+// The prizes each file held when it was last read (none for one that does not read as a whole
+// table), each with the stamp of the file it was read from, shared by the copies of a shelf.
+class VersionShelf::PrizesRead
+{
+public:
+    using Prizes = std::optional<QSet<QByteArray>>;
+
+    // The prizes of the file at path: those remembered while stillIs tells that the stamp read
+    // with them is of the file as it is now, otherwise read (none for a file that cannot be).
+    template <typename StillIs, typename Read>
+    Prizes of(const QString &path, StillIs stillIs, Read read)
+    {
+        {
+            const QMutexLocker locked(&m_mutex);
+            const auto known = m_read.constFind(path);
+            if (known != m_read.cend() && stillIs(known->first))
+                return known->second;
+        }
+        const std::optional<FileStamp::Reading> reading = read();
+        if (!reading)
+            return std::nullopt;
+        Prizes prizes = prizesIn(reading->bytes);
+        const QMutexLocker locked(&m_mutex);
+        m_read.insert(path, {reading->stamp, prizes});
+        return prizes;
+    }
+
+private:
+    QMutex m_mutex;
+    QHash<QString, std::pair<FileStamp, Prizes>> m_read;
+};
 
 // The users whose files this program made and may use, read and remove: the user it runs as, and
 // the prize file's owner (for whom root saves).
@@ -157,6 +201,7 @@ VersionShelf::VersionShelf(const QString &target, const QString &folder, bool be
     : m_target(target)
     , m_folder(folder)
     , m_besideFile(besideFile)
+    , m_prizesRead(std::make_shared<PrizesRead>())
 { }
 
 VersionShelf VersionShelf::besideFile(const QString &target)
@@ -192,10 +237,13 @@ QString VersionShelf::folderInUse() const
 std::variant<QString, SystemError>
 VersionShelf::keep(KeptVersion::Kind kind, const TextPieces &bytes, const QDateTime &when) const
 {
+    const QByteArray hash = FileStamp::hashOf(bytes);
     return keepInFolders([&](const Folder &folder) -> std::variant<QString, SystemError> {
-        if (const auto same = holding(folder, bytes))
-            return keepAgain(folder, *same, kind, when, bytes);
-        return placeNew(folder, kind, when, bytes);
+        const auto same = holding(folder, bytes, hash);
+        const auto kept = same ? keepAgain(folder, *same, kind, when, bytes)
+                               : placeNew(folder, kind, when, bytes);
+        rememberKept(folder, kept, same, hash);
+        return kept;
     });
 }
 
@@ -212,12 +260,16 @@ std::variant<QString, SystemError> VersionShelf::move(KeptVersion::Kind kind, co
         return SystemError {EINVAL};
     if (!ownersNow().holds(status.st_uid))
         return SystemError {EPERM};
-    const auto bytes = FileStamp::bytesIn(AT_FDCWD, from);
+    const auto reading = FileStamp::readIn(AT_FDCWD, from);
+    const auto bytes
+        = reading ? std::optional<QByteArray>(reading->bytes) : std::optional<QByteArray>();
+    const QByteArray hash = reading ? reading->stamp.hash() : QByteArray();
     return keepInFolders([&](const Folder &folder) -> std::variant<QString, SystemError> {
         std::variant<QString, SystemError> kept;
-        const auto same = bytes ? holding(folder, {*bytes}) : std::nullopt;
+        const auto same = bytes ? holding(folder, {*bytes}, hash) : std::nullopt;
         if (same) {
             kept = keepAgain(folder, *same, kind, when, {*bytes});
+            rememberKept(folder, kept, same, hash);
         } else {
             kept = placeAtFreeName(
                 KeptVersion::stemOf(kind, when),
@@ -227,12 +279,17 @@ std::variant<QString, SystemError> VersionShelf::move(KeptVersion::Kind kind, co
                 KeptVersion::suffix());
             if (const auto *name = std::get_if<QString>(&kept)) {
                 DurableFile::syncFolder(folder.descriptor());
-                return folder.pathOf(*name);
+                const std::variant<QString, SystemError> moved = folder.pathOf(*name);
+                // Bytes that changed after they were read are hashed again when next needed.
+                if (reading && reading->stamp.isIn(folder.descriptor(), *name))
+                    rememberKept(folder, moved, std::nullopt, hash);
+                return moved;
             }
             // The user's folder is on another disk: the bytes are copied there.
             if (std::get<SystemError>(kept).number != EXDEV || !bytes)
                 return kept;
             kept = placeNew(folder, kind, when, {*bytes});
+            rememberKept(folder, kept, std::nullopt, hash);
         }
         if (std::holds_alternative<QString>(kept))
             QFile::remove(from);
@@ -420,10 +477,11 @@ QList<KeptVersion> VersionShelf::versionsIn(const Folder &folder) const
     return versions;
 }
 
-// The version of the folder that holds these bytes, if one does; only files of their size are
-// read.
-std::optional<KeptVersion> VersionShelf::holding(const Folder &folder,
-                                                 const TextPieces &bytes) const
+// The version of the folder that holds these bytes (whose hash is hash), if one does; only files
+// of their size are read, and of those only the ones whose hashes are not known to be others. The
+// hashes of those read are kept beside them.
+std::optional<KeptVersion> VersionShelf::holding(const Folder &folder, const TextPieces &bytes,
+                                                 const QByteArray &hash) const
 {
     const qsizetype size = sizeOf(bytes);
     for (const KeptVersion &version : versionsIn(folder)) {
@@ -435,11 +493,29 @@ std::optional<KeptVersion> VersionShelf::holding(const Folder &folder,
             || status.st_size != size) {
             continue;
         }
-        const auto held = FileStamp::bytesIn(folder.descriptor(), name);
-        if (held && holdsText(*held, bytes))
+        if (const auto known = VersionHash::of(folder.descriptor(), name); known && *known != hash)
+            continue;
+        const auto held = FileStamp::readIn(folder.descriptor(), name);
+        if (!held)
+            continue;
+        if (held->stamp.isIn(folder.descriptor(), name))
+            VersionHash::remember(folder.descriptor(), name, held->stamp.hash());
+        if (holdsText(held->bytes, bytes))
             return version;
     }
     return std::nullopt;
+}
+
+// The hash of bytes just kept, beside them, under their new name; the version that held them
+// already has it.
+void VersionShelf::rememberKept(const Folder &folder,
+                                const std::variant<QString, SystemError> &kept,
+                                const std::optional<KeptVersion> &same,
+                                const QByteArray &hash) const
+{
+    const auto *path = std::get_if<QString>(&kept);
+    if (path && !hash.isEmpty() && (!same || *path != same->path))
+        VersionHash::remember(folder.descriptor(), QFileInfo(*path).fileName(), hash);
 }
 
 // A new file for bytes. Once it has its name it is kept, also where its folder could not be
@@ -511,11 +587,10 @@ void VersionShelf::letGoOfOldVersions(const Folder &folder) const
 {
     const QList<KeptVersion> all = versionsIn(folder);
     const QDateTime now = QDateTime::currentDateTime();
-    PrizesRead read;
     QSet<QString> lastHolders;
     for (;;) {
         const QList<KeptVersion> lettingGo = KeepingRule::lettingGo(all, now, lastHolders);
-        const QSet<QString> found = lastHoldersOfPrizes(folder, all, lettingGo, read);
+        const QSet<QString> found = lastHoldersOfPrizes(folder, all, lettingGo);
         if (found.isEmpty()) {
             for (const KeptVersion &version : lettingGo)
                 remove(folder, version.path);
@@ -529,8 +604,7 @@ void VersionShelf::letGoOfOldVersions(const Folder &folder) const
 // holds: neither the prize file nor a version that stays. Newest first, so that of two that hold
 // the same prize the newer stays. One that cannot be read holds what no other file holds.
 QSet<QString> VersionShelf::lastHoldersOfPrizes(const Folder &folder, const QList<KeptVersion> &all,
-                                                const QList<KeptVersion> &lettingGo,
-                                                PrizesRead &read) const
+                                                const QList<KeptVersion> &lettingGo) const
 {
     QList<KeptVersion> changed;
     QSet<QString> goingPaths;
@@ -549,18 +623,22 @@ QSet<QString> VersionShelf::lastHoldersOfPrizes(const Folder &folder, const QLis
     }
     std::sort(staying.begin(), staying.end(), KeptVersion::isNewer);
 
+    // Each file is read when it is first needed, and again only once it has changed.
     const auto prizesOfVersion = [&](const KeptVersion &version) {
-        auto known = read.find(version.path);
-        if (known == read.end()) {
-            known = read.insert(version.path,
-                                prizesIn(FileStamp::bytesIn(folder.descriptor(),
-                                                            QFileInfo(version.path).fileName())));
-        }
-        return *known;
+        const QString name = QFileInfo(version.path).fileName();
+        return m_prizesRead->of(
+            version.path,
+            [&](const FileStamp &stamp) { return stamp.isIn(folder.descriptor(), name); },
+            [&] { return FileStamp::readIn(folder.descriptor(), name); });
     };
-    if (!read.contains(m_target))
-        read.insert(m_target, prizesIn(FileStamp::bytesAt(m_target)));
-    const std::optional<QSet<QByteArray>> inFile = read.value(m_target);
+    const std::optional<QSet<QByteArray>> inFile = m_prizesRead->of(
+        m_target, [this](const FileStamp &stamp) { return stamp.isAt(m_target); },
+        [this]() -> std::optional<FileStamp::Reading> {
+            auto reading = FileStamp::read(m_target);
+            if (auto *read = std::get_if<FileStamp::Reading>(&reading))
+                return std::move(*read);
+            return std::nullopt;
+        });
 
     QSet<QString> lastHolders;
     for (const KeptVersion &version : std::as_const(changed)) {

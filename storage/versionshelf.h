@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -46,6 +47,12 @@ namespace tessaron {
 // Sync tools' conflict copies beside the file are versions too, listed where they lie until one is
 // moved into the folder (move()). As what another user puts beside the file is never taken, only
 // regular files of the user's or the file owner's count, never a link.
+//
+// Neither keeping reads every version again: each version's hash is kept beside its bytes
+// (VersionHash), so that of the versions of the bytes' size only one whose hash is theirs is read,
+// to be sure; and the prizes each file held when it was last read are remembered for the run, by
+// every copy of the shelf, for as long as it is the same file of the same size and times
+// (FileStamp).
 class VersionShelf
 {
 public:
@@ -97,8 +104,7 @@ public:
 private:
     struct Owners;
     class Folder;
-    // The prizes of each file read so far, by its path; none for one that does not read.
-    using PrizesRead = QHash<QString, std::optional<QSet<QByteArray>>>;
+    class PrizesRead;
 
     VersionShelf(const QString &target, const QString &folder, bool besideFile);
 
@@ -107,7 +113,10 @@ private:
     std::variant<Folder, SystemError> open(const QString &path, bool make) const;
     QList<KeptVersion> versionsIn(const Folder &folder) const;
     QList<KeptVersion> besideTarget(bool withEarlierNames) const;
-    std::optional<KeptVersion> holding(const Folder &folder, const TextPieces &bytes) const;
+    std::optional<KeptVersion> holding(const Folder &folder, const TextPieces &bytes,
+                                       const QByteArray &hash) const;
+    void rememberKept(const Folder &folder, const std::variant<QString, SystemError> &kept,
+                      const std::optional<KeptVersion> &same, const QByteArray &hash) const;
     std::variant<QString, SystemError> placeNew(const Folder &folder, KeptVersion::Kind kind,
                                                 const QDateTime &when,
                                                 const TextPieces &bytes) const;
@@ -118,12 +127,13 @@ private:
     Owners ownersNow() const;
     void letGoOfOldVersions(const Folder &folder) const;
     QSet<QString> lastHoldersOfPrizes(const Folder &folder, const QList<KeptVersion> &all,
-                                      const QList<KeptVersion> &lettingGo, PrizesRead &read) const;
+                                      const QList<KeptVersion> &lettingGo) const;
     void remove(const Folder &folder, const QString &path) const;
 
     QString m_target;
     QString m_folder;
     bool m_besideFile = true;
+    std::shared_ptr<PrizesRead> m_prizesRead;
 };
 
 } // namespace tessaron

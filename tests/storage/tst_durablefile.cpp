@@ -309,6 +309,70 @@ private slots:
         }
         QCOMPARE(stamp.changeAt(folder.file), seen);
     }
+
+    // The file a save swaps out is judged by what it is, not read back: untouched since it was
+    // stamped, it is the stamped file; written over between the look and the swap, also with its
+    // size and time as they were, it is another; only one whose time alone changed is read to tell.
+    void replace_displacedFileIsJudgedWithoutReadingIt_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<FileStamp::Change>("seen");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("untouched")
+            << QStringLiteral("none") << FileStamp::Change::Unchanged << false;
+        QTest::newRow("written over, another size")
+            << QStringLiteral("size") << FileStamp::Change::Changed << true;
+        QTest::newRow("written over, the same size, another time")
+            << QStringLiteral("time") << FileStamp::Change::Changed << true;
+        QTest::newRow("written over, the same size and time")
+            << QStringLiteral("same size and time") << FileStamp::Change::Changed << true;
+        QTest::newRow("touched, the same bytes")
+            << QStringLiteral("touch") << FileStamp::Change::Unchanged << true;
+    }
+
+    void replace_displacedFileIsJudgedWithoutReadingIt()
+    {
+        QFETCH(QString, change);
+        QFETCH(FileStamp::Change, seen);
+        QFETCH(bool, read);
+        Folder folder;
+        // Large enough that reading it back cannot hide among the reads of a few names.
+        const QByteArray large(1024 * 1024, 'a');
+        QVERIFY(writeBytes(folder.file, large));
+        const auto reading = FileStamp::read(folder.file);
+        QVERIFY(std::holds_alternative<FileStamp::Reading>(reading));
+        const FileStamp stamp = std::get<FileStamp::Reading>(reading).stamp;
+        const QByteArray name = QFile::encodeName(folder.file);
+        struct stat looked = {};
+        QVERIFY(::stat(name.constData(), &looked) == 0);
+
+        QByteArray other = large;
+        other[0] = 'b';
+        if (change == QLatin1String("size")) {
+            QVERIFY(writeBytes(folder.file, large + "more"));
+        } else if (change == QLatin1String("time")) {
+            QVERIFY(writeBytes(folder.file, other));
+            const timespec times[2] = {looked.st_atim, {looked.st_mtim.tv_sec + 10, 0}};
+            QVERIFY(::utimensat(AT_FDCWD, name.constData(), times, 0) == 0);
+        } else if (change == QLatin1String("same size and time")) {
+            QVERIFY(writeBytes(folder.file, other));
+            const timespec times[2] = {looked.st_atim, looked.st_mtim};
+            QVERIFY(::utimensat(AT_FDCWD, name.constData(), times, 0) == 0);
+        } else if (change == QLatin1String("touch")) {
+            const timespec times[2] = {looked.st_atim, {looked.st_mtim.tv_sec + 10, 0}};
+            QVERIFY(::utimensat(AT_FDCWD, name.constData(), times, 0) == 0);
+        }
+
+        const qint64 before = bytesReadSoFar();
+        const auto replaced = DurableFile::replace(folder.file, {New}, std::nullopt);
+        QVERIFY(!replaced.error);
+        if (replaced.displaced.isEmpty())
+            QSKIP("the file system cannot swap two files");
+        QCOMPARE(stamp.changeAfterRename(replaced.displaced, replaced.displacedBefore), seen);
+        const qint64 readBytes = bytesReadSoFar() - before;
+        QVERIFY2(read ? readBytes >= large.size() : readBytes < large.size(),
+                 qPrintable(QString::number(readBytes)));
+    }
 };
 
 QTEST_GUILESS_MAIN(DurableFileTest)

@@ -13,6 +13,7 @@
 #include "sessionfixtures.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QLockFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -684,6 +685,23 @@ private slots:
             << whole << save << opening << 10 << false << QString() << false;
         QTest::newRow("what a save swapped out: another program's version")
             << whole << save << outside << -10 << false << QStringLiteral("changed-") << false;
+        // Earlier versions of the program named their saves by SHA-256.
+        const auto earlierHash = [](const QByteArray &bytes) {
+            return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+        };
+        const QString earlierSave = QStringLiteral("Data.ini.tessaron-")
+            + saveTag(earlierHash(whole), earlierHash(opening));
+        QTest::newRow("an earlier version's save never swapped in, newer, whole")
+            << opening << earlierSave << whole << 10 << true << QString() << true;
+        QTest::newRow("an earlier version's save never swapped in, cut off")
+            << opening << earlierSave << whole.left(4000) << 10 << false << QString() << false;
+        QTest::newRow("an earlier version's save never swapped in, older than Data.ini")
+            << opening << earlierSave << whole << -10 << false << QString() << false;
+        QTest::newRow("what an earlier version's save swapped out: that run's version")
+            << whole << earlierSave << opening << 10 << false << QString() << false;
+        QTest::newRow("what an earlier version's save swapped out: another program's version")
+            << whole << earlierSave << outside << -10 << false << QStringLiteral("changed-")
+            << false;
         QTest::newRow("an earlier version's leftover, newer, whole")
             << opening << "Data.ini.tessaron-a1B2c3" << whole << 10 << false
             << QStringLiteral("pending-") << false;

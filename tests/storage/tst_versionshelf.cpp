@@ -127,6 +127,92 @@ private slots:
         QCOMPARE(readBytes(kept), bytes);
     }
 
+    // A version's hash is kept beside it: keeping bytes of the size many versions have, in a new
+    // run, reads none of them but the one whose hash is theirs.
+    void keep_readsOnlyTheVersionWhoseHashIsTheBytes_data()
+    {
+        QTest::addColumn<int>("heldBy");
+        QTest::newRow("bytes no version holds") << -1;
+        QTest::newRow("bytes a version holds") << 7;
+    }
+
+    void keep_readsOnlyTheVersionWhoseHashIsTheBytes()
+    {
+        QFETCH(int, heldBy);
+        Folder folder;
+        // Names of one length, long enough that a version read cannot hide among other reads.
+        const auto bytesNumbered = [](int number) {
+            return bytesOf(tableWith(QString(30000, u'x') + QString::number(number + 100)));
+        };
+        constexpr int Count = KeepingRule::NewestOfEachKind;
+        QStringList kept;
+        for (int each = 0; each < Count; ++each) {
+            kept << keptPath(folder.shelf.keep(Kind::BeforeRestore, {bytesNumbered(each)},
+                                               Kept.addSecs(-60 * each)));
+        }
+        const QByteArray bytes = bytesNumbered(heldBy >= 0 ? heldBy : Count);
+
+        const VersionShelf nextRun = VersionShelf::besideFile(folder.file);
+        const qint64 before = bytesReadSoFar();
+        const QString path = keptPath(nextRun.keep(Kind::Opened, {bytes}, Kept.addSecs(60)));
+        const qint64 read = bytesReadSoFar() - before;
+        QCOMPARE(readBytes(path), bytes);
+        QCOMPARE(folder.versions().size(), Count + 1);
+        if (heldBy >= 0) {
+            QCOMPARE(inodeOf(path), inodeOf(kept.at(heldBy)));
+            QVERIFY2(read >= bytes.size() && read < 2 * bytes.size(),
+                     qPrintable(QString::number(read)));
+        } else {
+            QVERIFY2(read < bytes.size(), qPrintable(QString::number(read)));
+        }
+    }
+
+    // A hash kept beside a version is trusted only while the file is as it was hashed: a version
+    // written over since, to another size or at another time, is read again, and found to hold
+    // the bytes it holds now. One written over with its size and time set back may be passed
+    // over; the bytes are kept all the same, whole.
+    void keep_readsAgainAVersionWrittenOverSinceItsHash_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("foundThere");
+        QTest::newRow("another size") << QStringLiteral("size") << true;
+        QTest::newRow("the same size, another time") << QStringLiteral("time") << true;
+        QTest::newRow("the same size and time") << QStringLiteral("same size and time") << false;
+    }
+
+    void keep_readsAgainAVersionWrittenOverSinceItsHash()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, foundThere);
+        Folder folder;
+        const QByteArray first = bytesOf(tableWith(QStringLiteral("alpha")));
+        const QString version = keptPath(folder.shelf.keep(Kind::BeforeRestore, {first}, Kept));
+        QCOMPARE(readBytes(version), first);
+        const QByteArray name = QFile::encodeName(version);
+        struct stat hashed = {};
+        QVERIFY(::stat(name.constData(), &hashed) == 0);
+
+        const QByteArray now
+            = bytesOf(tableWith(change == QLatin1String("size") ? QStringLiteral("alphabet")
+                                                                : QStringLiteral("bravo")));
+        QVERIFY(writeBytes(version, now));
+        QCOMPARE(inodeOf(version), hashed.st_ino);
+        const timespec times[2] = {hashed.st_atim,
+                                   change == QLatin1String("same size and time")
+                                       ? hashed.st_mtim
+                                       : timespec {hashed.st_mtim.tv_sec + 10, 0}};
+        QVERIFY(::utimensat(AT_FDCWD, name.constData(), times, 0) == 0);
+
+        const VersionShelf nextRun = VersionShelf::besideFile(folder.file);
+        const QString kept = keptPath(nextRun.keep(Kind::BeforeRestore, {now}, Kept.addSecs(3600)));
+        QCOMPARE(readBytes(kept), now);
+        QCOMPARE(kept == version, foundThere);
+        // Nor is the first version's hash taken for the bytes it held before.
+        const QString again
+            = keptPath(nextRun.keep(Kind::BeforeRestore, {first}, Kept.addSecs(7200)));
+        QCOMPARE(readBytes(again), first);
+    }
+
     // Bytes the folder holds are held once on the disk, and each version keeps the kind and the
     // time of the event that made it: the same kind again is the version as it was first kept;
     // another kind is a name of its own for the same file.
