@@ -183,11 +183,10 @@ private slots:
         QStringList offered;
         pickFromContextMenu(pointOn(control), offered, QStringLiteral("景品一覧を開く"));
         QCOMPARE(offered,
-                 (QStringList {QStringLiteral("名前を変える\tF2"),
-                               QStringLiteral("景品一覧を開く\tCtrl+F"),
-                               QStringLiteral("記録の履歴を開く\tCtrl+H"),
-                               QStringLiteral("統計を開く\tCtrl+T"),
-                               QStringLiteral("ヘルプを開く\tF1")}));
+                 (QStringList {
+                     QStringLiteral("名前を変える\tF2"), QStringLiteral("景品一覧を開く\tCtrl+F"),
+                     QStringLiteral("記録の履歴を開く\tCtrl+H"),
+                     QStringLiteral("統計を開く\tCtrl+T"), QStringLiteral("ヘルプを開く\tF1")}));
         QVERIFY(overview() && overview()->isVisible());
         QVERIFY(QTest::qWaitForWindowActive(overview()));
         QCOMPARE(QApplication::focusWidget(), overview()->search());
