@@ -4,13 +4,20 @@
 #include "app/mainwindow.h"
 #include "editor/prizeeditor.h"
 #include "format/prizefileformat.h"
+#include "format/prizetable.h"
 #include "overview/prizeoverview.h"
 #include "stats/designgainsmodel.h"
 #include "stats/gainchart.h"
+#include "stats/periodgainsmodel.h"
 #include "stats/statswindow.h"
 #include "storage/keptversion.h"
+#include "widgets/commandbutton.h"
+#include "widgets/listbox.h"
+#include "widgets/textbox.h"
+#include "widgets/updown.h"
 
 #include "datafolder.h"
+#include "formmouse.h"
 #include "startedform.h"
 
 #include <QAction>
@@ -107,6 +114,94 @@ private slots:
         QCOMPARE(stats->designFigures().index(1, DesignGainsModel::RangeColumn).data().toInt(), 3);
         // The log's own gain, of this run.
         QCOMPARE(stats->runLabel()->text(), QStringLiteral("この起動での獲得: 3 個"));
+    }
+
+    // Changes made through the window as a user makes them, and what 統計 must count of them:
+    // today's bar, design 12's total, and this run's; then again from the log on the disk, in a
+    // run of its own.
+    void realInput_givesTheFigures_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<int>("won");
+        QTest::newRow("a prize added") << QStringList {"add Ruby"} << 1;
+        QTest::newRow("added, then counted up by 3")
+            << QStringList {"add Ruby", "up", "up", "up"} << 4;
+        QTest::newRow("counted up, and down once")
+            << QStringList {"add Ruby", "up", "up", "down"} << 2;
+        QTest::newRow("a count typed: 1 to 5") << QStringList {"add Ruby", "type 5"} << 5;
+        // The arrow's steps in a row are one step of undo.
+        QTest::newRow("a count raised twice, then undone")
+            << QStringList {"add Ruby", "up", "up", "undo"} << 1;
+        QTest::newRow("renamed: nothing won") << QStringList {"add Ruby", "up", "rename Gem"} << 2;
+        QTest::newRow("removed: what it held is taken back")
+            << QStringList {"add Ruby", "up", "add Gem", "remove"} << 2;
+        QTest::newRow("a removal undone") << QStringList {"add Ruby", "up", "remove", "undo"} << 2;
+    }
+
+    void realInput_givesTheFigures()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(int, won);
+        PrizeEditor &editor = m_form->editor();
+        formmouse::dropDesignOnPreview(*m_form, 12);
+        for (const QString &step : std::as_const(steps)) {
+            const QString word = step.section(QLatin1Char(' '), 0, 0);
+            const QString argument = step.section(QLatin1Char(' '), 1);
+            if (word == QLatin1String("add")) {
+                formmouse::click(*m_form, editor.newPrizeButton());
+                QTRY_VERIFY(editor.nameEntry()->hasFocus());
+                QTest::keyClicks(editor.nameEntry(), argument);
+                QTest::keyClick(editor.nameEntry(), Qt::Key_Return);
+            } else if (word == QLatin1String("up") || word == QLatin1String("down")) {
+                editor.countSpinner()->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(editor.countSpinner(),
+                                word == QLatin1String("up") ? Qt::Key_Up : Qt::Key_Down);
+            } else if (word == QLatin1String("type")) {
+                editor.countSpinner()->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(editor.countSpinner(), argument);
+                QTest::keyClick(editor.countSpinner(), Qt::Key_Return);
+            } else if (word == QLatin1String("undo")) {
+                QTest::keyClick(m_form.get(), Qt::Key_Z, Qt::ControlModifier);
+            } else if (word == QLatin1String("rename")) {
+                QTest::keyClick(editor.prizeList(), Qt::Key_F2);
+                QTRY_VERIFY(editor.nameEdit()->hasFocus());
+                editor.nameEdit()->selectAll();
+                QTest::keyClicks(editor.nameEdit(), argument);
+                QTest::keyClick(editor.nameEdit(), Qt::Key_Return);
+            } else if (word == QLatin1String("remove")) {
+                QTest::keyClick(editor.prizeList(), Qt::Key_Delete);
+            }
+        }
+        const auto checkFigures = [this](int today, int thisRun) {
+            StatsWindow *stats = m_form->stats();
+            QVERIFY(stats);
+            const PeriodGainsModel &periods = stats->periodFigures();
+            QTRY_VERIFY(periods.rowCount() > 0);
+            QTRY_COMPARE(
+                periods.index(periods.rowCount() - 1, PeriodGainsModel::WonColumn).data().toInt(),
+                today);
+            const DesignGainsModel &designs = stats->designFigures();
+            int designTotal = 0;
+            for (int row = 0; row < designs.rowCount(); ++row) {
+                // The log counts the prize designs from 0: the table's design 12 is its 4.
+                if (designs.design(row) == 12 - PrizeTable::FirstDesign)
+                    designTotal = designs.index(row, DesignGainsModel::RangeColumn).data().toInt();
+            }
+            QCOMPARE(designTotal, today);
+            QCOMPARE(stats->runLabel()->text(),
+                     QStringLiteral("この起動での獲得: %1 個").arg(thisRun));
+        };
+        QTest::keyClick(m_form.get(), Qt::Key_T, Qt::ControlModifier);
+        checkFigures(won, won);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The next run reads them from the log.
+        m_form->close();
+        m_form.reset();
+        startForm(m_form, *m_folder, Shown::Active);
+        m_form->openStats();
+        checkFigures(won, 0);
     }
 
     void ctrlT_opensStatsFromTheOverview()
