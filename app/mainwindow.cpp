@@ -265,11 +265,12 @@ void MainWindow::openStats()
         m_stats = std::make_unique<StatsWindow>(
             [this] { return m_gainSource ? m_gainSource() : QList<GainEntry>(); }, m_runStart);
         offerHelpIn(m_stats.get());
-        // What the versions kept before the log began tell, read as the log is.
-        m_stats->setVersionSource([this] {
-            return gainsBetweenVersions(readVersionTimeline(m_records->versions().list()));
-        });
     }
+    // What the versions kept before the log began tell: listed here, read beside the window.
+    m_stats->setVersionSource(
+        [versions = m_records->versions().list(), stopped = m_stats->stopped()] {
+            return gainsFromVersions(versions, stopped);
+        });
     if (!m_stats->isVisible())
         moveBeside(m_stats.get(), this, m_editor);
     m_stats->open();

@@ -6,6 +6,7 @@
 #include "stats/gainchart.h"
 #include "stats/periodgainsmodel.h"
 #include "stats/statstexts.h"
+#include "storage/workthread.h"
 #include "widgets/commandbutton.h"
 #include "widgets/fonts.h"
 #include "widgets/label.h"
@@ -69,7 +70,11 @@ StatsWindow::StatsWindow(GainSource source, const QDateTime &runStart, QWidget *
     resize(760, 600);
 }
 
-StatsWindow::~StatsWindow() = default;
+// A reading of the versions still running stops at the next version; the thread waits for it.
+StatsWindow::~StatsWindow()
+{
+    m_stopping->store(true);
+}
 
 void StatsWindow::createControls()
 {
@@ -215,8 +220,18 @@ void StatsWindow::gainsChanged()
 
 void StatsWindow::setVersionSource(GainSource versions)
 {
-    m_versionSource = std::move(versions);
-    gainsChanged();
+    if (!m_versionReader)
+        m_versionReader = std::make_unique<WorkThread>(QStringLiteral("version gains"));
+    m_versionReader->run(std::move(versions), [this](const QList<GainEntry> &gains) {
+        m_versionGains = gains;
+        gainsChanged();
+        emit versionsRead();
+    });
+}
+
+std::function<bool()> StatsWindow::stopped() const
+{
+    return [stopping = m_stopping] { return stopping->load(); };
 }
 
 void StatsWindow::readGains()
@@ -225,7 +240,7 @@ void StatsWindow::readGains()
     m_figures.emplace(entries);
     const bool logHeldEntries = !entries.isEmpty();
     // Of the versions' gains, those made before the log began: the log tells the rest.
-    QList<GainEntry> beforeTheLog = m_versionSource ? m_versionSource() : QList<GainEntry>();
+    QList<GainEntry> beforeTheLog = m_versionGains;
     if (logHeldEntries) {
         const QDateTime logBegan
             = std::min_element(entries.cbegin(), entries.cend(),

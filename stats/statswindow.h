@@ -8,7 +8,9 @@
 #include <QList>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QComboBox;
@@ -18,6 +20,8 @@ class QPushButton;
 class QTableView;
 
 namespace tessaron {
+
+class WorkThread;
 
 class DesignGainsModel;
 class GainChart;
@@ -57,8 +61,13 @@ public:
     // The log has changed: read again while the window is shown, else as it opens.
     void gainsChanged();
     // Where the window gets the gains the kept versions tell; those before the log's first entry
-    // count, read each time the log is.
+    // count. The source reads files, so it is called beside the window, on a thread of the
+    // window's own, once now and not again until it is given anew: the figures show the log's
+    // entries at once and the versions' part when it has come (versionsRead()). Closing the
+    // window stops a reading that runs between two versions (stopped()).
     void setVersionSource(GainSource versions);
+    // Whether the window is going: a version source stops reading when it is.
+    std::function<bool()> stopped() const;
 
     void choosePeriod(GainPeriod period);
     void chooseRange(RangeChoice choice);
@@ -81,6 +90,10 @@ public:
     const PeriodGainsModel &periodFigures() const { return *m_periods; }
     const DesignGainsModel &designFigures() const { return *m_designs; }
 
+signals:
+    // The gains the versions tell have been read and are counted.
+    void versionsRead();
+
 private:
     void createControls();
     void createTables();
@@ -94,7 +107,10 @@ private:
     void saveChartAs();
 
     GainSource m_source;
-    GainSource m_versionSource;
+    // The versions' gains as last read; the thread that reads them, and whether it is to stop.
+    QList<GainEntry> m_versionGains;
+    std::shared_ptr<std::atomic_bool> m_stopping = std::make_shared<std::atomic_bool>(false);
+    std::unique_ptr<WorkThread> m_versionReader;
     QDateTime m_runStart;
     std::optional<GainFigures> m_figures;
     std::optional<GainFigures> m_versionFigures;

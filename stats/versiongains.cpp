@@ -3,6 +3,7 @@
 #include "format/recorddifferences.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tessaron {
 
@@ -39,27 +40,50 @@ QList<GainEntry> gainsBetweenVersions(QList<DatedTable> versions)
     return entries;
 }
 
-QList<DatedTable> readVersionTimeline(const QList<KeptVersion> &versions)
+namespace {
+
+// Whether the version tells the counts of the file itself at its time.
+bool tellsTheFilesTime(KeptVersion::Kind kind)
 {
-    QList<DatedTable> timeline;
-    for (const KeptVersion &version : versions) {
-        switch (version.kind) {
-        case KeptVersion::Kind::Opened:
-        case KeptVersion::Kind::Changed:
-        case KeptVersion::Kind::BeforeRestore:
-        case KeptVersion::Kind::BeforeMerge:
-        case KeptVersion::Kind::Replaced:
-            if (std::optional<PrizeTable> table = version.read())
-                timeline.append({version.time, std::move(*table)});
-            break;
-        case KeptVersion::Kind::Damaged:
-        case KeptVersion::Kind::Unfinished:
-        case KeptVersion::Kind::Backup:
-        case KeptVersion::Kind::ConflictCopy:
-            break;
-        }
+    switch (kind) {
+    case KeptVersion::Kind::Opened:
+    case KeptVersion::Kind::Changed:
+    case KeptVersion::Kind::BeforeRestore:
+    case KeptVersion::Kind::BeforeMerge:
+    case KeptVersion::Kind::Replaced:
+        return true;
+    case KeptVersion::Kind::Damaged:
+    case KeptVersion::Kind::Unfinished:
+    case KeptVersion::Kind::Backup:
+    case KeptVersion::Kind::ConflictCopy:
+        return false;
     }
-    return timeline;
+    return false;
+}
+
+} // namespace
+
+QList<GainEntry> gainsFromVersions(QList<KeptVersion> versions,
+                                   const std::function<bool()> &stopped)
+{
+    versions.removeIf([](const KeptVersion &version) { return !tellsTheFilesTime(version.kind); });
+    std::stable_sort(
+        versions.begin(), versions.end(),
+        [](const KeptVersion &one, const KeptVersion &other) { return one.time < other.time; });
+    QList<GainEntry> gains;
+    std::optional<DatedTable> earlier;
+    for (const KeptVersion &version : std::as_const(versions)) {
+        if (stopped && stopped())
+            break;
+        std::optional<PrizeTable> table = version.read();
+        if (!table)
+            continue;
+        DatedTable later {version.time, std::move(*table)};
+        if (earlier)
+            gains << gainsBetweenVersions({*earlier, later});
+        earlier = std::move(later);
+    }
+    return gains;
 }
 
 } // namespace tessaron

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QList>
 
+#include <functional>
+
 namespace tessaron {
 
 // The records as a kept version holds them, and when it was kept.
@@ -26,11 +28,14 @@ struct DatedTable
 // The entries come in the versions' order, oldest first, whatever order they are given in.
 QList<GainEntry> gainsBetweenVersions(QList<DatedTable> versions);
 
-// The versions that tell the file's own counts at their times, read: the file as a run opened it,
-// another program's version, the records before a restore or a merge, a file a taken-back save
-// would have replaced. A damaged file, a save cut short, a backup and a sync tool's conflict copy
-// (another machine's side) tell no time of this file's and are left out, as is any that does not
-// read.
-QList<DatedTable> readVersionTimeline(const QList<KeptVersion> &versions);
+// The gains between the versions that tell the file's own counts at their times, read one at a
+// time, oldest first, so that no more than two tables are held at once (the versions of a large
+// file may be many times the memory it takes): the file as a run opened it, another program's
+// version, the records before a restore or a merge, a file a taken-back save would have replaced.
+// A damaged file, a save cut short, a backup and a sync tool's conflict copy (another machine's
+// side) tell no time of this file's and are left out, as is any that does not read. Reads no
+// further once stopped() says so, and then tells what it found until then.
+QList<GainEntry> gainsFromVersions(QList<KeptVersion> versions,
+                                   const std::function<bool()> &stopped = {});
 
 } // namespace tessaron

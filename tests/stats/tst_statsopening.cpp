@@ -108,7 +108,7 @@ private slots:
         m_form->setGainSource(countedUp);
         m_form->openStats();
         StatsWindow *stats = m_form->stats();
-        QVERIFY(stats->versionNote()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(stats->versionNote()->isVisible(), 10000);
         // Rows in the designs' order: the log's design 3, then the versions' 4.
         QCOMPARE(stats->designFigures().design(1), 4);
         QCOMPARE(stats->designFigures().index(1, DesignGainsModel::RangeColumn).data().toInt(), 3);

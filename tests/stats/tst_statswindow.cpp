@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -328,7 +329,9 @@ void StatsWindowTest::versions_countWhatCameBeforeTheLog()
         entry(QDateTime(dayBefore, QTime(22, 0), tokyo), Kind::Removed, 3, 1, 0),
         entry(QDateTime(FirstDay, QTime(23, 0), tokyo), Kind::Counted, 2, 5, 9),
     };
+    QSignalSpy read(m_window.get(), &StatsWindow::versionsRead);
     m_window->setVersionSource([fromVersions] { return fromVersions; });
+    QVERIFY(read.wait(10000));
     m_window->chooseDates({dayBefore, FirstDay});
 
     QVERIFY(m_window->versionNote()->isVisible());

@@ -54,7 +54,7 @@ class VersionGainsTest : public QObject
 private slots:
     void gainsBetweenVersions_areTheirDifferencesAtTheLaterTime_data();
     void gainsBetweenVersions_areTheirDifferencesAtTheLaterTime();
-    void readVersionTimeline_readsTheFilesOwnTimes();
+    void gainsFromVersions_readTheFilesOwnTimes();
 };
 
 void VersionGainsTest::gainsBetweenVersions_areTheirDifferencesAtTheLaterTime_data()
@@ -95,7 +95,7 @@ void VersionGainsTest::gainsBetweenVersions_areTheirDifferencesAtTheLaterTime()
         QCOMPARE(gain.design, Sword - PrizeTable::FirstDesign);
 }
 
-void VersionGainsTest::readVersionTimeline_readsTheFilesOwnTimes()
+void VersionGainsTest::gainsFromVersions_readTheFilesOwnTimes()
 {
     QTemporaryDir folder;
     const auto keep = [&folder](KeptVersion::Kind kind, int hour, const QByteArray &bytes) {
@@ -109,29 +109,35 @@ void VersionGainsTest::readVersionTimeline_readsTheFilesOwnTimes()
             qFatal("cannot write %s", qPrintable(version.path));
         return version;
     };
-    const QByteArray ruby3 = PrizeFileFormat::encode(swords({{"Ruby", 3}}));
-    const QByteArray ruby9 = PrizeFileFormat::encode(swords({{"Ruby", 9}}));
+    const auto ruby = [](int count) { return PrizeFileFormat::encode(swords({{"Ruby", count}})); };
+    // Given newest first: they are read in the order of their times all the same.
     const QList<KeptVersion> versions {
-        keep(KeptVersion::Kind::Opened, 9, ruby3),
-        keep(KeptVersion::Kind::Changed, 10, ruby3),
-        keep(KeptVersion::Kind::BeforeRestore, 11, ruby3),
-        keep(KeptVersion::Kind::BeforeMerge, 12, ruby3),
-        keep(KeptVersion::Kind::Replaced, 13, ruby3),
-        // Another machine's side, the user's own copy, a save cut short: no time of this file's.
-        keep(KeptVersion::Kind::ConflictCopy, 14, ruby9),
-        keep(KeptVersion::Kind::Backup, 15, ruby9),
-        keep(KeptVersion::Kind::Unfinished, 16, ruby9),
-        keep(KeptVersion::Kind::Damaged, 17, ruby9),
         // Not a prize file: left out.
         keep(KeptVersion::Kind::Opened, 18, QByteArray("[no")),
+        // Another machine's side, the user's own copy, a save cut short: no time of this file's.
+        keep(KeptVersion::Kind::Damaged, 17, ruby(9)),
+        keep(KeptVersion::Kind::Unfinished, 16, ruby(9)),
+        keep(KeptVersion::Kind::Backup, 15, ruby(9)),
+        keep(KeptVersion::Kind::ConflictCopy, 14, ruby(9)),
+        keep(KeptVersion::Kind::Replaced, 13, ruby(5)),
+        keep(KeptVersion::Kind::BeforeMerge, 12, ruby(4)),
+        keep(KeptVersion::Kind::BeforeRestore, 11, ruby(3)),
+        keep(KeptVersion::Kind::Changed, 10, ruby(2)),
+        keep(KeptVersion::Kind::Opened, 9, ruby(1)),
     };
-    const QList<DatedTable> timeline = readVersionTimeline(versions);
-    QList<int> hours;
-    for (const DatedTable &version : timeline) {
-        hours << version.when.toUTC().time().hour();
-        QCOMPARE(version.table.count(Sword, 0), 3);
-    }
-    QCOMPARE(hours, (QList<int> {9, 10, 11, 12, 13}));
+    QStringList gains;
+    for (const GainEntry &gain : gainsFromVersions(versions))
+        gains << QStringLiteral("%1:00 %2 to %3")
+                     .arg(gain.when.toUTC().time().hour())
+                     .arg(gain.countBefore)
+                     .arg(gain.countAfter);
+    QCOMPARE(gains, (QStringList {"10:00 1 to 2", "11:00 2 to 3", "12:00 3 to 4", "13:00 4 to 5"}));
+
+    // Stopped before the third version: what the first two tell.
+    int asked = 0;
+    const QList<GainEntry> stopped = gainsFromVersions(versions, [&asked] { return ++asked > 2; });
+    QCOMPARE(stopped.size(), 1);
+    QCOMPARE(stopped.at(0).countAfter, 2);
 }
 
 QTEST_GUILESS_MAIN(VersionGainsTest)
