@@ -805,6 +805,9 @@ private slots:
         {
             const MenusClosed menusClosed;
             realmouse::click(m_form.get(), itemPoint(1), button);
+            // A right click's menu, closed as it opens, hands the focus back to the list once it
+            // has gone, which on a loaded machine may be a moment later.
+            QTRY_VERIFY(!QApplication::activePopupWidget() && editor().prizeList()->hasFocus());
         }
         QCOMPARE(editor().prizeList()->selectedRow(), after);
         QCOMPARE(editor().countDisplay()->text(),
