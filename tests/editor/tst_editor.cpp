@@ -57,7 +57,10 @@ public:
     MenusClosed()
     {
         QObject::connect(&m_timer, &QTimer::timeout, [] {
-            if (QWidget *menu = QApplication::activePopupWidget())
+            // Once it is on the screen, as a user's Escape would find it: one closed while it is
+            // still being shown leaves no window active on the offscreen platform.
+            QWidget *menu = QApplication::activePopupWidget();
+            if (menu && menu->windowHandle() && menu->windowHandle()->isExposed())
                 menu->close();
         });
         m_timer.start(10);
@@ -805,10 +808,10 @@ private slots:
         {
             const MenusClosed menusClosed;
             realmouse::click(m_form.get(), itemPoint(1), button);
-            // A right click's menu, closed as it opens, hands the focus back to the list once it
-            // has gone, which on a loaded machine may be a moment later.
-            QTRY_VERIFY(!QApplication::activePopupWidget() && editor().prizeList()->hasFocus());
+            // A right click's menu, closed once it shows, hands the focus back to the list.
+            QTRY_VERIFY(!QApplication::activePopupWidget());
         }
+        QTRY_VERIFY(editor().prizeList()->hasFocus());
         QCOMPARE(editor().prizeList()->selectedRow(), after);
         QCOMPARE(editor().countDisplay()->text(),
                  QString::number(after < 0 ? 0 : m_form->prizeTable().count(24, after)));
