@@ -67,7 +67,10 @@ GainChart::GainChart(QWidget *parent)
     chart->addAxis(m_counts, Qt::AlignLeft);
     m_series->attachAxis(m_periods);
     m_series->attachAxis(m_counts);
+    // The view made a chart of its own, which it lets go of, undeleted, when given another.
+    QChart *made = this->chart();
     setChart(chart);
+    delete made;
 
     connect(m_series, &QStackedBarSeries::hovered, this,
             [this](bool status, int index) { showHovered(status, index); });
